@@ -1,0 +1,214 @@
+// cmn.cpp — file access and the basic text operations.
+//
+// Input files are read through a block buffer: one read per 64 KiB, lines cut out of it, so a
+// large file costs a handful of system calls and no per-character stream overhead.
+#include "cmn/cmn.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr size_t kBlockSize = 1 << 16;
+
+// Directory part of the last .ibs file opened, up to and including its last separator.
+std::string gszDirectoryPrefix;
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char ToLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Opens one spelling of the path. A directory opens on Linux but cannot be read as text, so it
+// counts as not opened.
+std::FILE *TryOpen(const std::string &szPath) {
+  std::FILE *pFile = std::fopen(szPath.c_str(), "rb");
+  if (pFile == nullptr) return nullptr;
+  struct stat info;
+  if (fstat(fileno(pFile), &info) != 0 || S_ISDIR(info.st_mode)) {
+    std::fclose(pFile);
+    return nullptr;
+  }
+  return pFile;
+}
+
+bool Fill(CMN_FILE &file) {
+  if (file.bEof) return false;
+  file.uiPos = 0;
+  file.uiLen = std::fread(file.buffer.data(), 1, file.buffer.size(), file.pFile);
+  if (file.uiLen == 0) {
+    file.bEof = true;
+    return false;
+  }
+  return true;
+}
+
+// The next character of the file as text (carriage return + line feed read as a line feed), or
+// EOF.
+int NextChar(CMN_FILE &file) {
+  if (file.uiPos == file.uiLen && !Fill(file)) return EOF;
+  char c = file.buffer[file.uiPos++];
+  if (c == '\r') {
+    if (file.uiPos == file.uiLen && !Fill(file)) return '\r';
+    if (file.buffer[file.uiPos] == '\n') {
+      ++file.uiPos;
+      return '\n';
+    }
+  }
+  return static_cast<unsigned char>(c);
+}
+
+}  // namespace
+
+CMN_FILE::~CMN_FILE() {
+  if (pFile != nullptr) std::fclose(pFile);
+}
+
+int CMN_OpenFile(const char *szName, int eMode, CMN_FileHandle &outFile, std::string &szOutName) {
+  RPT_ASSERT(szName != nullptr);
+  RPT_ASSERT(eMode == MODE_IBS || eMode == MODE_PKG);
+  std::string szName260(szName, strnlen(szName, CMN_PATH_MAX));
+  if (eMode == MODE_IBS) {
+    size_t uiSep = szName260.find_last_of("\\/");
+    if (uiSep == std::string::npos) {
+      szOutName = szName260;
+      gszDirectoryPrefix.clear();
+    } else {
+      szOutName = szName260.substr(uiSep + 1);
+      gszDirectoryPrefix = szName260.substr(0, uiSep + 1);
+    }
+    size_t uiDot = szOutName.rfind('.');
+    if (uiDot != std::string::npos) {
+      if (!CMN_StrEqualNoCase(szOutName.c_str() + uiDot, ".ibs")) {
+        RPT_Error("File Name Requires '.ibs' Extension.");
+        return 0;
+      }
+    } else if (szOutName.size() + 4 > CMN_PATH_MAX) {
+      RPT_Error("Unable to append filename extension.");
+      return 0;
+    } else {
+      szOutName += ".ibs";
+    }
+  } else {
+    RPT_ASSERT(std::strlen(szName) < CMN_PATH_MAX);
+    szOutName = szName;
+  }
+  if (gszDirectoryPrefix.size() + szOutName.size() > CMN_PATH_MAX) {
+    RPT_Error("Unable to assemble filename.");
+    return 0;
+  }
+
+  std::string szPath = gszDirectoryPrefix + szOutName;
+  std::FILE *pFile = TryOpen(szPath);
+  if (pFile == nullptr) {
+    CMN_StrToLower(szPath);
+    pFile = TryOpen(szPath);
+    if (pFile != nullptr) CMN_StrToLower(gszDirectoryPrefix);
+  }
+  if (pFile == nullptr) {
+    CMN_StrToUpper(szPath);
+    pFile = TryOpen(szPath);
+    if (pFile != nullptr) CMN_StrToUpper(gszDirectoryPrefix);
+  }
+  if (pFile == nullptr) {
+    RPT_Error("Unable To Open File '%s%s'", gszDirectoryPrefix.c_str(), szOutName.c_str());
+    return 0;
+  }
+  outFile = std::make_unique<CMN_FILE>();
+  outFile->pFile = pFile;
+  outFile->buffer.resize(kBlockSize);
+  return 1;
+}
+
+char *CMN_ReadLine(char *pcBuffer, size_t uiSize, CMN_FILE *pFile) {
+  RPT_ASSERT(pcBuffer != nullptr && uiSize != 0 && pFile != nullptr);
+  size_t uiLength = 0;
+  int c = EOF;
+  while (uiLength + 1 < uiSize) {
+    c = NextChar(*pFile);
+    if (c == EOF) break;
+    pcBuffer[uiLength++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  pcBuffer[uiLength] = '\0';
+  if (uiLength == 0 && c == EOF) return nullptr;
+  if (uiLength == uiSize - 1 && pcBuffer[uiLength - 1] != '\n') {
+    do {
+      c = NextChar(*pFile);
+    } while (c != EOF && c != '\n');
+  }
+  return pcBuffer;
+}
+
+void CMN_Rewind(CMN_FILE *pFile) {
+  RPT_ASSERT(pFile != nullptr);
+  std::rewind(pFile->pFile);
+  pFile->uiPos = pFile->uiLen = 0;
+  pFile->bEof = false;
+}
+
+size_t CMN_GetDirectoryPrefix(char *szDest) {
+  RPT_ASSERT(szDest != nullptr);
+  CMN_StrNCopy(szDest, gszDirectoryPrefix.c_str(), CMN_PATH_MAX);
+  return std::strlen(szDest) + 1;
+}
+
+const std::string &CMN_DirectoryPrefix() { return gszDirectoryPrefix; }
+
+void CMN_StrNCopy(char *szDest, const char *szSource, size_t n) {
+  RPT_ASSERT(szDest != nullptr && szSource != nullptr);
+  size_t uiLength = strnlen(szSource, n);
+  std::memcpy(szDest, szSource, uiLength);
+  szDest[uiLength] = '\0';
+}
+
+void CMN_StrToLower(char *szText) {
+  RPT_ASSERT(szText != nullptr);
+  for (; *szText != '\0'; ++szText) *szText = ToLower(*szText);
+}
+
+void CMN_StrToUpper(char *szText) {
+  RPT_ASSERT(szText != nullptr);
+  for (; *szText != '\0'; ++szText) *szText = ToUpper(*szText);
+}
+
+void CMN_StrToLower(std::string &szText) {
+  for (char &c : szText) c = ToLower(c);
+}
+
+void CMN_StrToUpper(std::string &szText) {
+  for (char &c : szText) c = ToUpper(c);
+}
+
+int CMN_StrEqualNoCase(const char *a, const char *b) {
+  RPT_ASSERT(a != nullptr && b != nullptr);
+  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+    if (ToUpper(*a) != ToUpper(*b)) return 0;
+  }
+  return *a == '\0' && *b == '\0';
+}
+
+int CMN_StrNEqualNoCase(const char *a, const char *b, size_t n) {
+  RPT_ASSERT(a != nullptr && b != nullptr && n != 0);
+  for (size_t i = 0; i < n; ++i) {
+    if (a[i] == '\0' || b[i] == '\0') return a[i] == b[i];
+    if (ToUpper(a[i]) != ToUpper(b[i])) return 0;
+  }
+  return 1;
+}
+
+int CMN_KeywordEqual(const char *szTableName, char *szText) {
+  RPT_ASSERT(szTableName != nullptr && szText != nullptr);
+  for (char *p = szText; *p != '\0'; ++p) {
+    if (*p == ' ') *p = '_';
+  }
+  return CMN_StrEqualNoCase(szTableName, szText);
+}
+
+void CMN_TrimRight(char *szText) {
+  RPT_ASSERT(szText != nullptr);
+  size_t uiLength = std::strlen(szText);
+  while (uiLength > 1 && CMN_IsSpace(szText[uiLength - 1])) --uiLength;
+  szText[uiLength] = '\0';
+}

@@ -1,0 +1,149 @@
+// cmn.h — text and value utilities shared by every part of the 2.1 checker.
+//
+// File side: opening input files under the ".ibs" rules with their case retries, reading lines
+// into bounded buffers, the directory prefix that later package-file searches use. Text side:
+// bounded copy, case conversion, comparisons without regard to case, cursor operations that walk
+// a line. Value side: fields, numbers with scale letters, "NA", keyword value storage, reserved
+// words and the required-keyword finding.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "report/report.h"
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+enum CMN_Mode : int { MODE_IBS = 1, MODE_PKG = 2 };
+
+inline constexpr size_t CMN_PATH_MAX = 260;  // file name, directory prefix and assembled path
+
+// An open input file, read in large blocks. Closed when released.
+struct CMN_FILE {
+  std::FILE *pFile = nullptr;
+  std::vector<char> buffer;
+  size_t uiPos = 0;
+  size_t uiLen = 0;
+  bool bEof = false;
+  ~CMN_FILE();
+};
+using CMN_FileHandle = std::unique_ptr<CMN_FILE>;
+
+// Opens the file named on the command line (MODE_IBS) or a package file in the .ibs file's
+// directory (MODE_PKG). On success the handle is open and szOutName holds the name part used
+// (without directory, ".ibs" appended where the rules append it, in the caller's case). On
+// failure the reason has been reported as an error and 0 is returned.
+int CMN_OpenFile(const char *szName, int eMode, CMN_FileHandle &outFile, std::string &szOutName);
+
+// Reads one line of at most uiSize - 1 characters into pcBuffer, the line feed kept. The rest of
+// an over-long line is discarded; a carriage return right before a line feed is dropped. Returns
+// pcBuffer, or nullptr at end of file or on a read error.
+char *CMN_ReadLine(char *pcBuffer, size_t uiSize, CMN_FILE *pFile);
+
+// Starts reading the file again from its first line.
+void CMN_Rewind(CMN_FILE *pFile);
+
+// Copies the directory prefix (ending with its separator, or empty) into szDest, which must hold
+// CMN_PATH_MAX + 1 characters; returns the number of characters copied including the terminator.
+size_t CMN_GetDirectoryPrefix(char *szDest);
+const std::string &CMN_DirectoryPrefix();
+
+// ---------------------------------------------------------------------------------------------
+// Text
+
+inline bool CMN_IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Copies at most n characters and always terminates, at szDest[n] at the latest.
+void CMN_StrNCopy(char *szDest, const char *szSource, size_t n);
+void CMN_StrToLower(char *szText);
+void CMN_StrToUpper(char *szText);
+void CMN_StrToLower(std::string &szText);
+void CMN_StrToUpper(std::string &szText);
+
+int CMN_StrEqualNoCase(const char *a, const char *b);
+int CMN_StrNEqualNoCase(const char *a, const char *b, size_t n);
+// Turns the text's blanks into underscores (in place), then compares without regard to case.
+int CMN_KeywordEqual(const char *szTableName, char *szText);
+
+// Cursor operations, for cursors into both read-only and writable lines. Runs of any length are
+// walked; the end of the text stops them.
+template <typename C>
+void CMN_SkipBlanks(C *&pCursor) {
+  RPT_ASSERT(pCursor != nullptr);
+  while (*pCursor != '\0' && CMN_IsSpace(*pCursor)) ++pCursor;
+}
+
+template <typename C>
+void CMN_SkipToken(C *&pCursor) {
+  RPT_ASSERT(pCursor != nullptr);
+  while (*pCursor != '\0' && !CMN_IsSpace(*pCursor)) ++pCursor;
+}
+
+// Moves past the first "]" and the white space after it and returns 1; with no "]" the cursor
+// ends at the end of the text and 0 is returned.
+template <typename C>
+int CMN_SkipPastBracket(C *&pCursor) {
+  RPT_ASSERT(pCursor != nullptr);
+  while (*pCursor != '\0' && *pCursor != ']') ++pCursor;
+  if (*pCursor == '\0') return 0;
+  ++pCursor;
+  CMN_SkipBlanks(pCursor);
+  return 1;
+}
+
+// Cuts trailing white space in place; the first character is never removed.
+void CMN_TrimRight(char *szText);
+
+// ---------------------------------------------------------------------------------------------
+// Fields, numbers and values
+
+// A text split into fields: up to iCapacity of them are kept (owned copies), all are counted.
+struct FIELDS {
+  int iCapacity = 0;
+  int iStored = 0;
+  int iTotal = 0;
+  std::vector<std::string> items;  // the iStored stored fields
+
+  // The stored field at index, or nullptr past the stored ones.
+  const char *Item(int index) const {
+    return index >= 0 && index < iStored ? items[static_cast<size_t>(index)].c_str() : nullptr;
+  }
+};
+
+// Splits at blanks (space, tab), and also at the separator, which forms a field of its own.
+int CMN_SplitFields(const char *szText, int iCapacity, FIELDS &fields);
+int CMN_SplitFieldsSep(const char *szText, int iCapacity, char cSeparator, FIELDS &fields);
+size_t CMN_TokenLength(const char *szText, char cSeparator);
+
+enum CMN_ValueState : int { VAL_ABSENT = 0, VAL_GIVEN = 1, VAL_NA = 2 };
+
+// Number readers return 0 invalid, 1 valid, 2 suspicious (a digit after the scale letter).
+int CMN_ParseNumber(const char *szText, double &dValue);
+int CMN_ScaleFactor(const char *szText, double &dFactor);
+int CMN_GetValue(const char *szText, double &dValue);
+int CMN_GetValueOrNA(const char *szText, double &dValue, int &iIsNA);
+// Reads one table or triple column; a null text is an absent column. Returns 0 for an invalid
+// value (reported), 1 otherwise; the state says absent, given or NA.
+int CMN_GetColumnValue(const char *szText, const char *szName, const char *szColumn,
+                       double &dValue, int &iState);
+int CMN_GetUnsigned(const char *szText, unsigned long &ulValue);
+
+// Stores a keyword value into a fixed-limit field: a non-empty destination is a duplicate
+// (reported, first value kept, 0 returned); otherwise as CMN_CopyString.
+int CMN_SetString(std::string &szDest, const char *szText, size_t uiLimit, const char *szKeyword);
+// Stores with the too-long (truncated) and zero-length findings.
+void CMN_CopyString(std::string &szDest, const char *szText, size_t uiLimit,
+                    const char *szKeyword);
+
+// Reports a required keyword that was not seen in the scanned file.
+void CMN_RequireKeyword(const char *szKeyword, bool bSeen);
+
+// Reserved words: GND, NC, POWER, NA, in any case.
+int CMN_NotReserved(const char *szText);
+void CMN_CheckReservedWord(const char *szText);

@@ -1,0 +1,223 @@
+// values.cpp — fields, numbers with scale letters, "NA", keyword value storage, reserved words.
+//
+// The number syntax and its findings are shared by every table and sub-parameter of the checker.
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+#include "cmn/cmn.h"
+#include "parse/parse.h"
+
+namespace {
+
+struct ScaleEntry {
+  char cLetter;
+  double dFactor;
+};
+// ORDER SEARCH: compared by value, so case matters (m is milli, M mega).
+constexpr ScaleEntry kScaleTable[] = {
+    {'T', 1e12}, {'G', 1e9}, {'M', 1e6}, {'k', 1e3}, {'m', 1e-3},
+    {'u', 1e-6}, {'n', 1e-9}, {'p', 1e-12}, {'f', 1e-15},
+};
+
+constexpr const char *kReservedWords[] = {"GND", "NC", "POWER", "NA"};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Length of the decimal number at the start of the text (0 when there is none): optional sign,
+// digits with an optional point and at least one digit, an optional exponent of e, E, d or D with
+// an optional sign and at least one digit.
+size_t NumberLength(const char *p) {
+  size_t i = 0;
+  if (p[i] == '+' || p[i] == '-') ++i;
+  size_t uiDigits = 0;
+  while (IsDigit(p[i])) ++i, ++uiDigits;
+  if (p[i] == '.') {
+    ++i;
+    while (IsDigit(p[i])) ++i, ++uiDigits;
+  }
+  if (uiDigits == 0) return 0;
+  if (p[i] == 'e' || p[i] == 'E' || p[i] == 'd' || p[i] == 'D') {
+    size_t j = i + 1;
+    if (p[j] == '+' || p[j] == '-') ++j;
+    if (IsDigit(p[j])) {
+      while (IsDigit(p[j])) ++j;
+      i = j;
+    }
+  }
+  return i;
+}
+
+}  // namespace
+
+size_t CMN_TokenLength(const char *szText, char cSeparator) {
+  RPT_ASSERT(szText != nullptr);
+  size_t n = 0;
+  while (szText[n] != '\0' && szText[n] != ' ' && szText[n] != '\t' &&
+         (cSeparator == '\0' || szText[n] != cSeparator)) {
+    ++n;
+  }
+  return n;
+}
+
+int CMN_SplitFields(const char *szText, int iCapacity, FIELDS &fields) {
+  return CMN_SplitFieldsSep(szText, iCapacity, '\0', fields);
+}
+
+int CMN_SplitFieldsSep(const char *szText, int iCapacity, char cSeparator, FIELDS &fields) {
+  RPT_ASSERT(szText != nullptr && iCapacity >= 0);
+  fields = FIELDS();
+  fields.iCapacity = iCapacity;
+  int iTotal = 0;
+  while (true) {
+    CMN_SkipBlanks(szText);
+    if (*szText == '\0') break;
+    size_t uiLength = CMN_TokenLength(szText, cSeparator);
+    if (uiLength == 0) uiLength = 1;  // the separator is a field of its own
+    if (fields.iStored < iCapacity) {
+      fields.items.emplace_back(szText, uiLength);
+      fields.iStored++;
+    }
+    szText += uiLength;
+    iTotal++;
+  }
+  fields.iTotal = iTotal;
+  return 1;
+}
+
+int CMN_ScaleFactor(const char *szText, double &dFactor) {
+  RPT_ASSERT(szText != nullptr);
+  if (!IsLetter(szText[0])) return 0;
+  dFactor = 1.0;
+  for (const ScaleEntry &entry : kScaleTable) {
+    if (entry.cLetter == szText[0]) {
+      dFactor = entry.dFactor;
+      break;
+    }
+  }
+  return 1;
+}
+
+int CMN_ParseNumber(const char *szText, double &dValue) {
+  RPT_ASSERT(szText != nullptr);
+  const char *p = szText;
+  CMN_SkipBlanks(p);
+  size_t uiLength = NumberLength(p);
+  if (uiLength == 0) return 0;
+
+  // strtod knows no "d" exponent; hand it a copy with the letter turned into "e".
+  std::string szNumber(p, uiLength);
+  for (char &c : szNumber) {
+    if (c == 'd' || c == 'D') c = 'e';
+  }
+  double dNumber = std::strtod(szNumber.c_str(), nullptr);
+
+  const char *pRest = p + uiLength;
+  if (*pRest == '\0') {
+    dValue = dNumber;
+    return 1;
+  }
+  double dFactor = 1.0;
+  if (!CMN_ScaleFactor(pRest, dFactor)) return 0;
+  dValue = dNumber * dFactor;
+  for (; *pRest != '\0'; ++pRest) {
+    if (IsDigit(*pRest)) return 2;
+  }
+  return 1;
+}
+
+int CMN_GetValue(const char *szText, double &dValue) { return CMN_ParseNumber(szText, dValue); }
+
+int CMN_GetValueOrNA(const char *szText, double &dValue, int &iIsNA) {
+  RPT_ASSERT(szText != nullptr);
+  if (CMN_StrEqualNoCase(szText, "NA")) {
+    dValue = 0.0;
+    iIsNA = 1;
+    return 1;
+  }
+  iIsNA = 0;
+  return CMN_ParseNumber(szText, dValue);
+}
+
+int CMN_GetColumnValue(const char *szText, const char *szName, const char *szColumn,
+                       double &dValue, int &iState) {
+  RPT_ASSERT(szName != nullptr && szColumn != nullptr);
+  iState = VAL_ABSENT;
+  if (szText == nullptr) return 1;
+  int iIsNA = 0;
+  switch (CMN_GetValueOrNA(szText, dValue, iIsNA)) {
+    case 1:
+      iState = iIsNA ? VAL_NA : VAL_GIVEN;
+      return 1;
+    case 2:
+      RPT_WarningAtLine("Suspicious %s %s Value (\"%s\"); Numeric in Scale", szColumn, szName,
+                        szText);
+      iState = VAL_GIVEN;
+      return 1;
+    default:
+      RPT_ErrorAtLine("Invalid %s Value (\"%s\")", szColumn, szText);
+      return 0;
+  }
+}
+
+int CMN_GetUnsigned(const char *szText, unsigned long &ulValue) {
+  RPT_ASSERT(szText != nullptr);
+  if (szText[0] == '-') return 0;
+  const char *p = szText;
+  CMN_SkipBlanks(p);
+  if (*p == '+') ++p;
+  if (!IsDigit(*p)) return 0;
+  unsigned long ulResult = 0;
+  for (; IsDigit(*p); ++p) {
+    unsigned long ulDigit = static_cast<unsigned long>(*p - '0');
+    // Too many digits saturate instead of wrapping round to a small, plausible count.
+    ulResult = ulResult > (static_cast<unsigned long>(-1) - ulDigit) / 10
+                   ? static_cast<unsigned long>(-1)
+                   : ulResult * 10 + ulDigit;
+  }
+  ulValue = ulResult;
+  return *p != '\0' ? 2 : 1;
+}
+
+int CMN_SetString(std::string &szDest, const char *szText, size_t uiLimit, const char *szKeyword) {
+  RPT_ASSERT(szText != nullptr && szKeyword != nullptr && uiLimit != 0);
+  if (!szDest.empty()) {
+    RPT_ErrorAtLine("Duplicate '%s' keyword.", szKeyword);
+    return 0;
+  }
+  CMN_CopyString(szDest, szText, uiLimit, szKeyword);
+  return 1;
+}
+
+void CMN_CopyString(std::string &szDest, const char *szText, size_t uiLimit,
+                    const char *szKeyword) {
+  RPT_ASSERT(szText != nullptr && szKeyword != nullptr && uiLimit != 0);
+  size_t uiLength = std::strlen(szText);
+  if (uiLength > uiLimit) {
+    RPT_ErrorAtLine("%s string '%s' is too long, truncating to %u characters.", szKeyword, szText,
+                    static_cast<unsigned>(uiLimit));
+  }
+  if (uiLength == 0) RPT_ErrorAtLine("Zero length value for keyword '%s'.", szKeyword);
+  szDest.assign(szText, uiLength > uiLimit ? uiLimit : uiLength);
+}
+
+void CMN_RequireKeyword(const char *szKeyword, bool bSeen) {
+  RPT_ASSERT(szKeyword != nullptr);
+  if (!bSeen) {
+    RPT_Error("Required keyword '%s' not found in file '%s'.", szKeyword,
+              PARSE_FileName().c_str());
+  }
+}
+
+int CMN_NotReserved(const char *szText) {
+  RPT_ASSERT(szText != nullptr);
+  for (const char *szWord : kReservedWords) {
+    if (CMN_StrEqualNoCase(szText, szWord)) return 0;
+  }
+  return 1;
+}
+
+void CMN_CheckReservedWord(const char *szText) {
+  if (!CMN_NotReserved(szText)) RPT_ErrorAtLine("Illegal use of Reserved Word '%s'.", szText);
+}

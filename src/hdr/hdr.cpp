@@ -1,0 +1,212 @@
+// hdr.cpp — reads and checks the file header keywords.
+#include "hdr/hdr.h"
+
+#include <cstring>
+
+#include "cmn/cmn.h"
+#include "ibis/ibis.h"
+#include "parse/parse.h"
+
+namespace {
+
+constexpr size_t kVersionLimit = 70;
+constexpr size_t kFileNameLimit = 12;
+constexpr size_t kFileRevLimit = 70;
+constexpr size_t kDateLimit = 40;
+
+// Module state: the header being filled, the keyword that routes data lines (kept across
+// headers), and one seen flag per header keyword (cleared by each new header).
+HDR *gpHdr = nullptr;
+int giLastKeyword = NOT_KEY;
+struct Seen {
+  bool bIbisVersion = false;
+  bool bFileName = false;
+  bool bFileRev = false;
+  bool bDate = false;
+  bool bSource = false;
+  bool bNotes = false;
+  bool bDisclaimer = false;
+  bool bCopyright = false;
+};
+Seen gSeen;
+
+bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsLetterOrDigit(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+void CheckVersion(const char *szValue) {
+  gSeen.bIbisVersion = true;
+  CMN_SetString(gpHdr->szVersion, szValue, kVersionLimit, "IBIS_Version");
+  const std::string &szVersion = gpHdr->szVersion;
+  if (!szVersion.empty() && szVersion != "2.0" && szVersion != "2.1") {
+    RPT_ErrorAtLine("Illegal IBIS_Version '%s'.", szVersion.c_str());
+  }
+}
+
+void CheckFileName(const char *szValue) {
+  static const char kDosPunctuation[] = "_^$~!#%&-{}()@'`";
+  if (gSeen.bFileName) {
+    RPT_ErrorAtLine("Duplicate File_name keyword.");
+    return;
+  }
+  gSeen.bFileName = true;
+  CMN_SetString(gpHdr->szFileName, szValue, kFileNameLimit, "File_name");
+  const std::string &szName = gpHdr->szFileName;
+  if (szName.empty()) return;
+
+  int iPeriods = 0;
+  for (char c : szName) {
+    if (IsUpper(c)) {
+      RPT_ErrorAtLine("File_name '%s' contains an upper case character '%c'.", szName.c_str(), c);
+    }
+    if (!IsLetterOrDigit(c) && c != '.' && std::strchr(kDosPunctuation, c) == nullptr) {
+      RPT_ErrorAtLine("File_name '%s' contains a character '%c' that is illegal for DOS.",
+                      szName.c_str(), c);
+    }
+    if (c == '.' && ++iPeriods > 1) {
+      RPT_ErrorAtLine("File_name '%s' contains more than one period.", szName.c_str());
+    }
+  }
+  if (iPeriods == 0) RPT_ErrorAtLine("File_name '%s' must contain one period.", szName.c_str());
+
+  const std::string &szOpened = PARSE_FileName();
+  if (!CMN_StrEqualNoCase(szOpened.c_str(), szName.c_str())) {
+    RPT_ErrorAtLine("File name opened '%s' not the same as File_name '%s'.", szOpened.c_str(),
+                    szName.c_str());
+  }
+  CMN_CheckReservedWord(szName.c_str());
+}
+
+// A text keyword: a duplicate is reported (its data lines still join the first text).
+void AddTextKeyword(bool &bSeen, std::optional<std::string> &szText, const char *szValue,
+                    const char *szDuplicate) {
+  if (bSeen && szDuplicate != nullptr) {
+    RPT_ErrorAtLine("%s", szDuplicate);
+    return;
+  }
+  bSeen = true;
+  HDR_AddText(szText, szValue);
+}
+
+void ParseKeyword(int iId, char *szText) {
+  giLastKeyword = iId;
+  CMN_SkipPastBracket(szText);
+  switch (iId) {
+    case IBIS_VER:
+      CheckVersion(szText);
+      break;
+    case FILE_NAME:
+      CheckFileName(szText);
+      break;
+    case FILE_REV:
+      if (gSeen.bFileRev) {
+        RPT_ErrorAtLine("Duplicate File_Rev keyword.");
+      } else {
+        gSeen.bFileRev = true;
+        CMN_SetString(gpHdr->szFileRev, szText, kFileRevLimit, "File_Rev");
+        CMN_CheckReservedWord(gpHdr->szFileRev.c_str());
+      }
+      break;
+    case DATE:
+      if (gSeen.bDate) {
+        RPT_ErrorAtLine("Duplicate Date keyword.");
+      } else {
+        gSeen.bDate = true;
+        CMN_SetString(gpHdr->szDate, szText, kDateLimit, "Date");
+        CMN_CheckReservedWord(gpHdr->szDate.c_str());
+      }
+      break;
+    case SOURCE:
+      AddTextKeyword(gSeen.bSource, gpHdr->szSource, szText, "Duplicate Source keyword.");
+      break;
+    case NOTES:
+      AddTextKeyword(gSeen.bNotes, gpHdr->szNotes, szText, "Duplicate Notes keyword.");
+      break;
+    case DISCLAIMER:
+      AddTextKeyword(gSeen.bDisclaimer, gpHdr->szDisclaimer, szText, nullptr);
+      break;
+    case COPYRIGHT:
+      AddTextKeyword(gSeen.bCopyright, gpHdr->szCopyright, szText, "Duplicate Copyright keyword.");
+      break;
+    default:
+      RPT_BugAtLine("Bad keyword type passed to hdr.");
+      break;
+  }
+}
+
+void ParseData(const char *szText) {
+  switch (giLastKeyword) {
+    case SOURCE: HDR_AddText(gpHdr->szSource, szText); break;
+    case NOTES: HDR_AddText(gpHdr->szNotes, szText); break;
+    case DISCLAIMER: HDR_AddText(gpHdr->szDisclaimer, szText); break;
+    case COPYRIGHT: HDR_AddText(gpHdr->szCopyright, szText); break;
+    default: RPT_ErrorAtLine("Orphan Data Line."); break;
+  }
+}
+
+}  // namespace
+
+void HDR_Init() {
+  IBIS *pIbis = nullptr;
+  if (!IBIS_Get(pIbis)) {
+    RPT_Bug("Unable to get ptr to IBIS struct?");
+    return;
+  }
+  // A header still current is not ended: it stays without its required-keyword check.
+  gpHdr = IBIS_AddHeader(pIbis, std::make_unique<HDR>());
+  gSeen = Seen();
+}
+
+void HDR_Parse(int iKind, int iId, char *szText) {
+  RPT_ASSERT(szText != nullptr);
+  if (gpHdr == nullptr) {
+    if (iKind == LINE_KEYWORD) {
+      RPT_ErrorAtLine("Orphan File Header keyword.");
+    } else {
+      RPT_ErrorAtLine("Orphan Data Line.");
+    }
+    return;
+  }
+  if (iKind == LINE_KEYWORD) {
+    ParseKeyword(iId, szText);
+  } else if (iKind == LINE_DATA) {
+    ParseData(szText);
+  } else {
+    RPT_BugAtLine("Bad line type passed to hdr.");
+  }
+}
+
+void HDR_KeywordEnd(int iNewId) {
+  if (iNewId == IBIS_VER) {
+    if (gpHdr != nullptr) RPT_ErrorAtLine("Duplicate IBIS_Ver keyword");
+    return;
+  }
+  if (iNewId >= FILE_NAME && iNewId <= COPYRIGHT) return;
+  if (gpHdr == nullptr) return;
+  CMN_RequireKeyword("IBIS_Version", gSeen.bIbisVersion);
+  CMN_RequireKeyword("File_name", gSeen.bFileName);
+  CMN_RequireKeyword("File_Rev", gSeen.bFileRev);
+  gpHdr = nullptr;
+}
+
+void HDR_SetNext(HDR *pHdr, std::unique_ptr<HDR> pNext) {
+  RPT_ASSERT(pHdr != nullptr);
+  pHdr->pNext = std::move(pNext);
+}
+
+void HDR_FreeList(std::unique_ptr<HDR> &pHead) {
+  RPT_ASSERT(pHead != nullptr);
+  gpHdr = nullptr;
+  while (pHead != nullptr) pHead = std::move(pHead->pNext);
+}
+
+void HDR_AddText(std::optional<std::string> &szSlot, const char *szLine) {
+  RPT_ASSERT(szLine != nullptr);
+  if (szSlot.has_value()) {
+    szSlot->push_back('\n');
+    szSlot->append(szLine);
+  } else {
+    szSlot = szLine;
+  }
+}

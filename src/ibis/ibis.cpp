@@ -1,0 +1,76 @@
+// ibis.cpp — the container: built by the section modules during the scan, walked by the final
+// checks, released by the driver before the summary.
+#include "ibis/ibis.h"
+
+#include "report/report.h"
+
+namespace {
+
+std::unique_ptr<IBIS> gpIbis;
+
+}  // namespace
+
+int IBIS_Create() {
+  gpIbis = std::make_unique<IBIS>();
+  return 1;
+}
+
+int IBIS_Get(IBIS *&pOut) {
+  pOut = gpIbis.get();
+  return pOut != nullptr;
+}
+
+int IBIS_GetComponents(IBIS *pIbis, CMPNT *&pOutHead) {
+  RPT_ASSERT(pIbis != nullptr);
+  pOutHead = pIbis->pComponents.get();
+  return pOutHead != nullptr;
+}
+
+int IBIS_GetModels(IBIS *pIbis, MDL *&pOutHead) {
+  RPT_ASSERT(pIbis != nullptr);
+  pOutHead = pIbis->pModels.get();
+  return pOutHead != nullptr;
+}
+
+int IBIS_GetPackageModels(IBIS *pIbis, PKGMDL *&pOutHead) {
+  RPT_ASSERT(pIbis != nullptr);
+  pOutHead = pIbis->pPackageModels.get();
+  return pOutHead != nullptr;
+}
+
+HDR *IBIS_AddHeader(IBIS *pIbis, std::unique_ptr<HDR> pHdr) {
+  RPT_ASSERT(pIbis != nullptr && pHdr != nullptr);
+  HDR_SetNext(pHdr.get(), std::move(pIbis->pHeaders));
+  pIbis->pHeaders = std::move(pHdr);
+  return pIbis->pHeaders.get();
+}
+
+CMPNT *IBIS_AddComponent(IBIS *pIbis, std::unique_ptr<CMPNT> pCmpnt) {
+  RPT_ASSERT(pIbis != nullptr && pCmpnt != nullptr);
+  CMPNT_SetNext(pCmpnt.get(), std::move(pIbis->pComponents));
+  pIbis->pComponents = std::move(pCmpnt);
+  return pIbis->pComponents.get();
+}
+
+MDL *IBIS_AddModel(IBIS *pIbis, std::unique_ptr<MDL> pMdl) {
+  RPT_ASSERT(pIbis != nullptr && pMdl != nullptr);
+  MDL_SetNext(pMdl.get(), std::move(pIbis->pModels));
+  pIbis->pModels = std::move(pMdl);
+  return pIbis->pModels.get();
+}
+
+PKGMDL *IBIS_AddPackageModel(IBIS *pIbis, std::unique_ptr<PKGMDL> pPkgMdl) {
+  RPT_ASSERT(pIbis != nullptr && pPkgMdl != nullptr);
+  PKGMDL_SetNext(pPkgMdl.get(), std::move(pIbis->pPackageModels));
+  pIbis->pPackageModels = std::move(pPkgMdl);
+  return pIbis->pPackageModels.get();
+}
+
+void IBIS_Destroy(IBIS *pIbis) {
+  RPT_ASSERT(pIbis != nullptr && pIbis == gpIbis.get());
+  if (pIbis->pHeaders != nullptr) HDR_FreeList(pIbis->pHeaders);
+  CMPNT_FreeList(pIbis->pComponents);
+  MDL_FreeList(pIbis->pModels);
+  PKGMDL_Destroy(pIbis->pPackageModels);
+  gpIbis.reset();
+}

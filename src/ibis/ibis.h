@@ -1,0 +1,36 @@
+// ibis.h — the one container of everything the 2.1 checker reads: file headers, components,
+// models and package models, each a list that runs newest first.
+#pragma once
+
+#include <memory>
+
+#include "cmpnt/cmpnt.h"
+#include "hdr/hdr.h"
+#include "mdl/mdl.h"
+#include "pkgmdl/pkgmdl.h"
+
+struct IBIS {
+  std::unique_ptr<HDR> pHeaders;
+  std::unique_ptr<CMPNT> pComponents;
+  std::unique_ptr<MDL> pModels;
+  std::unique_ptr<PKGMDL> pPackageModels;
+};
+
+// Creates the run's container; 1, or 0 after "Unable to create IBIS.".
+int IBIS_Create();
+// 1 with the container, 0 when none exists.
+int IBIS_Get(IBIS *&pOut);
+
+// 1 with the head of the list, 0 when it is empty.
+int IBIS_GetComponents(IBIS *pIbis, CMPNT *&pOutHead);
+int IBIS_GetModels(IBIS *pIbis, MDL *&pOutHead);
+int IBIS_GetPackageModels(IBIS *pIbis, PKGMDL *&pOutHead);
+
+// Prepend a record; the container owns it from then on. Return the record.
+HDR *IBIS_AddHeader(IBIS *pIbis, std::unique_ptr<HDR> pHdr);
+CMPNT *IBIS_AddComponent(IBIS *pIbis, std::unique_ptr<CMPNT> pCmpnt);
+MDL *IBIS_AddModel(IBIS *pIbis, std::unique_ptr<MDL> pMdl);
+PKGMDL *IBIS_AddPackageModel(IBIS *pIbis, std::unique_ptr<PKGMDL> pPkgMdl);
+
+// Releases every list and the container itself.
+void IBIS_Destroy(IBIS *pIbis);

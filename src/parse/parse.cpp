@@ -1,0 +1,255 @@
+// parse.cpp — the line scanner of the 2.1 checker.
+//
+// One pass reads a file line by line, applies the line rules (80 columns, tabs, keywords in
+// column 1), handles [Comment Char] and [End] itself, and routes every other keyword and data
+// line to the section module that owns the current keyword. The same pass serves the .ibs file
+// and, later in the run, package files, where only header and package-model keywords count.
+#include "parse/parse.h"
+
+#include <cstring>
+
+#include "cmpnt/cmpnt.h"
+#include "hdr/hdr.h"
+#include "mdl/mdl.h"
+#include "pkgmdl/pkgmdl.h"
+
+namespace {
+
+constexpr size_t kLineBufferSize = 1024;
+constexpr size_t kMaxColumns = 80;
+constexpr size_t kMaxKeywordName = 77;
+
+// Scanner state: reset at the start of every pass.
+struct ScanState {
+  char cCommentChar = '|';
+  unsigned long ulLineNumber = 0;
+  std::string szFileName;
+  int iCurrentKeyword = NOT_KEY;
+  bool bIbisVerSeen = false;
+  bool bEndSeen = false;
+};
+ScanState gState;
+
+// The tab warning is given once per run, whichever file has the first tab.
+bool gbTabReported = false;
+
+// ORDER KeywordGroup: indexed by group; GROUP_NONE and GROUP_END have no hooks.
+constexpr PARSE_SECTION_HOOKS kModuleHooks[] = {
+    {nullptr, nullptr, nullptr},
+    {HDR_Parse, HDR_KeywordEnd, HDR_Init},
+    {CMPNT_Parse, CMPNT_KeywordEnd, CMPNT_Init},
+    {MDL_Parse, MDL_KeywordEnd, MDL_Init},
+    {PKGMDL_Parse, PKGMDL_KeywordEnd, PKGMDL_Init},
+    {nullptr, nullptr, nullptr},
+};
+static_assert(std::size(kModuleHooks) == GROUP_END + 1, "one hook set per keyword group");
+PARSE_SECTION_HOOKS gHooks[GROUP_END + 1] = {kModuleHooks[0], kModuleHooks[1], kModuleHooks[2],
+                                             kModuleHooks[3], kModuleHooks[4], kModuleHooks[5]};
+
+void Reset() { gState = ScanState(); }
+
+void CheckLine(char *szLine) {
+  RPT_ASSERT(szLine != nullptr);
+  size_t uiLength = std::strlen(szLine);
+  if (uiLength > 0 && szLine[uiLength - 1] == '\n') szLine[--uiLength] = '\0';
+  if (uiLength > kMaxColumns) RPT_ErrorAtLine("Exceeds 80 chararacters.");
+  if (!gbTabReported && std::strchr(szLine, '\t') != nullptr) {
+    RPT_WarningAtLine("IBIS files should not contain tab characters.");
+    gbTabReported = true;
+  }
+}
+
+int ClassifyLine(char *&pCursor) {
+  RPT_ASSERT(pCursor != nullptr);
+  const char *pStart = pCursor;
+  CMN_SkipBlanks(pCursor);
+  if (*pCursor == '[') {
+    if (pCursor != pStart) RPT_ErrorAtLine("Keywords Must Begin In Column 1.");
+    return LINE_KEYWORD;
+  }
+  if (*pCursor == '\0' || *pCursor == gState.cCommentChar) return LINE_NONE;
+  return LINE_DATA;
+}
+
+// Text follows the keyword's "]" and blanks: a character followed by "_char".
+void SetCommentChar(const char *pText) {
+  static const char kRefused[] =
+      "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ[]._/=+-";
+  CMN_SkipBlanks(pText);
+  if (pText[0] == '\0' || std::strncmp(pText + 1, "_char", 5) != 0) {
+    RPT_ErrorAtLine("Invalid Comment Character Definition.");
+    return;
+  }
+  char cCandidate = pText[0];
+  if (std::strchr(kRefused, cCandidate) != nullptr) {
+    RPT_ErrorAtLine("Invalid Comment Character '%c'.", cCandidate);
+    return;
+  }
+  gState.cCommentChar = cCandidate;
+  pText += 6;
+  CMN_SkipBlanks(pText);
+  if (*pText != '\0' && *pText != cCandidate) {
+    RPT_ErrorAtLine("Too Many Line Items For Keyword COMMENT_CHAR.");
+  }
+}
+
+void StripComment(char *szText) {
+  RPT_ASSERT(szText != nullptr);
+  char *pComment = std::strchr(szText, gState.cCommentChar);
+  if (pComment != nullptr) *pComment = '\0';
+}
+
+void KeywordEnd(int iPrevious, int iNew) {
+  KeywordGroup eGroup = PARSE_GroupOf(iPrevious);
+  if (gHooks[eGroup].pfnKeywordEnd != nullptr) gHooks[eGroup].pfnKeywordEnd(iNew);
+}
+
+void KeywordStart(int eMode, int iId) {
+  switch (iId) {
+    case IBIS_VER:
+      if (gState.bIbisVerSeen) RPT_ErrorAtLine("Duplicate IBIS_Ver keyword.");
+      gState.bIbisVerSeen = true;
+      gHooks[GROUP_HEADER].pfnInit();
+      break;
+    case COMPONENT:
+    case MODEL:
+      if (eMode == MODE_PKG) {
+        RPT_ErrorAtLine("Illegal keyword for a '.pkg' file.");
+      } else {
+        gHooks[PARSE_GroupOf(iId)].pfnInit();
+      }
+      break;
+    case DEFINE_PACKAGE_MODEL:
+      gHooks[GROUP_PKGMDL].pfnInit();
+      break;
+    default:
+      break;
+  }
+}
+
+void End(char *szText) {
+  RPT_ASSERT(szText != nullptr);
+  CMN_SkipPastBracket(szText);
+  if (*szText != '\0') RPT_ErrorAtLine("Extraneous data on End keyword line.");
+  gState.bEndSeen = true;
+}
+
+void Dispatch(int eMode, int iKind, char *szText) {
+  RPT_ASSERT(szText != nullptr);
+  RPT_ASSERT(iKind == LINE_KEYWORD || iKind == LINE_DATA);
+  if (iKind == LINE_KEYWORD) {
+    int iPrevious = gState.iCurrentKeyword;
+    int iId = NOT_KEY;
+    if (!PARSE_LookupKeyword(szText, iPrevious, iId)) {
+      gState.iCurrentKeyword = NOT_KEY;
+      return;
+    }
+    gState.iCurrentKeyword = iId;
+    KeywordEnd(iPrevious, iId);
+    KeywordStart(eMode, iId);
+  }
+  int iCurrent = gState.iCurrentKeyword;
+  switch (PARSE_GroupOf(iCurrent)) {
+    case GROUP_HEADER:
+    case GROUP_PKGMDL:
+      gHooks[PARSE_GroupOf(iCurrent)].pfnParse(iKind, iCurrent, szText);
+      break;
+    case GROUP_COMPONENT:
+    case GROUP_MODEL:
+      if (eMode == MODE_IBS) gHooks[PARSE_GroupOf(iCurrent)].pfnParse(iKind, iCurrent, szText);
+      break;
+    case GROUP_END:
+      End(szText);
+      break;
+    case GROUP_NONE:
+      if (iCurrent == NOT_KEY) {
+        RPT_ErrorAtLine("Data for unknown keyword.\n%s", szText);
+      } else {
+        RPT_BugAtLine("%s:%d:Unknown current keyword.", __FILE_NAME__, __LINE__);
+      }
+      break;
+  }
+}
+
+}  // namespace
+
+int PARSE_LookupKeyword(const char *szText, int iPrevious, int &iOutId) {
+  RPT_ASSERT(szText != nullptr && szText[0] == '[');
+  const char *pClose = std::strchr(szText + 1, ']');
+  if (pClose == nullptr) {
+    RPT_ErrorAtLine("Keyword Missing Ending Bracket (']').");
+    return 0;
+  }
+  size_t uiLength = static_cast<size_t>(pClose - (szText + 1));
+  if (uiLength == 0 || uiLength > kMaxKeywordName) {
+    RPT_ErrorAtLine("Invalid Keyword.");
+    return 0;
+  }
+  char szName[kMaxKeywordName + 1];
+  std::memcpy(szName, szText + 1, uiLength);
+  szName[uiLength] = '\0';
+  for (char *p = szName; *p != '\0'; ++p) {
+    if (*p == ' ') *p = '_';
+  }
+  for (size_t i = 0; i + 1 < std::size(kKeywords); ++i) {
+    if (CMN_StrEqualNoCase(kKeywords[i].szName, szName)) {
+      iOutId = kKeywords[i].eId;
+      if (iOutId == MANUFACTURER && iPrevious >= DEFINE_PACKAGE_MODEL && iPrevious <= DESCRIPTION) {
+        iOutId = PKG_MANUFACTURER;
+      }
+      return 1;
+    }
+  }
+  RPT_ErrorAtLine("Invalid Keyword. %s", szName);
+  iOutId = NOT_KEY;
+  return 0;
+}
+
+int PARSE_File(const char *szName, int eMode) {
+  Reset();
+  CMN_FileHandle file;
+  if (!CMN_OpenFile(szName, eMode, file, gState.szFileName)) return 0;
+  std::printf("\nChecking %s for IBIS 2.1 Compatibility...\n\n", gState.szFileName.c_str());
+
+  CMN_Rewind(file.get());
+  char acLine[kLineBufferSize];
+  while (CMN_ReadLine(acLine, sizeof acLine, file.get()) != nullptr) {
+    gState.ulLineNumber++;
+    CheckLine(acLine);
+    char *pCursor = acLine;
+    int iKind = ClassifyLine(pCursor);
+    if (gState.bEndSeen && iKind != LINE_NONE) {
+      RPT_ErrorAtLine("Non-comment line exists after 'End' keyword.");
+    } else if (iKind == LINE_KEYWORD && (CMN_StrNEqualNoCase(pCursor, "[COMMENT_CHAR]", 14) ||
+                                         CMN_StrNEqualNoCase(pCursor, "[COMMENT CHAR]", 14))) {
+      CMN_SkipPastBracket(pCursor);
+      SetCommentChar(pCursor);
+    } else if (iKind != LINE_NONE) {
+      StripComment(pCursor);
+      CMN_TrimRight(pCursor);
+      Dispatch(eMode, iKind, pCursor);
+    }
+  }
+  if (!gState.bEndSeen) {
+    RPT_Error("Required keyword 'End' not found.");
+    char acEnd[] = "[END]";
+    Dispatch(eMode, LINE_KEYWORD, acEnd);
+  }
+  return 1;
+}
+
+unsigned long PARSE_GetLineNumber() { return gState.ulLineNumber; }
+
+void PARSE_GetFileName(char *szDest) {
+  RPT_ASSERT(szDest != nullptr);
+  CMN_StrNCopy(szDest, gState.szFileName.c_str(), CMN_PATH_MAX);
+}
+
+const std::string &PARSE_FileName() { return gState.szFileName; }
+
+char PARSE_GetCommentChar() { return gState.cCommentChar; }
+
+void PARSE_SetSectionHooks(KeywordGroup eGroup, const PARSE_SECTION_HOOKS *pHooks) {
+  RPT_ASSERT(eGroup >= GROUP_HEADER && eGroup <= GROUP_PKGMDL);
+  gHooks[eGroup] = pHooks != nullptr ? *pHooks : kModuleHooks[eGroup];
+}

@@ -1,0 +1,37 @@
+// parse.h — the line scanner: one pass over an IBIS or package file, line rules, comments,
+// keyword recognition and dispatch to the section modules.
+#pragma once
+
+#include <string>
+
+#include "cmn/cmn.h"
+#include "parse/keywords.h"
+
+enum LineKind : int { LINE_NONE = 0, LINE_KEYWORD = 1, LINE_DATA = 2 };
+
+// Runs one pass over the file in MODE_IBS or MODE_PKG. Returns 1 when the file was opened and
+// scanned, 0 when it could not be opened (already reported).
+int PARSE_File(const char *szName, int eMode);
+
+// Lines read in the current pass, or in the last one once scanning is over.
+unsigned long PARSE_GetLineNumber();
+
+// Copies the scanned file's name (without directory) into a 261-character destination.
+void PARSE_GetFileName(char *szDest);
+const std::string &PARSE_FileName();
+
+char PARSE_GetCommentChar();
+
+// The lookup itself, exposed so the keyword rules can be tested line by line. Reports as the
+// scanner does; returns 1 with the id, 0 when the line is no recognised keyword.
+int PARSE_LookupKeyword(const char *szText, int iPrevious, int &iOutId);
+
+// The hooks of one section group: line handler, keyword-end hook, and the keyword-start hook of
+// the group's opening keyword. Normally the section modules' own; tests may install others.
+struct PARSE_SECTION_HOOKS {
+  void (*pfnParse)(int iKind, int iId, char *szText);
+  void (*pfnKeywordEnd)(int iNewId);
+  void (*pfnInit)();
+};
+// Replaces the hooks of a group (GROUP_HEADER … GROUP_PKGMDL); nullptr restores the modules'.
+void PARSE_SetSectionHooks(KeywordGroup eGroup, const PARSE_SECTION_HOOKS *pHooks);

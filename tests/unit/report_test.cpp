@@ -1,0 +1,59 @@
+// Layout windows of the reporter: which texts move to an indented second line.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "report/report.h"
+
+namespace {
+
+struct LayoutCase {
+  RPT_Severity eSeverity;
+  bool bAtLine;
+  size_t uiLength;
+  bool bTwoLines;
+};
+
+class LayoutWindow : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(LayoutWindow, MovesOnlyTextsInsideTheWindow) {
+  const LayoutCase &c = GetParam();
+  std::string szText(c.uiLength, 'x');
+  std::string szOut = RPT_Layout(c.eSeverity, c.bAtLine, 7, szText);
+  std::string szLabel = c.eSeverity == SEV_ERROR ? "ERROR" : "WARNING";
+  std::string szHead = szLabel + (c.bAtLine ? " (line    7)" : "");
+  std::string szExpected = szHead + (c.bTwoLines ? " -\n    " : " - ") + szText + "\n";
+  EXPECT_EQ(szOut, szExpected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, LayoutWindow,
+    ::testing::Values(LayoutCase{SEV_ERROR, false, 71, false}, LayoutCase{SEV_ERROR, false, 72, true},
+                      LayoutCase{SEV_ERROR, false, 75, true}, LayoutCase{SEV_ERROR, false, 76, false},
+                      LayoutCase{SEV_ERROR, true, 59, false}, LayoutCase{SEV_ERROR, true, 60, true},
+                      LayoutCase{SEV_ERROR, true, 75, true}, LayoutCase{SEV_ERROR, true, 76, false},
+                      LayoutCase{SEV_WARNING, true, 57, false}, LayoutCase{SEV_WARNING, true, 58, true},
+                      LayoutCase{SEV_WARNING, true, 75, true}, LayoutCase{SEV_WARNING, true, 76, false},
+                      LayoutCase{SEV_WARNING, false, 69, false}, LayoutCase{SEV_WARNING, false, 70, true},
+                      LayoutCase{SEV_WARNING, false, 76, false}, LayoutCase{SEV_ERROR, false, 0, false},
+                      LayoutCase{SEV_ERROR, true, 500, false}));
+
+TEST(Layout, ProgramBugsNeverMoveToASecondLine) {
+  std::string szText(73, 'b');
+  EXPECT_EQ(RPT_Layout(SEV_BUG, false, 0, szText), "PROGRAM BUG - " + szText + "\n");
+  EXPECT_EQ(RPT_Layout(SEV_BUG, true, 12, szText), "PROGRAM BUG (line   12) - " + szText + "\n");
+}
+
+TEST(Layout, LineNumbersTakeFourColumnsOrMore) {
+  EXPECT_EQ(RPT_Layout(SEV_ERROR, true, 7, "x"), "ERROR (line    7) - x\n");
+  EXPECT_EQ(RPT_Layout(SEV_ERROR, true, 1234, "x"), "ERROR (line 1234) - x\n");
+  EXPECT_EQ(RPT_Layout(SEV_ERROR, true, 12345, "x"), "ERROR (line 12345) - x\n");
+}
+
+TEST(Layout, EmbeddedLineEndCountsInTheLength) {
+  // 25 + 1 + 34 = 60 characters: inside the error-at-line window because of the line end.
+  std::string szText = std::string("Data for unknown keyword.") + "\n" + std::string(34, 'd');
+  EXPECT_EQ(RPT_Layout(SEV_ERROR, true, 3, szText), "ERROR (line    3) -\n    " + szText + "\n");
+}
+
+}  // namespace
