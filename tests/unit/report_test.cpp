@@ -36,7 +36,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{SEV_WARNING, true, 75, true}, LayoutCase{SEV_WARNING, true, 76, false},
                       LayoutCase{SEV_WARNING, false, 69, false}, LayoutCase{SEV_WARNING, false, 70, true},
                       LayoutCase{SEV_WARNING, false, 76, false}, LayoutCase{SEV_ERROR, false, 0, false},
-                      LayoutCase{SEV_ERROR, true, 500, false}));
+                      LayoutCase{SEV_ERROR, true, 500, false}),
+    [](const ::testing::TestParamInfo<LayoutCase> &info) {
+      const LayoutCase &c = info.param;
+      return std::string(c.eSeverity == SEV_ERROR ? "Error" : "Warning") +
+             (c.bAtLine ? "AtLine" : "") + std::to_string(c.uiLength);
+    });
 
 TEST(Layout, ProgramBugsNeverMoveToASecondLine) {
   std::string szText(73, 'b');

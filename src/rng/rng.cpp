@@ -1,0 +1,35 @@
+// rng.cpp — reading typical/minimum/maximum triples.
+#include "rng/rng.h"
+
+int RNG_ParseValues(const char *szTyp, const char *szMin, const char *szMax, const char *szName,
+                    RNG &rng) {
+  RPT_ASSERT(szName != nullptr);
+  // All three are always converted, so every bad column is reported.
+  int iTyp = CMN_GetColumnValue(szTyp, szName, "Typical", rng.typ.dValue, rng.typ.iState);
+  int iMin = CMN_GetColumnValue(szMin, szName, "Minimum", rng.min.dValue, rng.min.iState);
+  int iMax = CMN_GetColumnValue(szMax, szName, "Maximum", rng.max.dValue, rng.max.iState);
+  return iTyp == 1 && iMin == 1 && iMax == 1;
+}
+
+int RNG_Parse(const char *szText, const char *szName, RNG &out) {
+  RPT_ASSERT(szText != nullptr && szName != nullptr);
+  FIELDS fields;
+  CMN_SplitFields(szText, 3, fields);
+  switch (fields.iTotal) {
+    case 1:
+      RPT_ErrorAtLine("No %s Value Was Provided for %s", "minimum", szName);
+      RPT_ErrorAtLine("No %s Value Was Provided for %s", "maximum", szName);
+      break;
+    case 2:
+      RPT_ErrorAtLine("No %s Value Was Provided for %s", "maximum", szName);
+      break;
+    case 3:
+      break;
+    default:
+      RPT_ErrorAtLine("Incorrect Number of Line Items (%d) For %s: Expecting %d", fields.iTotal,
+                      szName, 3);
+      break;
+  }
+  out = RNG();
+  return RNG_ParseValues(fields.Item(0), fields.Item(1), fields.Item(2), szName, out);
+}

@@ -1,0 +1,141 @@
+// Comparisons, cursor operations, bounded copy and line reading.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cmn/cmn.h"
+
+namespace {
+
+struct NoCaseCase {
+  const char *a;
+  const char *b;
+  size_t n;
+  int iEqual;
+  int iNEqual;
+};
+
+TEST(Compare, WithoutRegardToCase) {
+  const NoCaseCase cases[] = {
+      {"[IBIS Ver]", "[ibis ver]", 10, 1, 1},
+      {"[IBIS Ver] 2.1", "[IBIS VER]", 10, 0, 1},  // only the first n count
+      {"abc", "abc", 10, 1, 1},                      // both end together before n
+      {"ab", "abc", 10, 0, 0},                       // one ends before the other
+      {"abc", "abd", 2, 0, 1},
+      {"", "", 1, 1, 1},
+      {"Model", "MODEL", 5, 1, 1},
+      {"a_b", "A B", 3, 0, 0},
+  };
+  for (const NoCaseCase &c : cases) {
+    EXPECT_EQ(CMN_StrEqualNoCase(c.a, c.b), c.iEqual) << c.a << " / " << c.b;
+    EXPECT_EQ(CMN_StrNEqualNoCase(c.a, c.b, c.n), c.iNEqual) << c.a << " / " << c.b;
+  }
+}
+
+TEST(Compare, KeywordEqualTurnsBlanksIntoUnderscores) {
+  char szText[] = "Pin Mapping";
+  EXPECT_EQ(CMN_KeywordEqual("PIN_MAPPING", szText), 1);
+  EXPECT_STREQ(szText, "Pin_Mapping");
+}
+
+TEST(Cursor, SkipsAndBrackets) {
+  std::string szLong(300, ' ');
+  szLong += "x";
+  const char *p = szLong.c_str();
+  CMN_SkipBlanks(p);
+  EXPECT_EQ(*p, 'x');  // long runs simply work
+
+  const char *q = "token\t rest";
+  CMN_SkipToken(q);
+  EXPECT_STREQ(q, "\t rest");
+
+  const char *r = "[Model]   buf1";
+  EXPECT_EQ(CMN_SkipPastBracket(r), 1);
+  EXPECT_STREQ(r, "buf1");
+
+  const char *s = "[Model buf1";
+  EXPECT_EQ(CMN_SkipPastBracket(s), 0);
+  EXPECT_STREQ(s, "");
+}
+
+TEST(Text, TrimRightKeepsTheFirstCharacter) {
+  const std::pair<const char *, const char *> cases[] = {
+      {"abc  \t", "abc"}, {"   ", " "}, {"", ""}, {"a", "a"}, {"a b ", "a b"}};
+  for (const auto &[in, out] : cases) {
+    std::string szBuffer = in;
+    CMN_TrimRight(szBuffer.data());
+    EXPECT_STREQ(szBuffer.c_str(), out) << '"' << in << '"';
+  }
+}
+
+TEST(Text, StrNCopyAlwaysTerminates) {
+  char szDest[6];
+  CMN_StrNCopy(szDest, "abcdefgh", 5);
+  EXPECT_STREQ(szDest, "abcde");
+  CMN_StrNCopy(szDest, "ab", 5);
+  EXPECT_STREQ(szDest, "ab");
+}
+
+TEST(Text, CaseConversionTouchesOnlyAsciiLetters) {
+  char szText[] = "aZ9_\xe4";
+  CMN_StrToUpper(szText);
+  EXPECT_STREQ(szText, "AZ9_\xe4");
+  CMN_StrToLower(szText);
+  EXPECT_STREQ(szText, "az9_\xe4");
+}
+
+// Lines read from a file's bytes with a given buffer size.
+std::vector<std::string> ReadAll(const std::string &szBytes, size_t uiSize) {
+  std::filesystem::path path = std::filesystem::temp_directory_path() / "vortanik_readline.ibs";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << szBytes;
+  }
+  CMN_FileHandle file;
+  std::string szOpened;
+  std::vector<std::string> lines;
+  testing::internal::CaptureStdout();
+  int iOpened = CMN_OpenFile(path.string().c_str(), MODE_IBS, file, szOpened);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(iOpened, 1);
+  if (iOpened != 1) return lines;
+  std::vector<char> buffer(uiSize);
+  while (CMN_ReadLine(buffer.data(), uiSize, file.get()) != nullptr) lines.emplace_back(buffer.data());
+  std::filesystem::remove(path);
+  return lines;
+}
+
+TEST(ReadLine, Lines) {
+  struct Case {
+    std::string szBytes;
+    size_t uiSize;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"a\nb\n", 10, {"a\n", "b\n"}},
+      {"a\nlast", 10, {"a\n", "last"}},                    // no final line feed
+      {"a\r\nb\r\n", 10, {"a\n", "b\n"}},                  // CR LF reads as LF
+      {"a\rb\n", 10, {"a\rb\n"}},                          // a lone CR stays
+      {"12345678\nnext\n", 9, {"12345678", "next\n"}},     // exactly size - 1: LF discarded
+      {"123456789abc\nnext\n", 9, {"12345678", "next\n"}}, // rest of an over-long line lost
+      {"1234567\r\nx", 9, {"1234567\n", "x"}},             // CR LF at the edge of the buffer
+      {"", 9, {}},
+      {std::string("a\0b\n", 4), 9, {"a"}},                // NUL ends the C string, not the line
+      {"\n\n", 9, {"\n", "\n"}},
+  };
+  for (const Case &c : cases) EXPECT_EQ(ReadAll(c.szBytes, c.uiSize), c.lines) << c.szBytes;
+}
+
+TEST(ReadLine, LinesLongerThanTheReadBlock) {
+  std::string szBytes = std::string(200000, 'x') + "\nshort\n";
+  std::vector<std::string> lines = ReadAll(szBytes, 1024);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], std::string(1023, 'x'));
+  EXPECT_EQ(lines[1], "short\n");
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// Numbers with scale letters, "NA", fields, unsigned values and keyword value storage.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "capture.h"
+#include "cmn/cmn.h"
+
+namespace {
+
+struct NumberCase {
+  const char *szText;
+  int iResult;
+  double dValue;
+};
+
+TEST(ParseNumber, ScaleLettersAndUnits) {
+  const NumberCase cases[] = {
+      {"2.5n", 1, 2.5e-9},   {"2.5nH", 1, 2.5e-9},  {"2.5n5", 2, 2.5e-9}, {"2.5K", 1, 2.5},
+      {"1M", 1, 1e6},        {"1m", 1, 1e-3},       {"1.5e-3", 1, 0.0015}, {"1.5d-3", 1, 0.0015},
+      {"1.5D+2", 1, 150.0},  {"1.5e", 1, 1.5},      {"1e", 1, 1.0},        {"-3.3", 1, -3.3},
+      {"+.5", 1, 0.5},       {"5.", 1, 5.0},        {"  7", 1, 7.0},       {"1T", 1, 1e12},
+      {"1G", 1, 1e9},        {"1k", 1, 1e3},        {"1u", 1, 1e-6},       {"1p", 1, 1e-12},
+      {"1f", 1, 1e-15},      {"5mA", 1, 5e-3},      {"1.2V", 1, 1.2},      {"3e2k", 1, 300e3},
+      {"1.5e-3x2", 2, 0.0015}, {"0x10", 2, 0.0},  // no hexadecimal: x is a unit letter
+  };
+  for (const NumberCase &c : cases) {
+    double dValue = -99.0;
+    EXPECT_EQ(CMN_ParseNumber(c.szText, dValue), c.iResult) << c.szText;
+    EXPECT_DOUBLE_EQ(dValue, c.dValue) << c.szText;
+  }
+}
+
+TEST(ParseNumber, InvalidTextsLeaveTheValueAlone) {
+  for (const char *szText : {"2.5%", "abc", "", ".", "-", "+e5", "NA", "1 5", "inf", "nan"}) {
+    double dValue = -99.0;
+    EXPECT_EQ(CMN_ParseNumber(szText, dValue), 0) << szText;
+    EXPECT_EQ(dValue, -99.0) << szText;
+  }
+}
+
+TEST(ParseNumber, OverflowReadsAsInfinity) {
+  double dValue = 0;
+  EXPECT_EQ(CMN_ParseNumber("1e999", dValue), 1);
+  EXPECT_TRUE(std::isinf(dValue));
+}
+
+TEST(GetValueOrNA, AcceptsNAInAnyCase) {
+  for (const char *szText : {"NA", "na", "Na", "nA"}) {
+    double dValue = 5.0;
+    int iIsNA = 0;
+    EXPECT_EQ(CMN_GetValueOrNA(szText, dValue, iIsNA), 1);
+    EXPECT_EQ(iIsNA, 1);
+    EXPECT_EQ(dValue, 0.0);
+  }
+  double dValue = 0;
+  EXPECT_EQ(CMN_GetValue("NA", dValue), 0);
+}
+
+TEST(GetUnsigned, Results) {
+  struct Case {
+    const char *szText;
+    int iResult;
+    unsigned long ulValue;
+  };
+  const Case cases[] = {{"12", 1, 12},  {"12a", 2, 12}, {"+7", 1, 7}, {" 3", 1, 3},
+                        {"-1", 0, 0},   {" -1", 0, 0},  {"x", 0, 0},  {"", 0, 0},
+                        {"99999999999999999999999", 1, static_cast<unsigned long>(-1)}};
+  for (const Case &c : cases) {
+    unsigned long ulValue = 0;
+    EXPECT_EQ(CMN_GetUnsigned(c.szText, ulValue), c.iResult) << c.szText;
+    EXPECT_EQ(ulValue, c.ulValue) << c.szText;
+  }
+}
+
+TEST(SplitFields, CountsBeyondCapacityAndSeparators) {
+  struct Case {
+    const char *szText;
+    int iCapacity;
+    char cSeparator;
+    int iTotal;
+    std::vector<std::string> items;
+  };
+  const Case cases[] = {
+      {"a b c d", 3, '\0', 4, {"a", "b", "c"}},
+      {"  a\tb  ", 5, '\0', 2, {"a", "b"}},
+      {"", 3, '\0', 0, {}},
+      {"Vinl=0.8", 3, '=', 3, {"Vinl", "=", "0.8"}},
+      {"Vinl = 0.8", 3, '=', 3, {"Vinl", "=", "0.8"}},
+      {"1.0/2.0n", 3, '/', 3, {"1.0", "/", "2.0n"}},
+      {"==", 3, '=', 2, {"=", "="}},
+      {"a b c", 0, '\0', 3, {}},
+  };
+  for (const Case &c : cases) {
+    FIELDS fields;
+    ASSERT_EQ(CMN_SplitFieldsSep(c.szText, c.iCapacity, c.cSeparator, fields), 1);
+    EXPECT_EQ(fields.iTotal, c.iTotal) << c.szText;
+    EXPECT_EQ(fields.iStored, static_cast<int>(c.items.size())) << c.szText;
+    EXPECT_EQ(fields.items, c.items) << c.szText;
+    EXPECT_EQ(fields.Item(fields.iStored), nullptr);
+  }
+}
+
+TEST(ColumnValue, FindingsAndStates) {
+  double dValue = 0;
+  int iState = -1;
+  EXPECT_EQ(CaptureFindings([&] { EXPECT_EQ(CMN_GetColumnValue(nullptr, "C_comp", "Typical", dValue, iState), 1); }),
+            "");
+  EXPECT_EQ(iState, VAL_ABSENT);
+
+  EXPECT_EQ(CaptureFindings([&] { EXPECT_EQ(CMN_GetColumnValue("na", "C_comp", "Typical", dValue, iState), 1); }), "");
+  EXPECT_EQ(iState, VAL_NA);
+
+  EXPECT_EQ(CaptureFindings([&] { EXPECT_EQ(CMN_GetColumnValue("3p", "C_comp", "Minimum", dValue, iState), 1); }), "");
+  EXPECT_EQ(iState, VAL_GIVEN);
+  EXPECT_DOUBLE_EQ(dValue, 3e-12);
+
+  EXPECT_EQ(CaptureFindings([&] { EXPECT_EQ(CMN_GetColumnValue("bad", "C_comp", "Typical", dValue, iState), 0); }),
+            "ERROR (line    0) - Invalid Typical Value (\"bad\")\n");
+  EXPECT_EQ(iState, VAL_ABSENT);
+
+  EXPECT_EQ(CaptureFindings([&] { EXPECT_EQ(CMN_GetColumnValue("2p5", "C_comp", "Minimum", dValue, iState), 1); }),
+            "WARNING (line    0) - Suspicious Minimum C_comp Value (\"2p5\"); Numeric in Scale\n");
+  EXPECT_EQ(iState, VAL_GIVEN);
+}
+
+TEST(KeywordValues, DuplicateTruncationAndZeroLength) {
+  std::string szDest;
+  EXPECT_EQ(CaptureFindings([&] { EXPECT_EQ(CMN_SetString(szDest, "abcdef", 4, "Date"), 1); }),
+            "ERROR (line    0) -\n    Date string 'abcdef' is too long, truncating to 4 characters.\n");
+  EXPECT_EQ(szDest, "abcd");
+  EXPECT_EQ(CaptureFindings([&] { EXPECT_EQ(CMN_SetString(szDest, "x", 4, "Date"), 0); }),
+            "ERROR (line    0) - Duplicate 'Date' keyword.\n");
+  EXPECT_EQ(szDest, "abcd");
+
+  std::string szEmpty;
+  EXPECT_EQ(CaptureFindings([&] { CMN_SetString(szEmpty, "", 4, "Date"); }),
+            "ERROR (line    0) - Zero length value for keyword 'Date'.\n");
+  // An empty value is stored empty, so a later one is not caught as a duplicate here.
+  EXPECT_EQ(CaptureFindings([&] { EXPECT_EQ(CMN_SetString(szEmpty, "ok", 4, "Date"), 1); }), "");
+}
+
+TEST(ReservedWords, AnyCase) {
+  for (const char *szWord : {"GND", "gnd", "Nc", "power", "NA"}) EXPECT_EQ(CMN_NotReserved(szWord), 0) << szWord;
+  for (const char *szWord : {"GNDA", "N", "", "VCC"}) EXPECT_EQ(CMN_NotReserved(szWord), 1) << szWord;
+  EXPECT_EQ(CaptureFindings([] { CMN_CheckReservedWord("gnd"); }),
+            "ERROR (line    0) - Illegal use of Reserved Word 'gnd'.\n");
+}
+
+}  // namespace

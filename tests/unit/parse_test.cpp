@@ -1,0 +1,155 @@
+// The scanner's dispatch: which hooks run, in which order, with which ids, and what the
+// keyword lookup makes of a keyword line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "capture.h"
+#include "parse/parse.h"
+
+namespace {
+
+std::vector<std::string> gCalls;
+
+template <int Group>
+struct Recorder {
+  static void Parse(int iKind, int iId, char *szText) {
+    gCalls.push_back("parse" + std::to_string(Group) + "(" + std::to_string(iKind) + "," +
+                     std::to_string(iId) + "," + szText + ")");
+  }
+  static void End(int iNewId) {
+    gCalls.push_back("end" + std::to_string(Group) + "(" + std::to_string(iNewId) + ")");
+  }
+  static void Init() { gCalls.push_back("init" + std::to_string(Group)); }
+  static constexpr PARSE_SECTION_HOOKS kHooks = {Parse, End, Init};
+};
+
+class Dispatch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gCalls.clear();
+    PARSE_SetSectionHooks(GROUP_HEADER, &Recorder<GROUP_HEADER>::kHooks);
+    PARSE_SetSectionHooks(GROUP_COMPONENT, &Recorder<GROUP_COMPONENT>::kHooks);
+    PARSE_SetSectionHooks(GROUP_MODEL, &Recorder<GROUP_MODEL>::kHooks);
+    PARSE_SetSectionHooks(GROUP_PKGMDL, &Recorder<GROUP_PKGMDL>::kHooks);
+  }
+  void TearDown() override {
+    for (KeywordGroup eGroup : {GROUP_HEADER, GROUP_COMPONENT, GROUP_MODEL, GROUP_PKGMDL}) {
+      PARSE_SetSectionHooks(eGroup, nullptr);
+    }
+  }
+  // Scans the text as a file; returns the scanner's output.
+  std::string Scan(const std::string &szText, int eMode = MODE_IBS) {
+    ResetLineNumber();  // also points the directory prefix at the temporary directory
+    std::filesystem::path path = std::filesystem::temp_directory_path() / "vortanik_dispatch.ibs";
+    {
+      std::ofstream out(path, std::ios::binary);
+      out << szText;
+    }
+    std::string szOutput = CaptureOutput([&] {
+      PARSE_File(eMode == MODE_IBS ? path.string().c_str() : "vortanik_dispatch.ibs", eMode);
+    });
+    std::filesystem::remove(path);
+    return szOutput;
+  }
+};
+
+TEST_F(Dispatch, EndHookThenStartHookThenLineHandler) {
+  Scan("[IBIS Ver] 2.1\n[Component] A\n|comment\nx y\n[Model] m\nModel_type I/O\n[Pulldown]\n[End]\n");
+  const std::vector<std::string> expected = {
+      "init1",                    "parse1(1,0,[IBIS Ver] 2.1)",
+      "end1(9)",                  "init2",
+      "parse2(1,9,[Component] A)", "parse2(2,9,x y)",
+      "end2(16)",                 "init3",
+      "parse3(1,16,[Model] m)",   "parse3(2,16,Model_type I/O)",
+      "end3(23)",                 "parse3(1,23,[Pulldown])",
+      "end3(48)",
+  };
+  EXPECT_EQ(gCalls, expected);
+}
+
+TEST_F(Dispatch, AnUnrecognisedKeywordRunsNoHookAndOrphansItsData) {
+  std::string szOut = Scan("[Model] m\n[Bogus]\ndata\n[Pullup]\n[End]\n");
+  const std::vector<std::string> expected = {"init3", "parse3(1,16,[Model] m)",
+                                             "parse3(1,24,[Pullup])", "end3(48)"};
+  EXPECT_EQ(gCalls, expected);  // no end hook for [Model], neither at [Bogus] nor at [Pullup]
+  EXPECT_NE(szOut.find("ERROR (line    2) - Invalid Keyword. Bogus\n"), std::string::npos);
+  EXPECT_NE(szOut.find("ERROR (line    3) - Data for unknown keyword.\ndata\n"), std::string::npos);
+}
+
+TEST_F(Dispatch, CommentsAndTrailingBlanksAreStrippedBeforeTheHandler) {
+  Scan("[Model]   m1   | a comment\n[End]\n");
+  ASSERT_GE(gCalls.size(), 2u);
+  EXPECT_EQ(gCalls[1], "parse3(1,16,[Model]   m1)");
+}
+
+TEST_F(Dispatch, ManufacturerIdFollowsItsContext) {
+  Scan("[Component] c\n[Manufacturer] a\n[Define Package Model] p\n[Manufacturer] b\n"
+       "[Number Of Pins] 2\n[Manufacturer] c\n[OEM] o\n[Manufacturer] d\n[End]\n");
+  std::vector<std::string> parses;
+  for (const std::string &szCall : gCalls) {
+    if (szCall.find("[Manufacturer]") != std::string::npos) parses.push_back(szCall);
+  }
+  const std::vector<std::string> expected = {
+      "parse2(1,10,[Manufacturer] a)", "parse4(1,35,[Manufacturer] b)",
+      "parse2(1,10,[Manufacturer] c)", "parse4(1,35,[Manufacturer] d)"};
+  EXPECT_EQ(parses, expected);
+}
+
+TEST_F(Dispatch, PackageFilesIgnoreComponentsAndModels) {
+  std::string szOut = Scan("[Component] c\n[Pin] x\n1 a b\n[Model] m\n[Define Package Model] p\n[End]\n",
+                           MODE_PKG);
+  const std::vector<std::string> expected = {"end2(12)", "end2(16)", "end3(34)", "init4",
+                                             "parse4(1,34,[Define Package Model] p)", "end4(48)"};
+  EXPECT_EQ(gCalls, expected);
+  EXPECT_NE(szOut.find("ERROR (line    1) - Illegal keyword for a '.pkg' file.\n"), std::string::npos);
+  EXPECT_NE(szOut.find("ERROR (line    4) - Illegal keyword for a '.pkg' file.\n"), std::string::npos);
+}
+
+TEST_F(Dispatch, MissingEndIsSuppliedAndClosesTheSection) {
+  std::string szOut = Scan("[Model] m\n");
+  EXPECT_EQ(gCalls.back(), "end3(48)");
+  EXPECT_NE(szOut.find("ERROR - Required keyword 'End' not found.\n"), std::string::npos);
+}
+
+TEST(LookupKeyword, Names) {
+  struct Case {
+    const char *szLine;
+    int iPrevious;
+    int iResult;
+    int iId;
+    const char *szOutput;
+  };
+  std::string szLong78 = "[" + std::string(78, 'a') + "]";
+  std::string szLong77 = "[" + std::string(77, 'a') + "]";
+  const Case cases[] = {
+      {"[model]", NOT_KEY, 1, MODEL, ""},
+      {"[PIN MAPPING] x", NOT_KEY, 1, PIN_MAPPING, ""},
+      {"[Pin_Mapping]", NOT_KEY, 1, PIN_MAPPING, ""},
+      {"[End]", MODEL, 1, END, ""},
+      {"[Manufacturer]", DESCRIPTION, 1, PKG_MANUFACTURER, ""},
+      {"[Manufacturer]", NUMBER_OF_PINS, 1, MANUFACTURER, ""},
+      {"[ Model]", NOT_KEY, 0, NOT_KEY, "ERROR (line    0) - Invalid Keyword. _Model\n"},
+      {"[Model", NOT_KEY, 0, -5, "ERROR (line    0) - Keyword Missing Ending Bracket (']').\n"},
+      {"[]", NOT_KEY, 0, -5, "ERROR (line    0) - Invalid Keyword.\n"},
+      {szLong78.c_str(), NOT_KEY, 0, -5, "ERROR (line    0) - Invalid Keyword.\n"},
+      {"[NOT_KEY]", NOT_KEY, 0, NOT_KEY, "ERROR (line    0) - Invalid Keyword. NOT_KEY\n"},
+  };
+  for (const Case &c : cases) {
+    int iId = -5;
+    int iResult = -1;
+    EXPECT_EQ(CaptureFindings([&] { iResult = PARSE_LookupKeyword(c.szLine, c.iPrevious, iId); }), c.szOutput)
+        << c.szLine;
+    EXPECT_EQ(iResult, c.iResult) << c.szLine;
+    EXPECT_EQ(iId, c.iId) << c.szLine;
+  }
+  int iId = 0;
+  // The longest accepted name: looked up, not found, and its finding (94 characters) stays on one line.
+  std::string szOut = CaptureFindings([&] { PARSE_LookupKeyword(szLong77.c_str(), NOT_KEY, iId); });
+  EXPECT_EQ(szOut, "ERROR (line    0) - Invalid Keyword. " + std::string(77, 'a') + "\n");
+}
+
+}  // namespace
