@@ -15,18 +15,39 @@ std::string CaptureOutput(F &&body) {
   return ::testing::internal::GetCapturedStdout();
 }
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
 #include "parse/parse.h"
 
+// A file in the temporary directory whose name no other test process uses (CTest runs test
+// processes side by side), removed when the value goes.
+class TempFile {
+ public:
+  explicit TempFile(const std::string &szContents) {
+    static int iCounter = 0;
+    path_ = std::filesystem::temp_directory_path() /
+            ("vortanik_test_" + std::to_string(getpid()) + "_" + std::to_string(iCounter++) + ".ibs");
+    std::ofstream out(path_, std::ios::binary);
+    out << szContents;
+  }
+  ~TempFile() { std::filesystem::remove(path_); }
+  TempFile(const TempFile &) = delete;
+  TempFile &operator=(const TempFile &) = delete;
+  std::string Path() const { return path_.string(); }
+  std::string Name() const { return path_.filename().string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
 // Findings carry the scanner's line number, which outlives a pass; scanning an empty file
 // brings it back to 0 so expected texts do not depend on which tests ran before.
 inline void ResetLineNumber() {
-  std::filesystem::path path = std::filesystem::temp_directory_path() / "vortanik_empty.ibs";
-  { std::ofstream out(path, std::ios::binary); }
-  CaptureOutput([&] { PARSE_File(path.string().c_str(), MODE_IBS); });
-  std::filesystem::remove(path);
+  TempFile empty("");
+  CaptureOutput([&] { PARSE_File(empty.Path().c_str(), MODE_IBS); });
 }
 
 // Output of code that reports findings made outside any pass (line number 0).

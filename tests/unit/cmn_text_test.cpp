@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "capture.h"
 #include "cmn/cmn.h"
 
 namespace {
@@ -90,22 +91,17 @@ TEST(Text, CaseConversionTouchesOnlyAsciiLetters) {
 
 // Lines read from a file's bytes with a given buffer size.
 std::vector<std::string> ReadAll(const std::string &szBytes, size_t uiSize) {
-  std::filesystem::path path = std::filesystem::temp_directory_path() / "vortanik_readline.ibs";
-  {
-    std::ofstream out(path, std::ios::binary);
-    out << szBytes;
-  }
+  TempFile temp(szBytes);
   CMN_FileHandle file;
   std::string szOpened;
   std::vector<std::string> lines;
   testing::internal::CaptureStdout();
-  int iOpened = CMN_OpenFile(path.string().c_str(), MODE_IBS, file, szOpened);
+  int iOpened = CMN_OpenFile(temp.Path().c_str(), MODE_IBS, file, szOpened);
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(iOpened, 1);
   if (iOpened != 1) return lines;
   std::vector<char> buffer(uiSize);
   while (CMN_ReadLine(buffer.data(), uiSize, file.get()) != nullptr) lines.emplace_back(buffer.data());
-  std::filesystem::remove(path);
   return lines;
 }
 

@@ -44,16 +44,10 @@ class Dispatch : public ::testing::Test {
   // Scans the text as a file; returns the scanner's output.
   std::string Scan(const std::string &szText, int eMode = MODE_IBS) {
     ResetLineNumber();  // also points the directory prefix at the temporary directory
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "vortanik_dispatch.ibs";
-    {
-      std::ofstream out(path, std::ios::binary);
-      out << szText;
-    }
-    std::string szOutput = CaptureOutput([&] {
-      PARSE_File(eMode == MODE_IBS ? path.string().c_str() : "vortanik_dispatch.ibs", eMode);
+    TempFile file(szText);
+    return CaptureOutput([&] {
+      PARSE_File(eMode == MODE_IBS ? file.Path().c_str() : file.Name().c_str(), eMode);
     });
-    std::filesystem::remove(path);
-    return szOutput;
   }
 };
 

@@ -1,6 +1,7 @@
 // Layout windows of the reporter: which texts move to an indented second line.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "report/report.h"
@@ -13,6 +14,11 @@ struct LayoutCase {
   size_t uiLength;
   bool bTwoLines;
 };
+
+void PrintTo(const LayoutCase &c, std::ostream *os) {
+  *os << (c.eSeverity == SEV_ERROR ? "error" : "warning") << (c.bAtLine ? " at line" : "") << ", "
+      << c.uiLength << " characters";
+}
 
 class LayoutWindow : public ::testing::TestWithParam<LayoutCase> {};
 
