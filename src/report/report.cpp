@@ -88,12 +88,19 @@ REPORT_ENTRY(RPT_ErrorAtLine, SEV_ERROR, true)
 REPORT_ENTRY(RPT_Warning, SEV_WARNING, false)
 REPORT_ENTRY(RPT_WarningAtLine, SEV_WARNING, true)
 
+std::string RPT_FormatSummary(const RPT_COUNTS &counts) {
+  std::string szOut;
+  if (counts.iBugs != 0 || counts.iErrors != 0 || counts.iWarnings != 0) szOut += "\n";
+  if (counts.iBugs != 0) szOut += Printf("Bugs    : %d\n", counts.iBugs);
+  szOut += Printf("Errors  : %d\n", counts.iErrors);
+  if (counts.iWarnings != 0) szOut += Printf("Warnings: %d\n", counts.iWarnings);
+  szOut += Printf("\nFile %s\n", (counts.iBugs != 0 || counts.iErrors != 0) ? "Failed" : "Passed");
+  return szOut;
+}
+
 void RPT_Summary() {
-  if (gCounts.iBugs != 0 || gCounts.iErrors != 0 || gCounts.iWarnings != 0) std::fputs("\n", stdout);
-  if (gCounts.iBugs != 0) std::printf("Bugs    : %d\n", gCounts.iBugs);
-  std::printf("Errors  : %d\n", gCounts.iErrors);
-  if (gCounts.iWarnings != 0) std::printf("Warnings: %d\n", gCounts.iWarnings);
-  std::printf("\nFile %s\n", (gCounts.iBugs != 0 || gCounts.iErrors != 0) ? "Failed" : "Passed");
+  std::string szOut = RPT_FormatSummary(gCounts);
+  std::fwrite(szOut.data(), 1, szOut.size(), stdout);
 }
 
 RPT_COUNTS RPT_GetCounts() { return gCounts; }

@@ -32,6 +32,9 @@ struct RPT_COUNTS {
 };
 RPT_COUNTS RPT_GetCounts();
 
+// The summary's text for the given counts (pure, for tests).
+std::string RPT_FormatSummary(const RPT_COUNTS &counts);
+
 // Prints "<file>:<line>:assertion failed.", flushes standard output and aborts.
 [[noreturn]] void RPT_AssertFailed(const char *szFile, int iLine);
 

@@ -67,4 +67,19 @@ TEST(Layout, EmbeddedLineEndCountsInTheLength) {
   EXPECT_EQ(RPT_Layout(SEV_ERROR, true, 3, szText), "ERROR (line    3) -\n    " + szText + "\n");
 }
 
+TEST(Summary, CountsAndVerdict) {
+  struct Case {
+    RPT_COUNTS counts;
+    const char *szExpected;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, "Errors  : 0\n\nFile Passed\n"},
+      {{0, 0, 2}, "\nErrors  : 0\nWarnings: 2\n\nFile Passed\n"},
+      {{1, 0, 0}, "\nBugs    : 1\nErrors  : 0\n\nFile Failed\n"},
+      {{0, 3, 0}, "\nErrors  : 3\n\nFile Failed\n"},
+      {{2, 5, 7}, "\nBugs    : 2\nErrors  : 5\nWarnings: 7\n\nFile Failed\n"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(RPT_FormatSummary(c.counts), c.szExpected);
+}
+
 }  // namespace
