@@ -15,8 +15,6 @@ constexpr size_t kBlockSize = 1 << 16;
 // Directory part of the last .ibs file opened, up to and including its last separator.
 std::string gszDirectoryPrefix;
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
 char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 char ToLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
