@@ -78,6 +78,18 @@ void CheckFileName(const char *szValue) {
   CMN_CheckReservedWord(szName.c_str());
 }
 
+// A one-line value keyword: a duplicate is reported and the first value kept.
+void SetValueKeyword(bool &bSeen, std::string &szDest, const char *szValue, size_t uiLimit,
+                     const char *szName) {
+  if (bSeen) {
+    RPT_ErrorAtLine("Duplicate %s keyword.", szName);
+    return;
+  }
+  bSeen = true;
+  CMN_SetString(szDest, szValue, uiLimit, szName);
+  CMN_CheckReservedWord(szDest.c_str());
+}
+
 // A text keyword: a duplicate is reported (its data lines still join the first text).
 void AddTextKeyword(bool &bSeen, std::optional<std::string> &szText, const char *szValue,
                     const char *szDuplicate) {
@@ -100,22 +112,10 @@ void ParseKeyword(int iId, char *szText) {
       CheckFileName(szText);
       break;
     case FILE_REV:
-      if (gSeen.bFileRev) {
-        RPT_ErrorAtLine("Duplicate File_Rev keyword.");
-      } else {
-        gSeen.bFileRev = true;
-        CMN_SetString(gpHdr->szFileRev, szText, kFileRevLimit, "File_Rev");
-        CMN_CheckReservedWord(gpHdr->szFileRev.c_str());
-      }
+      SetValueKeyword(gSeen.bFileRev, gpHdr->szFileRev, szText, kFileRevLimit, "File_Rev");
       break;
     case DATE:
-      if (gSeen.bDate) {
-        RPT_ErrorAtLine("Duplicate Date keyword.");
-      } else {
-        gSeen.bDate = true;
-        CMN_SetString(gpHdr->szDate, szText, kDateLimit, "Date");
-        CMN_CheckReservedWord(gpHdr->szDate.c_str());
-      }
+      SetValueKeyword(gSeen.bDate, gpHdr->szDate, szText, kDateLimit, "Date");
       break;
     case SOURCE:
       AddTextKeyword(gSeen.bSource, gpHdr->szSource, szText, "Duplicate Source keyword.");
