@@ -150,8 +150,7 @@ void ReadPinLine(LEGACY_COMPONENT &component, int iItems, int iHeaderItems,
       if (std::strlen(szText) > kPinValueMax) {
         LEGACY_Message(LM_TOO_LONG, kPinValueNames[i], "9");
       } else {
-        LEGACY_GetValue(true, szText, kPinValueLabels[i], apValues[i]->dValue,
-                        apValues[i]->cFlag);
+        LEGACY_GetValue(true, szText, kPinValueLabels[i], apValues[i]->dValue, apValues[i]->cFlag);
       }
     }
   }

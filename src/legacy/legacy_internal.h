@@ -44,18 +44,26 @@ struct LegacyKeywordEntry {
 };
 
 inline constexpr LegacyKeywordEntry kLegacyKeywords[] = {
-    {LK_IBIS_VER, "IBIS VER"},         {LK_COMMENT_CHAR, "COMMENT CHAR"},
-    {LK_FILE_NAME, "FILE NAME"},       {LK_FILE_REV, "FILE REV"},
-    {LK_DATE, "DATE"},                 {LK_SOURCE, "SOURCE"},
-    {LK_NOTES, "NOTES"},               {LK_DISCLAIMER, "DISCLAIMER"},
-    {LK_COMPONENT, "COMPONENT"},       {LK_MANUFACTURER, "MANUFACTURER"},
-    {LK_PACKAGE, "PACKAGE"},           {LK_PIN, "PIN"},
-    {LK_MODEL, "MODEL"},               {LK_VOLTAGE_RANGE, "VOLTAGE RANGE"},
-    {LK_PULLDOWN, "PULLDOWN"},         {LK_PULLUP, "PULLUP"},
-    {LK_GND_CLAMP, "GND_CLAMP"},       {LK_POWER_CLAMP, "POWER_CLAMP"},
-    {LK_RAMP, "RAMP"},                 {LK_END, "END"},
+    {LK_IBIS_VER, "IBIS VER"},   {LK_COMMENT_CHAR, "COMMENT CHAR"},
+    {LK_FILE_NAME, "FILE NAME"}, {LK_FILE_REV, "FILE REV"},
+    {LK_DATE, "DATE"},           {LK_SOURCE, "SOURCE"},
+    {LK_NOTES, "NOTES"},         {LK_DISCLAIMER, "DISCLAIMER"},
+    {LK_COMPONENT, "COMPONENT"}, {LK_MANUFACTURER, "MANUFACTURER"},
+    {LK_PACKAGE, "PACKAGE"},     {LK_PIN, "PIN"},
+    {LK_MODEL, "MODEL"},         {LK_VOLTAGE_RANGE, "VOLTAGE RANGE"},
+    {LK_PULLDOWN, "PULLDOWN"},   {LK_PULLUP, "PULLUP"},
+    {LK_GND_CLAMP, "GND_CLAMP"}, {LK_POWER_CLAMP, "POWER_CLAMP"},
+    {LK_RAMP, "RAMP"},           {LK_END, "END"},
 };
 static_assert(std::size(kLegacyKeywords) == LK_COUNT, "one entry per keyword id");
+static_assert(
+    [] {
+      for (int i = 0; i < LK_COUNT; ++i) {
+        if (kLegacyKeywords[i].iId != i) return false;
+      }
+      return true;
+    }(),
+    "each keyword id equals its position");
 
 // Longest name the keyword table holds; longer bracket texts cannot match.
 inline constexpr size_t LEGACY_KEYWORD_MAX = 13;
@@ -80,11 +88,22 @@ struct LegacySubparamEntry {
 };
 
 inline constexpr LegacySubparamEntry kLegacySubparams[] = {
-    {"Model_type", false, LS_MODEL_TYPE}, {"Polarity", false, LS_POLARITY},
-    {"Enable", false, LS_ENABLE},         {"Vinl", true, LS_VINL},
-    {"Vinh", true, LS_VINH},              {"C_comp", false, LS_C_COMP},
+    {"Model_type", false, LS_MODEL_TYPE},
+    {"Polarity", false, LS_POLARITY},
+    {"Enable", false, LS_ENABLE},
+    {"Vinl", true, LS_VINL},
+    {"Vinh", true, LS_VINH},
+    {"C_comp", false, LS_C_COMP},
 };
 static_assert(std::size(kLegacySubparams) == LS_COUNT, "one entry per subparameter index");
+static_assert(
+    [] {
+      for (int i = 0; i < LS_COUNT; ++i) {
+        if (kLegacySubparams[i].iIndex != i) return false;
+      }
+      return true;
+    }(),
+    "each subparameter index equals its position");
 
 // ---------------------------------------------------------------------------------------------
 // Messages. ORDER kLegacyMessages: a message is looked up by its number.
@@ -213,8 +232,13 @@ struct LEGACY_VI_POINT {
   LEGACY_TRIPLE current;
 };
 
-enum LegacyTable : int { TBL_PULLDOWN = 0, TBL_PULLUP = 1, TBL_GND_CLAMP = 2, TBL_POWER_CLAMP = 3,
-                         TBL_COUNT = 4 };
+enum LegacyTable : int {
+  TBL_PULLDOWN = 0,
+  TBL_PULLUP = 1,
+  TBL_GND_CLAMP = 2,
+  TBL_POWER_CLAMP = 3,
+  TBL_COUNT = 4
+};
 
 struct LEGACY_VI_TABLE {
   int iCount = -1;  // -1 while the keyword was not given
@@ -234,7 +258,7 @@ struct LEGACY_SLOPE {
 enum LegacySlopeId : int { SLOPE_R = 0, SLOPE_F = 1, SLOPE_COUNT = 2 };
 
 struct LEGACY_MODEL {
-  std::string szName;  // up to 20 characters
+  std::string szName;                               // up to 20 characters
   char cModelType = 0, cPolarity = 0, cEnable = 0;  // 0 not given, blank given but invalid
   std::array<bool, LS_COUNT> abGiven{};
   LEGACY_VALUE vinl, vinh;

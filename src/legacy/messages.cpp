@@ -7,7 +7,7 @@
 
 #include "legacy/legacy_internal.h"
 
-const LegacyMessageEntry kLegacyMessages[LM_COUNT] = {
+constexpr LegacyMessageEntry kLegacyMessages[LM_COUNT] = {
     {0, 1, "This Program's Primary Keyword Structure is Erroneous"},
     {1, 1, "This Program's Model Subparameter Structure Is Erroneous"},
     {2, 1, "Unhandled Keyword: %s"},
@@ -77,6 +77,14 @@ const LegacyMessageEntry kLegacyMessages[LM_COUNT] = {
 
 namespace {
 
+constexpr bool NumbersMatchPositions() {
+  for (int i = 0; i < LM_COUNT; ++i) {
+    if (kLegacyMessages[i].iNumber != i) return false;
+  }
+  return true;
+}
+static_assert(NumbersMatchPositions(), "each message number equals its position");
+
 LegacyCounts gCounts;
 
 // The items of the last split: the first six kept, all counted.
@@ -136,9 +144,7 @@ void LEGACY_ResetCounts() { gCounts = LegacyCounts{}; }
 std::string LEGACY_Layout(int iLevel, long lLine, std::string_view szText) {
   std::string szOut;
   switch (iLevel) {
-    case LEVEL_ERROR:
-      szOut = "ERROR - ";
-      break;
+    case LEVEL_ERROR: szOut = "ERROR - "; break;
     case LEVEL_ERROR_AT_LINE: {
       char acHead[48];
       std::snprintf(acHead, sizeof acHead, "ERROR (line %4ld) -", lLine);
@@ -153,9 +159,7 @@ std::string LEGACY_Layout(int iLevel, long lLine, std::string_view szText) {
                   ? std::string("WARNING -\n") + kSecondLineIndent
                   : std::string("WARNING - ");
       break;
-    default:
-      szOut = "PROGRAM BUG - ";
-      break;
+    default: szOut = "PROGRAM BUG - "; break;
   }
   szOut += szText;
   szOut += '\n';
@@ -199,8 +203,7 @@ void LEGACY_Report(int iLevel, std::string_view szText) {
   std::fwrite(szOut.data(), 1, szOut.size(), stdout);
 }
 
-void LEGACY_Message(int iNumber, const char *a1, const char *a2, const char *a3,
-                    const char *a4) {
+void LEGACY_Message(int iNumber, const char *a1, const char *a2, const char *a3, const char *a4) {
   if (iNumber < 0 || iNumber >= LM_COUNT) {
     LEGACY_Report(LEVEL_BUG, "This Program's Error Message Structure is Erroneous");
     return;

@@ -19,9 +19,9 @@ struct SettingEntry {
 };
 
 constexpr SettingEntry kSettings[] = {
-    {LS_MODEL_TYPE, "Input", 'i'},      {LS_MODEL_TYPE, "Output", 'o'},
-    {LS_MODEL_TYPE, "I/O", 'I'},        {LS_MODEL_TYPE, "3-state", '3'},
-    {LS_MODEL_TYPE, "Open_drain", 'D'}, {LS_POLARITY, "Inverting", 'I'},
+    {LS_MODEL_TYPE, "Input", 'i'},       {LS_MODEL_TYPE, "Output", 'o'},
+    {LS_MODEL_TYPE, "I/O", 'I'},         {LS_MODEL_TYPE, "3-state", '3'},
+    {LS_MODEL_TYPE, "Open_drain", 'D'},  {LS_POLARITY, "Inverting", 'I'},
     {LS_POLARITY, "Non-Inverting", 'N'}, {LS_ENABLE, "Active-High", 'H'},
     {LS_ENABLE, "Active-Low", 'L'},
 };
@@ -85,8 +85,7 @@ void ReadSetting(LEGACY_MODEL &model, int iSubparam, int iItems) {
   }
   for (const SettingEntry &entry : kSettings) {
     if (entry.iSubparam == iSubparam && LEGACY_StrEqualNoCase(szValue, entry.szValue) == 0) {
-      LEGACY_Message(LM_INVALID_SETTING_TRY, szName, szValue, model.szName.c_str(),
-                     entry.szValue);
+      LEGACY_Message(LM_INVALID_SETTING_TRY, szName, szValue, model.szName.c_str(), entry.szValue);
       return;
     }
   }
@@ -292,17 +291,16 @@ bool LEGACY_ReadVITable(LEGACY_MODEL &model, int iTable) {
     }
     LEGACY_VI_POINT &point = table.aPoints[static_cast<size_t>(table.iCount)];
     point = LEGACY_VI_POINT{};
-    LEGACY_GetValue(false, LEGACY_Item(0), Label(szTable, "Voltage").c_str(),
-                    point.voltage.dValue, point.voltage.cFlag);
+    LEGACY_GetValue(false, LEGACY_Item(0), Label(szTable, "Voltage").c_str(), point.voltage.dValue,
+                    point.voltage.cFlag);
     for (int iCorner = CORNER_TYP; iCorner <= CORNER_MAX; ++iCorner) {
       if (iItems < iCorner + 2) {
         LEGACY_Message(LM_DEFINITION_MISSING_DATA, szTable, kCurrentWords[iCorner]);
         continue;
       }
       LEGACY_VALUE &current = point.current[iCorner];
-      LEGACY_GetValue(true, LEGACY_Item(iCorner + 1),
-                      Label(szTable, kCornerNames[iCorner]).c_str(), current.dValue,
-                      current.cFlag);
+      LEGACY_GetValue(true, LEGACY_Item(iCorner + 1), Label(szTable, kCornerNames[iCorner]).c_str(),
+                      current.dValue, current.cFlag);
       if (iCorner == CORNER_TYP && table.iCount == 0 && current.cFlag == 'N') {
         LEGACY_Message(LM_CURVE_NA_TYPICAL, model.szName.c_str(), szTable, "Starts");
       }
@@ -353,8 +351,8 @@ bool LEGACY_ReadRamp(LEGACY_MODEL &model) {
       }
       LEGACY_SLOPE_VALUE &value = slope.aCorners[static_cast<size_t>(iCorner)];
       LEGACY_GetSlope(iCorner != CORNER_TYP, Label(szName, kCornerNames[iCorner]).c_str(),
-                      LEGACY_Item(iCorner + 1), value.dV.dValue, value.dt.dValue,
-                      value.dV.cFlag, value.dt.cFlag);
+                      LEGACY_Item(iCorner + 1), value.dV.dValue, value.dt.dValue, value.dV.cFlag,
+                      value.dt.cFlag);
     }
     if (iItems > 4) LEGACY_CheckItemCount(false, iItems, 4, 0, szName);
   }

@@ -32,16 +32,14 @@ TEST_P(LegacyLayoutWindow, MovesOnlyTextsInsideTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, LegacyLayoutWindow,
-    ::testing::Values(LayoutCase{LEVEL_ERROR_AT_LINE, 0, false},
-                      LayoutCase{LEVEL_ERROR_AT_LINE, 59, false},
-                      LayoutCase{LEVEL_ERROR_AT_LINE, 60, true},
-                      LayoutCase{LEVEL_ERROR_AT_LINE, 72, true},
-                      LayoutCase{LEVEL_ERROR_AT_LINE, 73, false},
-                      LayoutCase{LEVEL_ERROR_AT_LINE, 300, false},
-                      LayoutCase{LEVEL_WARNING, 69, false}, LayoutCase{LEVEL_WARNING, 70, true},
-                      LayoutCase{LEVEL_WARNING, 73, true}, LayoutCase{LEVEL_WARNING, 74, false},
-                      LayoutCase{LEVEL_WARNING, 60, false}, LayoutCase{LEVEL_ERROR, 60, false},
-                      LayoutCase{LEVEL_ERROR, 71, false}, LayoutCase{LEVEL_BUG, 70, false}));
+    ::testing::Values(
+        LayoutCase{LEVEL_ERROR_AT_LINE, 0, false}, LayoutCase{LEVEL_ERROR_AT_LINE, 59, false},
+        LayoutCase{LEVEL_ERROR_AT_LINE, 60, true}, LayoutCase{LEVEL_ERROR_AT_LINE, 72, true},
+        LayoutCase{LEVEL_ERROR_AT_LINE, 73, false}, LayoutCase{LEVEL_ERROR_AT_LINE, 300, false},
+        LayoutCase{LEVEL_WARNING, 69, false}, LayoutCase{LEVEL_WARNING, 70, true},
+        LayoutCase{LEVEL_WARNING, 73, true}, LayoutCase{LEVEL_WARNING, 74, false},
+        LayoutCase{LEVEL_WARNING, 60, false}, LayoutCase{LEVEL_ERROR, 60, false},
+        LayoutCase{LEVEL_ERROR, 71, false}, LayoutCase{LEVEL_BUG, 70, false}));
 
 TEST(LegacyLayout, LineNumbersTakeFourColumnsOrMore) {
   EXPECT_EQ(LEGACY_Layout(LEVEL_ERROR_AT_LINE, 7, "x"), "ERROR (line    7) - x\n");
@@ -71,15 +69,15 @@ TEST_P(LegacyFormat, FillsPlaceholdersInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Placeholders, LegacyFormat,
-    ::testing::Values(
-        FormatCase{"'%s' Keyword Missing %s", "Model", "model_name",
-                   "'Model' Keyword Missing model_name"},
-        FormatCase{"Invalid Comment Character '%1.1s'", "#_char", nullptr,
-                   "Invalid Comment Character '#'"},
-        FormatCase{"Invalid Character (\"%1.1s\") In File name", "", nullptr,
-                   "Invalid Character (\"\") In File name"},
-        FormatCase{"%s Over %s Characters Long", "Date", nullptr, "Date Over  Characters Long"},
-        FormatCase{"100% sure %d", "a", nullptr, "100% sure %d"}));
+    ::testing::Values(FormatCase{"'%s' Keyword Missing %s", "Model", "model_name",
+                                 "'Model' Keyword Missing model_name"},
+                      FormatCase{"Invalid Comment Character '%1.1s'", "#_char", nullptr,
+                                 "Invalid Comment Character '#'"},
+                      FormatCase{"Invalid Character (\"%1.1s\") In File name", "", nullptr,
+                                 "Invalid Character (\"\") In File name"},
+                      FormatCase{"%s Over %s Characters Long", "Date", nullptr,
+                                 "Date Over  Characters Long"},
+                      FormatCase{"100% sure %d", "a", nullptr, "100% sure %d"}));
 
 class LegacyReporter : public ::testing::Test {
  protected:
@@ -89,9 +87,9 @@ class LegacyReporter : public ::testing::Test {
 
 TEST_F(LegacyReporter, CountsEachLevelInItsCounter) {
   ::testing::internal::CaptureStdout();
-  LEGACY_Message(LM_UNHANDLED_KEYWORD, "X");     // program bug
-  LEGACY_Message(LM_MISSING_KEYWORD, "END");     // error
-  LEGACY_Message(LM_INVALID_KEYWORD);            // error at line
+  LEGACY_Message(LM_UNHANDLED_KEYWORD, "X");         // program bug
+  LEGACY_Message(LM_MISSING_KEYWORD, "END");         // error
+  LEGACY_Message(LM_INVALID_KEYWORD);                // error at line
   LEGACY_Message(LM_SUSPICIOUS_VALUE, "L", "1p5p");  // warning
   const std::string szOut = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(szOut,
@@ -129,8 +127,7 @@ class LegacyItemCount : public ::testing::TestWithParam<ItemCountCase> {
 TEST_P(LegacyItemCount, ReportsTheCountsAsTheFileShowsThem) {
   const ItemCountCase &c = GetParam();
   ::testing::internal::CaptureStdout();
-  EXPECT_EQ(LEGACY_CheckItemCount(c.bKeywordLine, c.iFound, c.iExpected, c.iAlternative,
-                                  c.szName),
+  EXPECT_EQ(LEGACY_CheckItemCount(c.bKeywordLine, c.iFound, c.iExpected, c.iAlternative, c.szName),
             c.bResult);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.szOutput);
 }

@@ -38,25 +38,19 @@ TEST_P(LegacyGetValue, ReadsValueFlagAndFindings) {
 INSTANTIATE_TEST_SUITE_P(
     Numbers, LegacyGetValue,
     ::testing::Values(
-        ValueCase{false, "3.3", true, 3.3, ' ', ""},
-        ValueCase{false, "10pF", true, 10, 'p', ""},
-        ValueCase{false, "2M", true, 2, 'M', ""},
-        ValueCase{false, "10V", true, 10, ' ', ""},
+        ValueCase{false, "3.3", true, 3.3, ' ', ""}, ValueCase{false, "10pF", true, 10, 'p', ""},
+        ValueCase{false, "2M", true, 2, 'M', ""}, ValueCase{false, "10V", true, 10, ' ', ""},
         ValueCase{false, "1e-9", true, 1e-9, ' ', ""},
         ValueCase{false, "2.5E+3", true, 2500, ' ', ""},
         // An exponent without digits is a unit.
-        ValueCase{false, "1e", true, 1, ' ', ""},
-        ValueCase{false, ".5", true, 0.5, ' ', ""},
-        ValueCase{false, "-.5", true, -0.5, ' ', ""},
-        ValueCase{false, "+.5m", true, 0.5, 'm', ""},
-        ValueCase{false, "-3", true, -3, ' ', ""},
-        ValueCase{false, "1.", true, 1, ' ', ""},
+        ValueCase{false, "1e", true, 1, ' ', ""}, ValueCase{false, ".5", true, 0.5, ' ', ""},
+        ValueCase{false, "-.5", true, -0.5, ' ', ""}, ValueCase{false, "+.5m", true, 0.5, 'm', ""},
+        ValueCase{false, "-3", true, -3, ' ', ""}, ValueCase{false, "1.", true, 1, ' ', ""},
         ValueCase{false, "10p5", true, 10, 'p',
                   "WARNING - Suspicious L Value (\"10p5\"); Numeric In Scale.\n"},
         ValueCase{false, "0x10", true, 0, ' ',
                   "WARNING - Suspicious L Value (\"0x10\"); Numeric In Scale.\n"},
-        ValueCase{true, "NA", true, 0, 'N', ""},
-        ValueCase{true, "nA", true, 0, 'N', ""},
+        ValueCase{true, "NA", true, 0, 'N', ""}, ValueCase{true, "nA", true, 0, 'N', ""},
         ValueCase{false, "na", false, 0, 'N', "ERROR (line    0) - Invalid L Value (\"na\")\n"},
         ValueCase{false, "abc", false, kUntouched, '?',
                   "ERROR (line    0) - Invalid L Value (\"abc\")\n"},
@@ -64,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "ERROR (line    0) - Invalid L Value (\"-a\")\n"},
         ValueCase{false, "+.", false, kUntouched, '?',
                   "ERROR (line    0) - Invalid L Value (\"+.\")\n"},
-        ValueCase{false, "", false, kUntouched, '?', "ERROR (line    0) - Invalid L Value (\"\")\n"},
+        ValueCase{false, "", false, kUntouched, '?',
+                  "ERROR (line    0) - Invalid L Value (\"\")\n"},
         // A word after the number that starts with neither a letter nor a scale letter.
         ValueCase{false, "5%", false, kUntouched, '?',
                   "ERROR (line    0) - Invalid L Value (\"5%\")\n"},
@@ -103,24 +98,24 @@ TEST_P(LegacyGetSlope, ReadsBothHalves) {
 
 INSTANTIATE_TEST_SUITE_P(
     Slopes, LegacyGetSlope,
-    ::testing::Values(
-        SlopeCase{false, "1.2/0.5n", 1.2, ' ', 0.5, 'n', ""},
-        SlopeCase{true, "2/1n", 2, ' ', 1, 'n', ""},
-        SlopeCase{true, "NA", 0, 'N', 0, 'N', ""},
-        SlopeCase{true, "na", 0, 'N', 0, 'N', ""},
-        SlopeCase{false, "NA", kUntouched, '?', kUntouched, '?',
-                  "ERROR (line    0) - Invalid S Value (\"NA\")\n"},
-        SlopeCase{false, "1.2", kUntouched, '?', kUntouched, '?',
-                  "ERROR (line    0) - Invalid S Value (\"1.2\")\n"},
-        // Each half is read on its own, NA never allowed there.
-        SlopeCase{true, "a/1n", kUntouched, '?', 1, 'n',
-                  "ERROR (line    0) - Invalid S Value (\"a\")\n"},
-        SlopeCase{true, "1/NA", 1, ' ', 0, 'N', "ERROR (line    0) - Invalid S Value (\"NA\")\n"},
-        SlopeCase{false, "/", kUntouched, '?', kUntouched, '?',
-                  "ERROR (line    0) - Invalid S Value (\"\")\n"
-                  "ERROR (line    0) - Invalid S Value (\"\")\n"},
-        // Only the first "/" splits.
-        SlopeCase{false, "1/2/3", 1, ' ', kUntouched, '?',
-                  "ERROR (line    0) - Invalid S Value (\"2/3\")\n"}));
+    ::testing::Values(SlopeCase{false, "1.2/0.5n", 1.2, ' ', 0.5, 'n', ""},
+                      SlopeCase{true, "2/1n", 2, ' ', 1, 'n', ""},
+                      SlopeCase{true, "NA", 0, 'N', 0, 'N', ""},
+                      SlopeCase{true, "na", 0, 'N', 0, 'N', ""},
+                      SlopeCase{false, "NA", kUntouched, '?', kUntouched, '?',
+                                "ERROR (line    0) - Invalid S Value (\"NA\")\n"},
+                      SlopeCase{false, "1.2", kUntouched, '?', kUntouched, '?',
+                                "ERROR (line    0) - Invalid S Value (\"1.2\")\n"},
+                      // Each half is read on its own, NA never allowed there.
+                      SlopeCase{true, "a/1n", kUntouched, '?', 1, 'n',
+                                "ERROR (line    0) - Invalid S Value (\"a\")\n"},
+                      SlopeCase{true, "1/NA", 1, ' ', 0, 'N',
+                                "ERROR (line    0) - Invalid S Value (\"NA\")\n"},
+                      SlopeCase{false, "/", kUntouched, '?', kUntouched, '?',
+                                "ERROR (line    0) - Invalid S Value (\"\")\n"
+                                "ERROR (line    0) - Invalid S Value (\"\")\n"},
+                      // Only the first "/" splits.
+                      SlopeCase{false, "1/2/3", 1, ' ', kUntouched, '?',
+                                "ERROR (line    0) - Invalid S Value (\"2/3\")\n"}));
 
 }  // namespace
