@@ -98,7 +98,9 @@ void ReadVin(LEGACY_MODEL &model, int iSubparam) {
   const char cComment = LEGACY_CommentChar();
   const char *p = LEGACY_Line();
   while (IsBlank(*p)) ++p;
-  p += std::strlen(szName);  // the first item begins with the name
+  // Skip the name's letters; the bound keeps the cursor inside the line even when an overlong
+  // first item was dropped by the split and a later item matched.
+  for (size_t i = 0; i < std::strlen(szName) && *p != '\0'; ++i) ++p;
   while (IsBlank(*p)) ++p;
   if (*p != '=') {
     LEGACY_Message(LM_INVALID_VIN_LINE, szName, model.szName.c_str());
