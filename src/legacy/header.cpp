@@ -50,7 +50,7 @@ void CheckManufacturer(LEGACY_COMPONENT &component) {
   LEGACY_CopyText(szText, LEGACY_AfterBracket());
   if (szText.empty()) {
     LEGACY_Message(LM_MISSING_NAME, "Manufacturer");
-    szText = " ";
+    szText.assign(1, ' ');  // a blank marks "given, but empty"
   } else if (szText.size() > kManufacturerMax) {
     LEGACY_Message(LM_TOO_LONG, "Manufacturer's Name", "40");
     szText.resize(kManufacturerMax);
@@ -225,7 +225,7 @@ void LEGACY_ResetHeader() { gHeader = LegacyHeaderState{}; }
 
 bool LEGACY_CheckIbisVer() {
   if (!gHeader.szVersion.empty()) LEGACY_Message(LM_KEYWORD_REPEATED, "IBIS Ver");
-  gHeader.szVersion = " ";
+  gHeader.szVersion.assign(1, ' ');  // a blank marks "given, but empty"
   if (LEGACY_KeywordLineCount() != 1) LEGACY_Message(LM_IBIS_VER_NOT_FIRST);
   const int iItems = LEGACY_KeywordItems();
   if (iItems == 0) {
@@ -248,7 +248,7 @@ void LEGACY_CheckFileName() {
     LEGACY_Message(LM_KEYWORD_REPEATED, "File Name");
     return;
   }
-  gHeader.szFileName = " ";
+  gHeader.szFileName.assign(1, ' ');  // a blank marks "given, but empty"
   const int iItems = LEGACY_KeywordItems();
   if (iItems == 0) {
     LEGACY_Message(LM_KEYWORD_MISSING, "File Name", "filename");
@@ -361,7 +361,7 @@ bool LEGACY_CheckComponent(LEGACY_COMPONENT &component) {
   LEGACY_CopyText(szText, LEGACY_AfterBracket());
   if (szText.empty()) {
     LEGACY_Message(LM_MISSING_NAME, "Component");
-    component.szName = " ";
+    component.szName.assign(1, ' ');  // a blank marks "given, but empty"
     return false;
   }
   if (szText.size() > kComponentNameMax) {
