@@ -1,6 +1,11 @@
 // Layout windows of the reporter: which texts move to an indented second line.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -80,6 +85,40 @@ TEST(Summary, CountsAndVerdict) {
       {{2, 5, 7}, "\nBugs    : 2\nErrors  : 5\nWarnings: 7\n\nFile Failed\n"},
   };
   for (const Case &c : cases) EXPECT_EQ(RPT_FormatSummary(c.counts), c.szExpected);
+}
+
+}  // namespace
+
+namespace {
+
+// The assertion macro prints to standard output, flushes it and aborts: run it in a child
+// process whose standard output is a pipe.
+TEST(Assertion, PrintsPlaceFlushesAndAborts) {
+  int aiPipe[2];
+  ASSERT_EQ(pipe(aiPipe), 0);
+  // clang-format off
+  const int iLine = __LINE__; auto fail = [] { RPT_ASSERT(1 + 1 == 3); };
+  // clang-format on
+  std::fflush(stdout);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(aiPipe[1], STDOUT_FILENO);
+    close(aiPipe[0]);
+    std::fputs("before\n", stdout);  // still buffered when the assertion fails
+    fail();
+    _exit(0);
+  }
+  close(aiPipe[1]);
+  std::string szOut;
+  char acBuffer[256];
+  ssize_t n;
+  while ((n = read(aiPipe[0], acBuffer, sizeof acBuffer)) > 0) szOut.append(acBuffer, n);
+  close(aiPipe[0]);
+  int iStatus = 0;
+  waitpid(pid, &iStatus, 0);
+  EXPECT_TRUE(WIFSIGNALED(iStatus) && WTERMSIG(iStatus) == SIGABRT);
+  EXPECT_EQ(szOut, "before\nreport_test.cpp:" + std::to_string(iLine) + ":assertion failed.\n");
 }
 
 }  // namespace
