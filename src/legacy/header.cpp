@@ -315,25 +315,24 @@ void LEGACY_CheckDate() {
   gHeader.szDate = szText;
 }
 
-bool LEGACY_CheckSource() {
-  if (gHeader.bSourceGiven) {
-    LEGACY_Message(LM_KEYWORD_REPEATED, "Source");
+namespace {
+
+// A free-text keyword allowed once: a repeat is refused (its data lines are then skipped).
+bool CheckTextKeyword(bool &bGiven, const char *szName) {
+  if (bGiven) {
+    LEGACY_Message(LM_KEYWORD_REPEATED, szName);
     return false;
   }
-  gHeader.bSourceGiven = true;
+  bGiven = true;
   ConsumeDataLines();
   return true;
 }
 
-bool LEGACY_CheckNotes() {
-  if (gHeader.bNotesGiven) {
-    LEGACY_Message(LM_KEYWORD_REPEATED, "Notes");
-    return false;
-  }
-  gHeader.bNotesGiven = true;
-  ConsumeDataLines();
-  return true;
-}
+}  // namespace
+
+bool LEGACY_CheckSource() { return CheckTextKeyword(gHeader.bSourceGiven, "Source"); }
+
+bool LEGACY_CheckNotes() { return CheckTextKeyword(gHeader.bNotesGiven, "Notes"); }
 
 void LEGACY_CheckDisclaimer() { ConsumeDataLines(); }
 

@@ -38,6 +38,15 @@ enum LegacyKeyword : int {
 // The reader's kind for a line that is not a keyword line.
 inline constexpr int LEGACY_DATA_LINE = -1;
 
+// True when every entry's own number (the member) equals its position in the table.
+template <typename Entry, size_t N>
+constexpr bool LEGACY_NumberedInOrder(const Entry (&table)[N], int Entry::*pNumber) {
+  for (size_t i = 0; i < N; ++i) {
+    if (table[i].*pNumber != static_cast<int>(i)) return false;
+  }
+  return true;
+}
+
 struct LegacyKeywordEntry {
   int iId;
   const char *szName;  // matched without regard to case; blanks and underscores are significant
@@ -56,14 +65,8 @@ inline constexpr LegacyKeywordEntry kLegacyKeywords[] = {
     {LK_RAMP, "RAMP"},           {LK_END, "END"},
 };
 static_assert(std::size(kLegacyKeywords) == LK_COUNT, "one entry per keyword id");
-static_assert(
-    [] {
-      for (int i = 0; i < LK_COUNT; ++i) {
-        if (kLegacyKeywords[i].iId != i) return false;
-      }
-      return true;
-    }(),
-    "each keyword id equals its position");
+static_assert(LEGACY_NumberedInOrder(kLegacyKeywords, &LegacyKeywordEntry::iId),
+              "each keyword id equals its position");
 
 // Longest name the keyword table holds; longer bracket texts cannot match.
 inline constexpr size_t LEGACY_KEYWORD_MAX = 13;
@@ -96,14 +99,8 @@ inline constexpr LegacySubparamEntry kLegacySubparams[] = {
     {"C_comp", false, LS_C_COMP},
 };
 static_assert(std::size(kLegacySubparams) == LS_COUNT, "one entry per subparameter index");
-static_assert(
-    [] {
-      for (int i = 0; i < LS_COUNT; ++i) {
-        if (kLegacySubparams[i].iIndex != i) return false;
-      }
-      return true;
-    }(),
-    "each subparameter index equals its position");
+static_assert(LEGACY_NumberedInOrder(kLegacySubparams, &LegacySubparamEntry::iIndex),
+              "each subparameter index equals its position");
 
 // ---------------------------------------------------------------------------------------------
 // Messages. ORDER kLegacyMessages: a message is looked up by its number.

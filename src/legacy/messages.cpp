@@ -77,13 +77,8 @@ constexpr LegacyMessageEntry kLegacyMessages[LM_COUNT] = {
 
 namespace {
 
-constexpr bool NumbersMatchPositions() {
-  for (int i = 0; i < LM_COUNT; ++i) {
-    if (kLegacyMessages[i].iNumber != i) return false;
-  }
-  return true;
-}
-static_assert(NumbersMatchPositions(), "each message number equals its position");
+static_assert(LEGACY_NumberedInOrder(kLegacyMessages, &LegacyMessageEntry::iNumber),
+              "each message number equals its position");
 
 LegacyCounts gCounts;
 
