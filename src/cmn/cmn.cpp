@@ -210,3 +210,5 @@ void CMN_TrimRight(char *szText) {
   while (uiLength > 1 && CMN_IsSpace(szText[uiLength - 1])) --uiLength;
   szText[uiLength] = '\0';
 }
+
+void CMN_ResetRun() { gszDirectoryPrefix.clear(); }

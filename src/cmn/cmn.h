@@ -51,6 +51,8 @@ void CMN_Rewind(CMN_FILE *pFile);
 // CMN_PATH_MAX + 1 characters; returns the number of characters copied including the terminator.
 size_t CMN_GetDirectoryPrefix(char *szDest);
 const std::string &CMN_DirectoryPrefix();
+// The directory prefix back to empty, as at program start.
+void CMN_ResetRun();
 
 // ---------------------------------------------------------------------------------------------
 // Text

@@ -24,3 +24,5 @@ void CMPNT_FreeList(std::unique_ptr<CMPNT> &pHead) {
 }
 
 void CMPNT_CheckAll(CMPNT *pHead) { RPT_ASSERT(pHead != nullptr); }
+
+void CMPNT_ResetRun() {}

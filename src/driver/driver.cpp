@@ -10,6 +10,7 @@
 #include "legacy/legacy.h"
 #include "parse/parse.h"
 #include "report/report.h"
+#include "xchk/xchk.h"
 
 namespace {
 
@@ -113,8 +114,14 @@ void DRV_Check21(const char *szFileName) {
 void DRV_FinalChecks() {
   IBIS *pIbis = nullptr;
   if (!IBIS_Get(pIbis)) return;
+  MDL *pModels = nullptr;
+  if (IBIS_GetModels(pIbis, pModels)) {
+    XCHK_CheckModels(pModels);
+    LIMCHK_CheckModels(pModels);
+  }
   CMPNT *pComponents = nullptr;
   if (IBIS_GetComponents(pIbis, pComponents)) {
+    LIMCHK_CheckComponents(pComponents);
     CMPNT_CheckAll(pComponents);
   } else {
     RPT_Error("Required keyword 'Component' not found.");
@@ -127,4 +134,18 @@ void DRV_Finish() {
   IBIS *pIbis = nullptr;
   if (IBIS_Get(pIbis)) IBIS_Destroy(pIbis);
   RPT_Summary();
+}
+
+void DRV_ResetRun() {
+  IBIS_ResetRun();
+  RPT_ResetRun();
+  CMN_ResetRun();
+  PARSE_ResetRun();
+  HDR_ResetRun();
+  CMPNT_ResetRun();
+  MDL_ResetRun();
+  CRV_ResetRun();
+  RAMP_ResetRun();
+  WVFRM_ResetRun();
+  PKGMDL_ResetRun();
 }

@@ -19,3 +19,7 @@ char *DRV_ProgramName(char *szArgv0);
 void DRV_Check21(const char *szFileName);
 void DRV_FinalChecks();
 void DRV_Finish();
+
+// Every module's state back to its program-start values, so a whole run can be repeated in one
+// process.
+void DRV_ResetRun();

@@ -210,3 +210,9 @@ void HDR_AddText(std::optional<std::string> &szSlot, const char *szLine) {
     szSlot = szLine;
   }
 }
+
+void HDR_ResetRun() {
+  gpHdr = nullptr;
+  giLastKeyword = NOT_KEY;
+  gSeen = Seen();
+}

@@ -32,3 +32,6 @@ void HDR_SetNext(HDR *pHdr, std::unique_ptr<HDR> pNext);
 void HDR_FreeList(std::unique_ptr<HDR> &pHead);
 // Appends a line to a multi-line text (the first line starts it).
 void HDR_AddText(std::optional<std::string> &szSlot, const char *szLine);
+
+// Module state back to its program-start values.
+void HDR_ResetRun();

@@ -74,3 +74,7 @@ void IBIS_Destroy(IBIS *pIbis) {
   PKGMDL_Destroy(pIbis->pPackageModels);
   gpIbis.reset();
 }
+
+void IBIS_ResetRun() {
+  if (gpIbis != nullptr) IBIS_Destroy(gpIbis.get());
+}

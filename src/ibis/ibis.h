@@ -34,3 +34,6 @@ PKGMDL *IBIS_AddPackageModel(IBIS *pIbis, std::unique_ptr<PKGMDL> pPkgMdl);
 
 // Releases every list and the container itself.
 void IBIS_Destroy(IBIS *pIbis);
+
+// Drops a container left by an interrupted run, as at program start.
+void IBIS_ResetRun();

@@ -3,6 +3,7 @@
 
 #include <iterator>
 
+// PIN, RAMP and ROW name records (a pin, a ramp, a matrix row), so their keywords carry KEY_.
 enum KeywordId : int {
   IBIS_VER = 0,
   COMMENT_CHAR = 1,
@@ -16,7 +17,7 @@ enum KeywordId : int {
   COMPONENT = 9,
   MANUFACTURER = 10,
   PACKAGE = 11,
-  PIN = 12,
+  KEY_PIN = 12,
   PACKAGE_MODEL = 13,
   PIN_MAPPING = 14,
   DIFF_PIN = 15,
@@ -35,7 +36,7 @@ enum KeywordId : int {
   RPOWER = 28,
   RAC = 29,
   CAC = 30,
-  RAMP = 31,
+  KEY_RAMP = 31,
   RISING_WAVEFORM = 32,
   FALLING_WAVEFORM = 33,
   DEFINE_PACKAGE_MODEL = 34,
@@ -49,7 +50,7 @@ enum KeywordId : int {
   INDUCTANCE_MATRIX = 42,
   CAPACITANCE_MATRIX = 43,
   BANDWIDTH = 44,
-  ROW = 45,
+  KEY_ROW = 45,
   END_MODEL_DATA = 46,
   END_PACKAGE_MODEL = 47,
   END = 48,
@@ -86,7 +87,7 @@ inline constexpr KeywordEntry kKeywords[] = {
     {"COMPONENT", COMPONENT},
     {"MANUFACTURER", MANUFACTURER},
     {"PACKAGE", PACKAGE},
-    {"PIN", PIN},
+    {"PIN", KEY_PIN},
     {"PACKAGE_MODEL", PACKAGE_MODEL},
     {"PIN_MAPPING", PIN_MAPPING},
     {"DIFF_PIN", DIFF_PIN},
@@ -105,7 +106,7 @@ inline constexpr KeywordEntry kKeywords[] = {
     {"RPOWER", RPOWER},
     {"RAC", RAC},
     {"CAC", CAC},
-    {"RAMP", RAMP},
+    {"RAMP", KEY_RAMP},
     {"RISING_WAVEFORM", RISING_WAVEFORM},
     {"FALLING_WAVEFORM", FALLING_WAVEFORM},
     {"DEFINE_PACKAGE_MODEL", DEFINE_PACKAGE_MODEL},
@@ -119,7 +120,7 @@ inline constexpr KeywordEntry kKeywords[] = {
     {"INDUCTANCE_MATRIX", INDUCTANCE_MATRIX},
     {"CAPACITANCE_MATRIX", CAPACITANCE_MATRIX},
     {"BANDWIDTH", BANDWIDTH},
-    {"ROW", ROW},
+    {"ROW", KEY_ROW},
     {"END_MODEL_DATA", END_MODEL_DATA},
     {"END_PACKAGE_MODEL", END_PACKAGE_MODEL},
     {"COMMENT_CHAR", COMMENT_CHAR},

@@ -253,3 +253,8 @@ void PARSE_SetSectionHooks(KeywordGroup eGroup, const PARSE_SECTION_HOOKS *pHook
   RPT_ASSERT(eGroup >= GROUP_HEADER && eGroup <= GROUP_PKGMDL);
   gHooks[eGroup] = pHooks != nullptr ? *pHooks : kModuleHooks[eGroup];
 }
+
+void PARSE_ResetRun() {
+  Reset();
+  gbTabReported = false;
+}

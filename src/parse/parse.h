@@ -35,3 +35,6 @@ struct PARSE_SECTION_HOOKS {
 };
 // Replaces the hooks of a group (GROUP_HEADER … GROUP_PKGMDL); nullptr restores the modules'.
 void PARSE_SetSectionHooks(KeywordGroup eGroup, const PARSE_SECTION_HOOKS *pHooks);
+
+// Scanner state, the tab-reported flag included, back to its program-start values.
+void PARSE_ResetRun();

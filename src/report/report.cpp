@@ -110,3 +110,5 @@ void RPT_AssertFailed(const char *szFile, int iLine) {
   std::fflush(stdout);
   std::abort();
 }
+
+void RPT_ResetRun() { gCounts = RPT_COUNTS(); }

@@ -35,6 +35,9 @@ RPT_COUNTS RPT_GetCounts();
 // The summary's text for the given counts (pure, for tests).
 std::string RPT_FormatSummary(const RPT_COUNTS &counts);
 
+// Counters back to zero, as at program start.
+void RPT_ResetRun();
+
 // Prints "<file>:<line>:assertion failed.", flushes standard output and aborts.
 [[noreturn]] void RPT_AssertFailed(const char *szFile, int iLine);
 

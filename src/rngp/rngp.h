@@ -1,51 +1,47 @@
 // rngp.h — one four-column table row (first column plus a typical/minimum/maximum triple), as in
 // VI and waveform tables, and the row list that keeps a table in file order.
+//
+// Vendor files carry millions of rows, so a row is a compact value (four doubles and four
+// one-byte states) and a table is one contiguous block of rows. Walks in either direction and
+// reversal in place are index operations on that block.
 #pragma once
 
 #include <cstddef>
-#include <memory>
+#include <cstdint>
+#include <vector>
 
 #include "rng/rng.h"
 
+// ORDER COLUMNS: the first column, then the three corners in the order of the corner numbers
+// (CORNER_TYP 0, CORNER_MIN 1, CORNER_MAX 2), so a corner's column is the corner plus 1.
+enum RNGP_Column : int { COL_FIRST = 0, COL_TYP = 1, COL_MIN = 2, COL_MAX = 3 };
+
 struct RNGP {
-  std::unique_ptr<RNGP> pNext;  // the following row, null for the last
-  RNGP *pPrev = nullptr;        // the preceding row, null for the first
-  RNG_VALUE first;              // the independent variable (voltage or time)
-  RNG_VALUE typ;
-  RNG_VALUE min;
-  RNG_VALUE max;
+  double adValue[4] = {0.0, 0.0, 0.0, 0.0};
+  std::uint8_t aiState[4] = {VAL_ABSENT, VAL_ABSENT, VAL_ABSENT, VAL_ABSENT};
+
+  double Value(int iColumn) const { return adValue[iColumn]; }
+  int State(int iColumn) const { return aiState[iColumn]; }
+  bool Given(int iColumn) const { return aiState[iColumn] == VAL_GIVEN; }
+  void Set(int iColumn, double dValue, int iState) {
+    adValue[iColumn] = dValue;
+    aiState[iColumn] = static_cast<std::uint8_t>(iState);
+  }
 };
+static_assert(sizeof(RNGP) <= 40, "a row stays compact");
 
-// A table's rows in file order. The last row and the count are kept beside the list so that
-// appending does not walk it.
-struct RNGP_LIST {
-  std::unique_ptr<RNGP> pFirst;
-  RNGP *pLast = nullptr;
-  size_t uiCount = 0;
+// A table's rows in file order; empty while the table has none.
+using RNGP_LIST = std::vector<RNGP>;
 
-  RNGP_LIST() = default;
-  RNGP_LIST(const RNGP_LIST &) = delete;
-  RNGP_LIST &operator=(const RNGP_LIST &) = delete;
-  RNGP_LIST(RNGP_LIST &&other) noexcept;
-  RNGP_LIST &operator=(RNGP_LIST &&other) noexcept;
-  ~RNGP_LIST();
-};
+// Splits the text at blanks and reads four columns into row: the first under szFirstColumn
+// ("Voltage", "Time"), then "Typical", "Minimum", "Maximum", all under szName. Returns 1: the row
+// is made whatever its values; unreadable columns stay absent.
+int RNGP_Parse(const char *szText, const char *szName, const char *szFirstColumn, RNGP &row);
 
-// Splits the text at blanks and reads four columns: the first under szFirstColumn ("Voltage",
-// "Time"), then "Typical", "Minimum", "Maximum", all under szName. Returns 1 with the row
-// created; conversion findings leave unreadable columns absent but do not change the result.
-int RNGP_Parse(const char *szText, const char *szName, const char *szFirstColumn,
-               std::unique_ptr<RNGP> &pOut);
-
-// Converts four texts (each may be null) into the row; returns the maximum column's result.
+// Converts four texts (each may be null: an absent column) into the row; returns the maximum
+// column's result.
 int RNGP_ParseValues(const char *szFirst, const char *szTyp, const char *szMin, const char *szMax,
                      const char *szName, const char *szFirstColumn, RNGP &row);
 
 // Appends at the end; uiOutCount is the list's length afterwards.
-void RNGP_Append(RNGP_LIST &list, std::unique_ptr<RNGP> pRow, size_t &uiOutCount);
-
-// 1 with the previous row, 0 for the first row.
-int RNGP_GetPrev(const RNGP *pRow, RNGP *&pOutPrev);
-
-// Releases every row, without recursing through the links.
-void RNGP_FreeList(RNGP_LIST &list);
+void RNGP_Append(RNGP_LIST &list, const RNGP &row, size_t &uiOutCount);

@@ -68,52 +68,46 @@ TEST(RngpParse, MissingColumnsAndInvalidValues) {
       {"v 1m 2m 3m", "ERROR (line    0) - Invalid Voltage Value (\"v\")\n"},
   };
   for (const Case &c : cases) {
-    std::unique_ptr<RNGP> pRow;
+    RNGP row;
     int iResult = 0;
-    EXPECT_EQ(CaptureFindings([&] { iResult = RNGP_Parse(c.szText, "Pulldown", "Voltage", pRow); }),
+    EXPECT_EQ(CaptureFindings([&] { iResult = RNGP_Parse(c.szText, "Pulldown", "Voltage", row); }),
               c.szOutput)
         << c.szText;
-    EXPECT_EQ(iResult, 1) << c.szText;  // the row is created whatever its values
-    ASSERT_NE(pRow, nullptr);
+    EXPECT_EQ(iResult, 1) << c.szText;  // the row is made whatever its values
   }
 }
 
 TEST(RngpParse, RowValues) {
-  std::unique_ptr<RNGP> pRow;
-  CaptureFindings([&] { RNGP_Parse("0.5 1m", "Pulldown", "Voltage", pRow); });
-  EXPECT_EQ(pRow->first.iState, VAL_GIVEN);
-  EXPECT_DOUBLE_EQ(pRow->first.dValue, 0.5);
-  EXPECT_DOUBLE_EQ(pRow->typ.dValue, 0.001);
-  EXPECT_EQ(pRow->min.iState, VAL_ABSENT);
-  EXPECT_EQ(pRow->max.iState, VAL_ABSENT);
+  RNGP row;
+  row.Set(COL_MAX, 7.0, VAL_GIVEN);  // a reused row starts afresh
+  CaptureFindings([&] { RNGP_Parse("0.5 1m", "Pulldown", "Voltage", row); });
+  EXPECT_EQ(row.State(COL_FIRST), VAL_GIVEN);
+  EXPECT_DOUBLE_EQ(row.Value(COL_FIRST), 0.5);
+  EXPECT_DOUBLE_EQ(row.Value(COL_TYP), 0.001);
+  EXPECT_EQ(row.State(COL_MIN), VAL_ABSENT);
+  EXPECT_EQ(row.State(COL_MAX), VAL_ABSENT);
+  EXPECT_EQ(row.Value(COL_MAX), 0.0);
 }
 
-TEST(RngpList, AppendKeepsFileOrderAndLinks) {
+TEST(RngpParse, NAColumnIsZeroWithItsState) {
+  RNGP row;
+  CaptureFindings([&] { RNGP_Parse("1 NA 2 na", "Pulldown", "Voltage", row); });
+  EXPECT_EQ(row.State(COL_TYP), VAL_NA);
+  EXPECT_EQ(row.Value(COL_TYP), 0.0);
+  EXPECT_EQ(row.State(COL_MAX), VAL_NA);
+  EXPECT_EQ(row.State(COL_MIN), VAL_GIVEN);
+}
+
+TEST(RngpList, AppendKeepsFileOrderAndCounts) {
   RNGP_LIST list;
-  RNGP *apRows[3];
   size_t uiCount = 0;
   for (int i = 0; i < 3; ++i) {
-    auto pRow = std::make_unique<RNGP>();
-    pRow->first.dValue = i;
-    apRows[i] = pRow.get();
-    RNGP_Append(list, std::move(pRow), uiCount);
+    RNGP row;
+    row.Set(COL_FIRST, i, VAL_GIVEN);
+    RNGP_Append(list, row, uiCount);
     EXPECT_EQ(uiCount, static_cast<size_t>(i + 1));
   }
-  RNGP *pPrev = nullptr;
-  EXPECT_EQ(RNGP_GetPrev(apRows[2], pPrev), 1);
-  EXPECT_EQ(pPrev, apRows[1]);
-  EXPECT_EQ(RNGP_GetPrev(apRows[0], pPrev), 0);
-  EXPECT_EQ(list.pFirst.get(), apRows[0]);
-  EXPECT_EQ(apRows[1]->pNext.get(), apRows[2]);
-}
-
-TEST(RngpList, ReleasingAVeryLongTableDoesNotRecurse) {
-  RNGP_LIST list;
-  size_t uiCount = 0;
-  for (int i = 0; i < 1000000; ++i) RNGP_Append(list, std::make_unique<RNGP>(), uiCount);
-  EXPECT_EQ(uiCount, 1000000u);
-  RNGP_FreeList(list);
-  EXPECT_EQ(list.pFirst, nullptr);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(list[static_cast<size_t>(i)].Value(COL_FIRST), i);
 }
 
 }  // namespace

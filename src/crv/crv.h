@@ -1,0 +1,23 @@
+// crv.h — the VI tables of a model ([Pulldown], [Pullup], [GND Clamp], [POWER Clamp]): reading
+// their rows with the per-row and end-of-table checks. The curve arithmetic lives in pwl.
+#pragma once
+
+#include <memory>
+
+#include "rngp/rngp.h"
+
+// A VI table: voltage, then the typical, minimum and maximum currents (positive into the pin).
+struct CRV {
+  RNGP_LIST rows;  // file order; empty while the table has no rows
+};
+
+// Keyword line of a table: a table already in the slot is reported and replaced. Returns 1.
+int CRV_Init(const char *szText, const char *szWord, std::unique_ptr<CRV> &pSlot);
+// One data row of the open table.
+void CRV_Parse(const char *szText, CRV *pCrv, const char *szWord);
+// End of the table's block: row count, NA in the end rows, direction of the current.
+void CRV_KeywordEnd(const char *szModelName, int eModelType, int iKeywordId, CRV *pCrv,
+                    const char *szWord);
+
+// Module state back to its program-start values.
+void CRV_ResetRun();

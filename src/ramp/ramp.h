@@ -1,0 +1,34 @@
+// ramp.h — a model's [Ramp]: the dV/dt_r and dV/dt_f fractions per corner and R_load.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "cmn/cmn.h"
+
+// One corner of a dV/dt triple; dV and dt mean something only when the state is VAL_GIVEN.
+struct DVDT_CORNER {
+  double dV = 0.0;
+  double dt = 0.0;
+  int iState = VAL_ABSENT;
+};
+
+struct DVDT {
+  DVDT_CORNER typ;
+  DVDT_CORNER min;
+  DVDT_CORNER max;
+};
+
+struct RAMP {
+  std::optional<DVDT> pDvdtR;  // not given while empty
+  std::optional<DVDT> pDvdtF;
+  double dRLoad = 0.0;
+  int iRLoadState = 0;  // 1 once a valid R_load was read
+};
+
+// Keyword line of [Ramp]: a ramp already in the slot is reported and replaced. Returns 1.
+int RAMP_Init(const char *szText, std::unique_ptr<RAMP> &pSlot);
+void RAMP_Parse(const char *szText, RAMP *pRamp, const char *szModelName);
+void RAMP_KeywordEnd(RAMP *pRamp);
+
+void RAMP_ResetRun();

@@ -1,0 +1,35 @@
+// wvfrm.h — [Rising Waveform] and [Falling Waveform]: the fixture sub-parameters and the
+// time/voltage table of each waveform.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "rngp/rngp.h"
+
+struct WVFRM {
+  // ORDER FIXTURE: the sub-parameter numbers 1 to 9 select these fields in this order.
+  std::optional<double> pdRFixture;  // not given while empty
+  std::optional<double> pdVFixture;
+  std::optional<double> pdVFixtureMin;
+  std::optional<double> pdVFixtureMax;
+  std::optional<double> pdCFixture;
+  std::optional<double> pdLFixture;
+  std::optional<double> pdRDut;
+  std::optional<double> pdLDut;
+  std::optional<double> pdCDut;
+  RNGP_LIST points;  // time, then the typical, minimum and maximum voltage; file order
+};
+
+// The waveforms of one kind of one model, in file order.
+using WVFRM_LIST = std::vector<std::unique_ptr<WVFRM>>;
+
+// Keyword line: appends a new waveform to the list and makes it current. Returns 1.
+int WVFRM_Init(const char *szText, WVFRM_LIST &list, const char *szWord);
+// A data line of the current waveform: fixture line or table row.
+void WVFRM_Parse(const char *szText, const char *szWord);
+// End of the waveform's block ("Rising" or "Falling"); with no current waveform, nothing.
+void WVFRM_KeywordEnd(const char *szEdge);
+
+void WVFRM_ResetRun();
