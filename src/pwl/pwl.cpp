@@ -19,9 +19,7 @@ static_assert(std::size(kCornerNames) == PWL_CORNER_COUNT, "one name per corner"
 constexpr double kMergeTolerance = 1e-5;  // voltages closer than this share one merged row
 constexpr double kNudge = 1e-5;           // stands in for a segment of zero width
 
-bool Usable(const RNGP &row, int iCorner) {
-  return row.Given(COL_FIRST) && row.Given(iCorner + 1);
-}
+bool Usable(const RNGP &row, int iCorner) { return row.Given(COL_FIRST) && row.Given(iCorner + 1); }
 
 // The rows of a list in list order, or in reverse order without touching the list.
 struct RowView {
@@ -231,7 +229,8 @@ size_t PWL_FirstPoint(const RNGP_LIST &rows, size_t uiFrom, int iCorner, double 
 
 size_t PWL_NextPoint(const RNGP_LIST &rows, size_t uiRow, int iCorner, double &dVoltage,
                      double &dValue) {
-  return uiRow == PWL_NO_ROW ? PWL_NO_ROW : PWL_FirstPoint(rows, uiRow + 1, iCorner, dVoltage, dValue);
+  return uiRow == PWL_NO_ROW ? PWL_NO_ROW
+                             : PWL_FirstPoint(rows, uiRow + 1, iCorner, dVoltage, dValue);
 }
 
 size_t PWL_LastPoint(const RNGP_LIST &rows, int iCorner, double &dVoltage, double &dValue) {

@@ -1,4 +1,6 @@
 // Curve arithmetic: walks per corner, direction, interpolation, merging and the model's rails.
+#include "pwl/pwl.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "capture.h"
-#include "pwl/pwl.h"
 
 namespace {
 
@@ -181,8 +182,8 @@ CRV RandomTable(std::mt19937 &gen, int iShape) {
   CRV crv;
   for (double v : volts) {
     auto column = [&](double x) { return odd(gen) == 0 ? kNA : odd(gen) == 1 ? kAbsent : x; };
-    crv.rows.push_back(MakeRow({column(v), column(current(gen)),
-                                column(current(gen)), column(current(gen))}));
+    crv.rows.push_back(
+        MakeRow({column(v), column(current(gen)), column(current(gen)), column(current(gen))}));
   }
   return crv;
 }
@@ -198,8 +199,12 @@ TEST(PwlCornerName, NamesAndUnknown) {
 }
 
 TEST(PwlWalks, SkipRowsNotUsableForTheCorner) {
-  CRV crv = Curve({{kNA, 1, 1, 1}, {0, 2, kNA, 2}, {kAbsent, 3, 3, 3}, {1, 4, 4, kNA},
-                   {2, 5, 5, kNA}, {3, kAbsent, 6, kNA}});
+  CRV crv = Curve({{kNA, 1, 1, 1},
+                   {0, 2, kNA, 2},
+                   {kAbsent, 3, 3, 3},
+                   {1, 4, 4, kNA},
+                   {2, 5, 5, kNA},
+                   {3, kAbsent, 6, kNA}});
   double v = -9, y = -9;
   EXPECT_EQ(PWL_FirstPoint(crv.rows, 0, CORNER_MIN, v, y), 3u);
   EXPECT_EQ(v, 1.0);
