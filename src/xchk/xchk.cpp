@@ -1,6 +1,232 @@
-// xchk.cpp — the cross-checks after the scan. Interim: no check is made yet.
+// xchk.cpp — consistency of each model's tables after the scan: the VI tables combined into the
+// currents of a buffer driving low and high, solved against the waveform fixtures and the Vmeas
+// load, and the clamp and open-drain currents.
 #include "xchk/xchk.h"
 
-int XCHK_CheckModels(MDL *) { return 0; }
-int LIMCHK_CheckModels(MDL *) { return 0; }
-int LIMCHK_CheckComponents(CMPNT *) { return 0; }
+#include <cmath>
+
+#include "pwl/pwl.h"
+#include "report/report.h"
+
+namespace {
+
+constexpr double kTiny = 1e-32;              // a resistance, step or slope difference below is 0
+constexpr double kHuge = 1e32;               // conductance of 0 ohms, slope of a vertical step
+constexpr double kEndpointTolerance = 0.02;  // fraction of the waveform's swing
+constexpr double kEndpointPercent = 2.0;     // the same, as the message shows it
+constexpr double kClampTestVoltage = -1.5;
+constexpr double kClampCurrentLimit = 10.0;
+
+// A table moved onto the pin voltage: mirrored where it is given against its rail minus the pin
+// voltage, then moved by the rail.
+void OntoPin(CRV &crv, bool bMirror, double dRail) {
+  if (bMirror) PWL_Negate(crv.rows);
+  PWL_Shift(crv.rows, dRail);
+}
+
+bool IsOpenSource(int eModelType) {
+  return eModelType == MT_OPEN_SOURCE || eModelType == MT_IO_OPEN_SOURCE;
+}
+
+bool IsOpenDrainOrSink(int eModelType) {
+  return eModelType >= MT_OPEN_DRAIN && eModelType <= MT_IO_OPEN_SINK;
+}
+
+}  // namespace
+
+int XCHK_CheckModels(MDL *pFirst) {
+  int iFailed = 0;
+  for (const MDL *pMdl = pFirst; pMdl != nullptr; pMdl = pMdl->pNext.get()) {
+    if (!XCHK_CheckModel(*pMdl)) iFailed++;
+  }
+  return iFailed;
+}
+
+int XCHK_CheckModel(const MDL &mdl) {
+  int iOk = 1;
+  bool bHasWaveforms = !mdl.rising.empty() || !mdl.falling.empty();
+  if (bHasWaveforms || (mdl.pdVmeas && mdl.pdRref && mdl.pdVref)) {
+    for (int iCorner : {CORNER_TYP, CORNER_MIN, CORNER_MAX}) {
+      if (!XCHK_CheckCorner(mdl, iCorner)) iOk = 0;
+    }
+  }
+  if (!XCHK_CheckClampCurrents(mdl)) iOk = 0;
+  if (!XCHK_CheckOpenDrain(mdl)) iOk = 0;
+  return iOk;
+}
+
+int XCHK_CheckCorner(const MDL &mdl, int iCorner) {
+  if (mdl.pPulldown && mdl.pPullup && PWL_TooFewPoints(mdl.pPulldown->rows, iCorner) &&
+      PWL_TooFewPoints(mdl.pPullup->rows, iCorner)) {
+    return 1;
+  }
+  double dPowerClampRail = 0.0, dPullupRail = 0.0, dGndClampRail = 0.0, dPulldownRail = 0.0;
+  PWL_ReferenceVoltages(mdl, iCorner, dPowerClampRail, dPullupRail, dGndClampRail, dPulldownRail);
+
+  // Copies, so the model's own tables stay as they were read.
+  const CRV *pZero = PWL_ZeroCurve();
+  std::unique_ptr<CRV> pPulldown = PWL_Merge(mdl.pPulldown.get(), pZero);
+  std::unique_ptr<CRV> pPullup = PWL_Merge(mdl.pPullup.get(), pZero);
+  std::unique_ptr<CRV> pGndClamp = PWL_Merge(mdl.pGndClamp.get(), pZero);
+  std::unique_ptr<CRV> pPowerClamp = PWL_Merge(mdl.pPowerClamp.get(), pZero);
+  if (!pPulldown || !pPullup || !pGndClamp || !pPowerClamp) return 0;
+
+  OntoPin(*pPulldown, MDL_IsEcl(mdl.eModelType), dPulldownRail);
+  OntoPin(*pPullup, true, dPullupRail);
+  OntoPin(*pPowerClamp, true, dPowerClampRail);
+  OntoPin(*pGndClamp, false, dGndClampRail);
+
+  std::unique_ptr<CRV> pClamps = PWL_Merge(pPowerClamp.get(), pGndClamp.get());
+  if (!pClamps) return 0;
+  std::unique_ptr<CRV> pLow = PWL_Merge(pClamps.get(), pPulldown.get());
+  std::unique_ptr<CRV> pHigh = PWL_Merge(pClamps.get(), pPullup.get());
+  if (!pLow || !pHigh) return 0;
+
+  int iOk = 1;
+  for (const std::unique_ptr<WVFRM> &pWvfrm : mdl.rising) {
+    if (!XCHK_CheckEndpoints(mdl, iCorner, *pWvfrm, pLow.get(), pHigh.get(), true)) iOk = 0;
+  }
+  for (const std::unique_ptr<WVFRM> &pWvfrm : mdl.falling) {
+    if (!XCHK_CheckEndpoints(mdl, iCorner, *pWvfrm, pLow.get(), pHigh.get(), false)) iOk = 0;
+  }
+  if (!XCHK_CheckVmeas(mdl, iCorner, pLow.get(), pHigh.get())) iOk = 0;
+  return iOk;
+}
+
+int XCHK_IntersectLines(double dA, double dB, double dC, double dD, double &dX, double &dY) {
+  if (std::fabs(dA - dC) < kTiny) return 0;
+  dX = (dD - dB) / (dA - dC);
+  dY = dB + dA * dX;
+  return 1;
+}
+
+int XCHK_OperatingPoint(const CRV *pCurve, double dV0, double dR, int iCorner, double &dV,
+                        double &dI) {
+  if (pCurve == nullptr) return 0;
+  const RNGP_LIST &rows = pCurve->rows;
+  double dV1 = 0.0, dI1 = 0.0, dV2 = 0.0, dI2 = 0.0;
+  size_t uiP1 = PWL_FirstPoint(rows, 0, iCorner, dV1, dI1);
+  size_t uiP2 = PWL_NextPoint(rows, uiP1, iCorner, dV2, dI2);
+  if (uiP1 == PWL_NO_ROW || uiP2 == PWL_NO_ROW || dV2 < dV1) return 0;
+
+  double dG = dR < kTiny ? kHuge : 1.0 / dR;
+  bool bFirstSegment = true;
+  for (;;) {
+    double dSlope = dV2 - dV1 >= kTiny ? (dI2 - dI1) / (dV2 - dV1) : kHuge;
+    double dIntercept = dI1 - dSlope * dV1;
+    double dX = 0.0, dY = 0.0;
+    if (!XCHK_IntersectLines(-dG, dG * dV0, dSlope, dIntercept, dX, dY)) return 0;
+    double dV3 = 0.0, dI3 = 0.0;
+    size_t uiP3 = PWL_NextPoint(rows, uiP2, iCorner, dV3, dI3);
+    // Left of the curve on the extended first segment, right of it on the extended last.
+    if ((bFirstSegment && dX <= dV1) || (dV1 <= dX && dX <= dV2) || uiP3 == PWL_NO_ROW) {
+      dV = dX;
+      dI = dY;
+      return 1;
+    }
+    bFirstSegment = false;
+    dV1 = dV2;
+    dI1 = dI2;
+    uiP2 = uiP3;
+    dV2 = dV3;
+    dI2 = dI3;
+  }
+}
+
+int XCHK_CheckEndpoints(const MDL &mdl, int iCorner, const WVFRM &wvfrm, const CRV *pLow,
+                        const CRV *pHigh, bool bRising) {
+  // Without R_fixture the fixture is an open circuit.
+  double dR = wvfrm.pdRFixture ? *wvfrm.pdRFixture : kHuge;
+  double dVFixture = wvfrm.pdVFixture ? *wvfrm.pdVFixture : 0.0;
+  if (iCorner == CORNER_MIN && wvfrm.pdVFixtureMin) dVFixture = *wvfrm.pdVFixtureMin;
+  if (iCorner == CORNER_MAX && wvfrm.pdVFixtureMax) dVFixture = *wvfrm.pdVFixtureMax;
+
+  double dTime = 0.0, dFirst = 0.0, dLast = 0.0;
+  if (PWL_FirstPoint(wvfrm.points, 0, iCorner, dTime, dFirst) == PWL_NO_ROW) return 1;
+  PWL_LastPoint(wvfrm.points, iCorner, dTime, dLast);
+  double dLowEnd = bRising ? dFirst : dLast;
+  double dHighEnd = bRising ? dLast : dFirst;
+
+  double dVLow = 0.0, dVHigh = 0.0, dI = 0.0;
+  if (!XCHK_OperatingPoint(pLow, dVFixture, dR, iCorner, dVLow, dI) ||
+      !XCHK_OperatingPoint(pHigh, dVFixture, dR, iCorner, dVHigh, dI)) {
+    return 1;
+  }
+  double dTolerance = kEndpointTolerance * std::fabs(dHighEnd - dLowEnd);
+  if (std::fabs(dVLow - dLowEnd) > dTolerance || std::fabs(dVHigh - dHighEnd) > dTolerance) {
+    RPT_Warning(
+        "Model '%s': %s AC %s Endpoints (%5.2fV, %5.2fV) not within \n"
+        "          %5.3fV (%g%%) of (%5.2fV, %5.2fV) on VI curves for %g Ohms to %gV",
+        mdl.szName.c_str(), PWL_CornerName(iCorner), bRising ? "Rising" : "Falling", dLowEnd,
+        dHighEnd, dTolerance, kEndpointPercent, dVLow, dVHigh, dR, dVFixture);
+    return 0;
+  }
+  return 1;
+}
+
+int XCHK_CheckVmeas(const MDL &mdl, int iCorner, const CRV *pLow, const CRV *pHigh) {
+  if (!mdl.pdVmeas || !mdl.pdRref || !mdl.pdVref) return 1;
+  double dVLow = 0.0, dVHigh = 0.0, dI = 0.0;
+  if (!XCHK_OperatingPoint(pLow, *mdl.pdVref, *mdl.pdRref, iCorner, dVLow, dI) ||
+      !XCHK_OperatingPoint(pHigh, *mdl.pdVref, *mdl.pdRref, iCorner, dVHigh, dI)) {
+    return 1;
+  }
+  // The low side must reach Vmeas or below, the high side Vmeas or above.
+  if (dVLow > *mdl.pdVmeas || dVHigh < *mdl.pdVmeas) {
+    RPT_Warning(
+        "Model '%s': %s VI curves cannot drive through Vmeas=%gV\n"
+        "          given load Rref=%g Ohms to Vref=%gV",
+        mdl.szName.c_str(), PWL_CornerName(iCorner), *mdl.pdVmeas, *mdl.pdRref, *mdl.pdVref);
+    return 0;
+  }
+  return 1;
+}
+
+int XCHK_CheckClampCurrents(const MDL &mdl) {
+  const char *szName = mdl.szName.c_str();
+  int iGnd = XCHK_CheckExtremeCurrent(mdl.pGndClamp.get(), kClampTestVoltage, kClampCurrentLimit,
+                                      szName, "GND_Clamp");
+  int iPower = XCHK_CheckExtremeCurrent(mdl.pPowerClamp.get(), kClampTestVoltage,
+                                        kClampCurrentLimit, szName, "POWER_Clamp");
+  return iGnd && iPower ? 1 : 0;
+}
+
+int XCHK_CheckExtremeCurrent(const CRV *pTable, double dTestVoltage, double dLimit,
+                             const char *szModelName, const char *szLabel) {
+  int iOk = 1;
+  for (int iCorner : {CORNER_TYP, CORNER_MIN, CORNER_MAX}) {
+    double dCurrent = 0.0;
+    if (PWL_Interpolate(pTable, dTestVoltage, iCorner, dCurrent) && std::fabs(dCurrent) > dLimit) {
+      RPT_Warning("Model '%s': Extreme currents present in %s %s VI Curve (%gA @ %gV)", szModelName,
+                  PWL_CornerName(iCorner), szLabel, dCurrent, dTestVoltage);
+      iOk = 0;
+    }
+  }
+  return iOk;
+}
+
+int XCHK_CheckOpenDrain(const MDL &mdl) {
+  if (IsOpenSource(mdl.eModelType) && XCHK_HasCurrent(mdl.pPulldown.get())) {
+    RPT_Warning("Model '%s': Currents <> 0.0mA in 'Pulldown' for Open_source device",
+                mdl.szName.c_str());
+    return 0;
+  }
+  if (IsOpenDrainOrSink(mdl.eModelType) && XCHK_HasCurrent(mdl.pPullup.get())) {
+    RPT_Warning("Model '%s': Currents <> 0.0mA in 'Pullup' for Open_drain/Open_sink device",
+                mdl.szName.c_str());
+    return 0;
+  }
+  return 1;
+}
+
+int XCHK_HasCurrent(const CRV *pTable) {
+  if (pTable == nullptr) return 0;
+  for (int iCorner : {CORNER_TYP, CORNER_MIN, CORNER_MAX}) {
+    double dV = 0.0, dI = 0.0;
+    for (size_t uiRow = PWL_FirstPoint(pTable->rows, 0, iCorner, dV, dI); uiRow != PWL_NO_ROW;
+         uiRow = PWL_NextPoint(pTable->rows, uiRow, iCorner, dV, dI)) {
+      if (dI != 0.0) return 1;
+    }
+  }
+  return 0;
+}
