@@ -1,0 +1,126 @@
+// limchk.cpp — plausibility of single values after the scan: C_comp and ramp times of the
+// models, package and pin parasitics of the components.
+#include "pwl/pwl.h"
+#include "report/report.h"
+#include "xchk/xchk.h"
+
+namespace {
+
+constexpr double kCCompMax = 1e-9;       // farads
+constexpr double kRampTimeMax = 0.001;   // seconds
+constexpr double kRPkgMax = 1000.0;      // ohms
+constexpr double kLPkgMax = 1e-6;        // henries
+constexpr double kCPkgMax = 1e-9;        // farads
+constexpr double kRPinMax = 1000.0;      // ohms
+constexpr double kLPinMax = 1e-6;        // henries
+constexpr double kCPinMax = 1e-9;        // farads
+constexpr double kPinLimitShown = 1000;  // the pin limits as the messages show them
+
+}  // namespace
+
+int LIMCHK_CheckModels(MDL *pFirst) {
+  int iFlagged = 0;
+  for (const MDL *pMdl = pFirst; pMdl != nullptr; pMdl = pMdl->pNext.get()) {
+    if (!LIMCHK_CheckModel(*pMdl)) iFlagged++;
+  }
+  return iFlagged;
+}
+
+int LIMCHK_CheckComponents(CMPNT *pFirst) {
+  int iFlagged = 0;
+  for (const CMPNT *pCmpnt = pFirst; pCmpnt != nullptr; pCmpnt = pCmpnt->pNext.get()) {
+    if (!LIMCHK_CheckComponent(*pCmpnt)) iFlagged++;
+  }
+  return iFlagged;
+}
+
+int LIMCHK_CheckRange(const std::optional<RNG> &triple, double dLow, double dHigh,
+                      const char *szMessage, const char *szName, double dScale) {
+  if (!triple) return 1;
+  int iOk = 1;
+  const RNG_VALUE *apCorners[] = {&triple->typ, &triple->min, &triple->max};
+  for (int iCorner : {CORNER_TYP, CORNER_MIN, CORNER_MAX}) {
+    const RNG_VALUE &value = *apCorners[iCorner];
+    if (value.iState != VAL_GIVEN) continue;
+    if (value.dValue < dLow || value.dValue > dHigh) {
+      // Every range message takes these arguments in this order.
+      RPT_Warning(szMessage, szName, PWL_CornerName(iCorner), value.dValue * dScale, dLow * dScale,
+                  dHigh * dScale);
+      iOk = 0;
+    }
+  }
+  return iOk;
+}
+
+int LIMCHK_CheckRampTime(const std::optional<DVDT> &dvdt, double dLimit, const char *szEdge,
+                         const char *szModelName) {
+  if (!dvdt) return 1;
+  int iOk = 1;
+  const DVDT_CORNER *apCorners[] = {&dvdt->typ, &dvdt->min, &dvdt->max};
+  for (int iCorner : {CORNER_TYP, CORNER_MIN, CORNER_MAX}) {
+    const DVDT_CORNER &corner = *apCorners[iCorner];
+    if (corner.iState == VAL_GIVEN && corner.dt > dLimit) {
+      RPT_Warning("Model '%s': %s %s Ramptime %5.3ensec unusually large ( > %5.3ensec )",
+                  szModelName, PWL_CornerName(iCorner), szEdge, corner.dt * 1e9, dLimit * 1e9);
+      iOk = 0;
+    }
+  }
+  return iOk;
+}
+
+int LIMCHK_CheckModel(const MDL &mdl) {
+  const char *szName = mdl.szName.c_str();
+  int iOk = LIMCHK_CheckRange(mdl.pCComp, 0, kCCompMax,
+                              "Model '%s': C_comp %s value %gpF out of expected range (%gpF, "
+                              "%gpF)  ",
+                              szName, 1e12);
+  if (mdl.pRamp) {
+    if (!LIMCHK_CheckRampTime(mdl.pRamp->pDvdtR, kRampTimeMax, "Rising", szName)) iOk = 0;
+    if (!LIMCHK_CheckRampTime(mdl.pRamp->pDvdtF, kRampTimeMax, "Falling", szName)) iOk = 0;
+  }
+  return iOk;
+}
+
+int LIMCHK_CheckComponent(const CMPNT &cmpnt) {
+  int iOk = 1;
+  if (cmpnt.pPkg && !LIMCHK_CheckPackage(*cmpnt.pPkg, cmpnt.szName.c_str())) iOk = 0;
+  for (const PIN &pin : cmpnt.pins) {
+    if (!LIMCHK_CheckPin(pin, cmpnt.szName.c_str())) iOk = 0;
+  }
+  return iOk;
+}
+
+int LIMCHK_CheckPackage(const PKG &pkg, const char *szComponentName) {
+  int iR = LIMCHK_CheckRange(
+      pkg.pRPkg, 0, kRPkgMax,
+      "CMPT '%s': Rpkg %s value %g Ohms not within expected range (%g Ohms, %g Ohms)",
+      szComponentName, 1);
+  int iL = LIMCHK_CheckRange(pkg.pLPkg, 0, kLPkgMax,
+                             "CMPT '%s': Lpkg %s value %gnH not within expected range (%gnH, %gnH)",
+                             szComponentName, 1e9);
+  int iC = LIMCHK_CheckRange(pkg.pCPkg, 0, kCPkgMax,
+                             "CMPT '%s': Cpkg %s value %gpF not within expected range (%gpF, %gpF)",
+                             szComponentName, 1e12);
+  return iR && iL && iC ? 1 : 0;
+}
+
+int LIMCHK_CheckPin(const PIN &pin, const char *szComponentName) {
+  int iOk = 1;
+  const char *szPin = pin.szPin.c_str();
+  if (pin.iRPinState != VAL_ABSENT && pin.dRPin > kRPinMax) {
+    RPT_Warning("CMPT '%s', Pin '%s': Pin Resistance %g Ohms greater than %g Ohms", szComponentName,
+                szPin, pin.dRPin, kPinLimitShown);
+    iOk = 0;
+  }
+  if (pin.iLPinState != VAL_ABSENT && pin.dLPin > kLPinMax) {
+    RPT_Warning("CMPT '%s', Pin '%s': Pin Inductance %gnH greater than %gnH", szComponentName,
+                szPin, pin.dLPin * 1e9, kPinLimitShown);
+    iOk = 0;
+  }
+  if (pin.iCPinState != VAL_ABSENT && pin.dCPin > kCPinMax) {
+    RPT_Warning("CMPT '%s', Pin '%s': Pin Capacitance %gpF greater than %gpF", szComponentName,
+                szPin, pin.dCPin * 1e12, kPinLimitShown);
+    iOk = 0;
+  }
+  return iOk;
+}
