@@ -263,6 +263,72 @@ TEST(XchkCheckModel, InputModelIsJudgedOnItsClampsAlone) {
   }
 }
 
+TEST(XchkCheckModel, EclPulldownIsGivenAgainstTheRail) {
+  // 10 ohms to ground written against the 5 V rail, as ECL tables are. Taken the other way
+  // round (as for any other type) it would hold the pin at 6.25 V instead of 0 V.
+  for (int eModelType : {MT_OUTPUT_ECL, MT_OUTPUT}) {
+    MDL mdl;
+    mdl.szName = "ecl";
+    mdl.eModelType = eModelType;
+    mdl.pVoltageRange = Triple(5, 5, 5);
+    mdl.pPulldown =
+        Table({{-1, 0.6, 0.6, 0.6}, {0, 0.5, 0.5, 0.5}, {5, 0, 0, 0}, {6, -0.1, -0.1, -0.1}});
+    mdl.pPullup =
+        Table({{-1, 0.1, 0.1, 0.1}, {0, 0, 0, 0}, {5, -0.5, -0.5, -0.5}, {6, -0.6, -0.6, -0.6}});
+    mdl.rising.push_back(Waveform({{0, 0, 0, 0}, {1e-9, 4.1667, 4.1667, 4.1667}}));
+    mdl.rising.back()->pdRFixture = 50;
+    std::string szOut = CaptureFindings([&] { XCHK_CheckModel(mdl); });
+    if (eModelType == MT_OUTPUT_ECL) {
+      EXPECT_EQ(szOut, "");
+    } else {
+      EXPECT_EQ(szOut.substr(0, szOut.find('\n', szOut.find('\n') + 1) + 1),
+                "WARNING - Model 'ecl': TYP AC Rising Endpoints ( 0.00V,  4.17V) not within \n"
+                "          0.083V (2%) of ( 6.25V,  4.17V) on VI curves for 50 Ohms to 0V\n");
+    }
+  }
+}
+
+TEST(XchkCheckModel, CrossingExactlyOnABreakpointTakesTheSegmentItsRoundingGives) {
+  // High sides whose true crossing with 25 ohms to ground is exactly a row: 1.5 V, -60 mA on a
+  // 5 V rail and 2.5 V, -100 mA on a 3.3 V rail. The first lands in the row's own segment; the
+  // second misses both segments at the row by one rounding and is taken on the extended last
+  // segment. Any contraction or reordering of the arithmetic changes one of the two verdicts.
+  struct Case {
+    double dRail;
+    std::initializer_list<R> pullup;
+    double dHighEnd;
+    const char *szOutput;
+  };
+  const Case cases[] = {
+      {5.0,
+       {{0, 0, 0, 0},
+        {3.2, -0.039, -0.039, -0.039},
+        {3.5, -0.06, -0.06, -0.06},
+        {3.9, -0.18, -0.18, -0.18},
+        {5.0, -0.28, -0.28, -0.28}},
+       1.5,
+       ""},
+      {3.3,
+       {{0, 0, 0, 0},
+        {0.5, -0.091, -0.091, -0.091},
+        {0.8, -0.1, -0.1, -0.1},
+        {1.2, -0.14, -0.14, -0.14},
+        {3.3, -0.24, -0.24, -0.24}},
+       2.5,
+       "WARNING - Model 'bp': TYP AC Rising Endpoints ( 0.00V,  2.50V) not within \n"
+       "          0.050V (2%) of (-0.00V,  2.71V) on VI curves for 25 Ohms to 0V\n"},
+  };
+  for (const Case &c : cases) {
+    std::unique_ptr<MDL> mdl = Driver("bp");
+    mdl->pVoltageRange = Triple(c.dRail, c.dRail, c.dRail);
+    mdl->pPullup = Table(c.pullup);
+    mdl->rising.push_back(Waveform({{0, 0, kNA, kNA}, {1e-9, c.dHighEnd, kNA, kNA}}));
+    mdl->rising.back()->pdRFixture = 25;
+    mdl->rising.back()->pdVFixture = 0;
+    EXPECT_EQ(CaptureFindings([&] { XCHK_CheckModel(*mdl); }), c.szOutput) << c.dRail;
+  }
+}
+
 TEST(XchkCheckExtremeCurrent, ClampAtMinusOnePointFiveVolts) {
   struct Case {
     const char *szWhat;
