@@ -16,6 +16,8 @@ namespace {
 // Test tables: kNA marks an "NA" column, kAbsent a column that was never read.
 const double kNA = std::numeric_limits<double>::quiet_NaN();
 const double kAbsent = std::numeric_limits<double>::infinity();
+// A given value that compares false with everything, as sums of infinite rails can produce.
+const double kGivenNaN = -1e300;
 
 struct R {
   double v;
@@ -32,6 +34,8 @@ RNGP MakeRow(const R &r) {
       row.Set(i, 0.0, VAL_NA);
     } else if (ad[i] == kAbsent) {
       row.Set(i, 0.0, VAL_ABSENT);
+    } else if (ad[i] == kGivenNaN) {
+      row.Set(i, std::numeric_limits<double>::quiet_NaN(), VAL_GIVEN);
     } else {
       row.Set(i, ad[i], VAL_GIVEN);
     }
@@ -52,7 +56,9 @@ CRV Same(std::initializer_list<std::pair<double, double>> points) {
   return crv;
 }
 
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+}
 
 bool SameRows(const RNGP_LIST &a, const RNGP_LIST &b) {
   if (a.size() != b.size()) return false;
@@ -180,7 +186,9 @@ CRV RandomTable(std::mt19937 &gen, int iShape) {
   if (iShape == 0) std::sort(volts.begin(), volts.end());
   if (iShape == 1) std::sort(volts.rbegin(), volts.rend());
   CRV crv;
+  std::uniform_int_distribution<int> rare(0, 199);
   for (double v : volts) {
+    if (rare(gen) == 0) v = kGivenNaN;
     auto column = [&](double x) { return odd(gen) == 0 ? kNA : odd(gen) == 1 ? kAbsent : x; };
     crv.rows.push_back(
         MakeRow({column(v), column(current(gen)), column(current(gen)), column(current(gen))}));
@@ -354,6 +362,8 @@ TEST(PwlInterpolate, AgreesBitForBitWithTheRowWalkOnAnyTable) {
     for (int i = 0; i < 5; ++i) xs.push_back(anywhere(gen));
     xs.push_back(-1e6);
     xs.push_back(1e6);
+    xs.push_back(std::numeric_limits<double>::quiet_NaN());
+    xs.push_back(std::numeric_limits<double>::infinity());
     for (double x : xs) {
       for (int c : {CORNER_TYP, CORNER_MIN, CORNER_MAX}) {
         double y = 0.0, yRef = 0.0;
