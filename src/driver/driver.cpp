@@ -2,7 +2,6 @@
 #include "driver/driver.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "cmn/cmn.h"
@@ -18,11 +17,6 @@ constexpr const char *kProgramName = "VORTANIK";
 constexpr const char *kProgramVersion = "V2.1.15";
 constexpr size_t kPrescanLineSize = 81;  // 80 characters and the terminator
 
-[[noreturn]] void Exit(int iStatus) {
-  std::fflush(stdout);
-  std::exit(iStatus);
-}
-
 }  // namespace
 
 int DRV_Main(int argc, char *argv[]) {
@@ -31,7 +25,8 @@ int DRV_Main(int argc, char *argv[]) {
     // A process may be started with no argv[0] at all; the banner still needs a name.
     static char szFallback[] = "vortanik";
     DRV_PrintUsage(argc > 0 && argv[0] != nullptr ? argv[0] : szFallback);
-    Exit(1);
+    std::fflush(stdout);
+    return 1;
   }
   unsigned long ulLineCount = 0;
   switch (DRV_GetIbisVersion(argv[1], ulLineCount)) {
@@ -45,9 +40,11 @@ int DRV_Main(int argc, char *argv[]) {
       if (ulLineCount > 0) {
         std::printf("ERROR (line %*lu) - IBIS Version Cannot Be Determined.  Exiting.\n", 4,
                     ulLineCount);
-        Exit(3);
+        std::fflush(stdout);
+        return 3;
       }
-      Exit(2);
+      std::fflush(stdout);
+      return 2;
   }
   std::fflush(stdout);
   return 0;
