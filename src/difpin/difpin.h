@@ -32,6 +32,7 @@ DIFPIN DIFPIN_ParseRow(const char *szText, int iHeaderColumns);
 // suspicious number under the column label.
 void DIFPIN_ReadValue(const char *szWord, double &dValue, int &iState, const char *szLabel);
 
+// Appends the pair; reuse of its pins is judged only after the scan.
 void DIFPIN_Append(DIFPIN_LIST &pairs, DIFPIN pair);
 
 // The checks of one component's pairs after the scan: both pins declared (when the component has
