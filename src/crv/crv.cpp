@@ -182,8 +182,7 @@ void CRV_KeywordEnd(const char *szModelName, int eModelType, int iKeywordId, CRV
 
   const RNGP_LIST &rows = pCrv->rows;
   if (rows.size() < 2) {
-    RPT_Error("Require at least 2 Voltage Points for %s Beginning at Line %d", szWord,
-              gCrv.iLine);
+    RPT_Error("Require at least 2 Voltage Points for %s Beginning at Line %d", szWord, gCrv.iLine);
   } else {
     bool bAnyMin = false;
     bool bAnyMax = false;

@@ -138,9 +138,9 @@ struct NameIndex {
 };
 
 struct MdlState {
-  MDL *pMdl = nullptr;        // the model being read, or none
-  int eKeyword = NOT_KEY;     // the last model-group keyword line handled for a current model
-  bool bBlockOpen = false;    // its block has not been closed yet
+  MDL *pMdl = nullptr;      // the model being read, or none
+  int eKeyword = NOT_KEY;   // the last model-group keyword line handled for a current model
+  bool bBlockOpen = false;  // its block has not been closed yet
   NameIndex index;
 };
 MdlState gMdl;
@@ -295,8 +295,7 @@ void SetCComp(const char *szText, MDL &model) {
   if (model.pCComp->typ.iState == VAL_NA) RPT_ErrorAtLine("'NA' Not Allowed For Typical Value");
 }
 
-void SetRange(const char *szText, const char *szWord, const MDL &model,
-              std::optional<RNG> &place) {
+void SetRange(const char *szText, const char *szWord, const MDL &model, std::optional<RNG> &place) {
   if (place.has_value()) {
     RPT_ErrorAtLine("%s Already Defined For Model '%s'", szWord, model.szName.c_str());
     return;
@@ -329,7 +328,9 @@ void ParseSubParameter(const char *szText, MDL &model) {
     case SUB_MODEL_TYPE:
       SetSetting(szText, model, pEntry->szWord, model.eModelType, kModelTypes);
       break;
-    case SUB_POLARITY: SetSetting(szText, model, pEntry->szWord, model.ePolarity, kPolarities); break;
+    case SUB_POLARITY:
+      SetSetting(szText, model, pEntry->szWord, model.ePolarity, kPolarities);
+      break;
     case SUB_ENABLE: SetSetting(szText, model, pEntry->szWord, model.eEnable, kEnables); break;
     case SUB_VINL:
     case SUB_VINH:

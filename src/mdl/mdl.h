@@ -33,7 +33,12 @@ enum MDL_ModelType : int {
 
 // ORDER POLARITY and ORDER ENABLE: the codes of the Polarity and Enable tables; 0 not given, 1
 // given but not valid.
-enum MDL_Polarity : int { POL_NONE = 0, POL_NO_POLARITY = 1, POL_NON_INVERTING = 2, POL_INVERTING = 3 };
+enum MDL_Polarity : int {
+  POL_NONE = 0,
+  POL_NO_POLARITY = 1,
+  POL_NON_INVERTING = 2,
+  POL_INVERTING = 3
+};
 enum MDL_Enable : int { EN_NONE = 0, EN_NO_ENABLE = 1, EN_ACTIVE_HIGH = 2, EN_ACTIVE_LOW = 3 };
 
 constexpr bool MDL_IsEcl(int eModelType) {

@@ -61,15 +61,15 @@ int ParseCorner(const char *szText, DVDT_CORNER &corner, const char *szWord,
         RPT_ErrorAtLine("Invalid %s %s Value (\"%s\")", szWord, szCornerWord, szText);
         return 0;
       case 2:
-        RPT_WarningAtLine("Suspicious %s %s Value (\"%s\"); Numeric in Scale", szCornerWord,
-                          szWord, fields.Item(0));
+        RPT_WarningAtLine("Suspicious %s %s Value (\"%s\"); Numeric in Scale", szCornerWord, szWord,
+                          fields.Item(0));
         break;
       default: break;
     }
     iResult = CMN_GetValue(fields.Item(2), corner.dt);
     if (iResult == 2) {
-      RPT_WarningAtLine("Suspicious %s %s Value (\"%s\"); Numeric in Scale", szCornerWord,
-                        szWord, fields.Item(2));
+      RPT_WarningAtLine("Suspicious %s %s Value (\"%s\"); Numeric in Scale", szCornerWord, szWord,
+                        fields.Item(2));
       iResult = 1;
     }
     if (iResult == 1) corner.iState = VAL_GIVEN;

@@ -26,10 +26,14 @@ struct SubEntry {
 // ORDER SEARCH and ORDER FIXTURE: compared exactly, case included; each entry selects the field
 // of the same rank.
 constexpr SubEntry kSubParameters[] = {
-    {"R_fixture", &WVFRM::pdRFixture},   {"V_fixture", &WVFRM::pdVFixture},
-    {"V_fixture_min", &WVFRM::pdVFixtureMin}, {"V_fixture_max", &WVFRM::pdVFixtureMax},
-    {"C_fixture", &WVFRM::pdCFixture},   {"L_fixture", &WVFRM::pdLFixture},
-    {"R_dut", &WVFRM::pdRDut},           {"L_dut", &WVFRM::pdLDut},
+    {"R_fixture", &WVFRM::pdRFixture},
+    {"V_fixture", &WVFRM::pdVFixture},
+    {"V_fixture_min", &WVFRM::pdVFixtureMin},
+    {"V_fixture_max", &WVFRM::pdVFixtureMax},
+    {"C_fixture", &WVFRM::pdCFixture},
+    {"L_fixture", &WVFRM::pdLFixture},
+    {"R_dut", &WVFRM::pdRDut},
+    {"L_dut", &WVFRM::pdLDut},
     {"C_dut", &WVFRM::pdCDut},
 };
 static_assert(std::size(kSubParameters) == 9, "one entry per fixture field");
@@ -162,8 +166,7 @@ void WVFRM_KeywordEnd(const char *szEdge) {
   }
   const RNGP_LIST &rows = pWaveform->points;
   if (rows.size() < 2) {
-    RPT_Error("Require at least 2 Data Points for %s Waveform Beginning at Line %d", szEdge,
-              iLine);
+    RPT_Error("Require at least 2 Data Points for %s Waveform Beginning at Line %d", szEdge, iLine);
     return;
   }
   bool bAnyMin = false;
@@ -180,8 +183,8 @@ void WVFRM_KeywordEnd(const char *szEdge) {
   for (int iEnd = 0; iEnd < 2; ++iEnd) {
     for (int iColumn = COL_TYP; iColumn <= COL_MAX; ++iColumn) {
       if (abCheck[iColumn - COL_TYP] && apEnds[iEnd]->State(iColumn) == VAL_NA) {
-        RPT_Error("%s %s Value Cannot Be 'NA' for %s Waveform Beginning at Line %d",
-                  aszEnds[iEnd], kColumnWords[iColumn - COL_TYP], szEdge, iLine);
+        RPT_Error("%s %s Value Cannot Be 'NA' for %s Waveform Beginning at Line %d", aszEnds[iEnd],
+                  kColumnWords[iColumn - COL_TYP], szEdge, iLine);
       }
     }
   }
