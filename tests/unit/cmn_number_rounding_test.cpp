@@ -77,6 +77,12 @@ TEST(ParseNumberRounding, HardCasesMatchStrtod) {
       "1e+05",
       "1e-05",
       "00000.00001",
+      "5.e5",
+      "5.E-3",
+      ".5e1",
+      "5.d2",
+      "1e99999999999999999999",
+      "1e-99999999999999999999",
       "-000123.4500",
   };
   for (const char *szText : texts) ExpectSameAsStrtod(szText);
