@@ -100,4 +100,6 @@ int MDL_Find(const char *szName, const MDL *pFirst);
 // The word of a Model_type code, or nullptr for a code without one (0, 1, unknown).
 const char *MDL_ModelTypeName(int eModelType);
 
+// Module state (current model, last keyword, name index) back to its program-start values,
+// with the state of the table, ramp and waveform readers.
 void MDL_ResetRun();

@@ -38,4 +38,5 @@ void RAMP_KeywordEnd(RAMP *pRamp);
 // Forgets the open ramp without its end checks: the model holding it has ended or is going.
 void RAMP_Forget();
 
+// Module state back to its program-start values.
 void RAMP_ResetRun();

@@ -38,4 +38,5 @@ void WVFRM_KeywordEnd(const char *szEdge);
 // going.
 void WVFRM_Forget();
 
+// Module state back to its program-start values.
 void WVFRM_ResetRun();
