@@ -87,16 +87,12 @@ void MTX_SetBandwidth(MTX &mtx, const char *szText) {
   mtx.bBandwidthFound = 1;
   unsigned long ulValue = 0;
   switch (CMN_GetUnsigned(szText, ulValue)) {
-    case 0:
-      RPT_ErrorAtLine("Bad Bandwidth value.");
-      break;
+    case 0: RPT_ErrorAtLine("Bad Bandwidth value."); break;
     case 2:
       mtx.uiBandwidth = ToUnsigned(ulValue);
       RPT_ErrorAtLine("Suspicious Bandwidth value.");
       break;
-    default:
-      mtx.uiBandwidth = ToUnsigned(ulValue);
-      break;
+    default: mtx.uiBandwidth = ToUnsigned(ulValue); break;
   }
   if (mtx.uiBandwidth >= mtx.uiRowCount) {
     RPT_ErrorAtLine("Bandwidth <%u> must be less than Number_of_Pins <%u>.", mtx.uiBandwidth,
@@ -119,17 +115,10 @@ void MTX_AddRow(MTX &mtx, const char *szText) {
         ulColumns = BandColumns(mtx.uiBandwidth);
       }
       break;
-    case MTX_BANDED_WRAP:
-      ulColumns = ulPins < ulRows ? 0 : BandColumns(mtx.uiBandwidth);
-      break;
-    case MTX_SPARSE:
-      ulColumns = ulPins;
-      break;
-    case MTX_FULL:
-      ulColumns = ulPins < ulRows ? 0 : ulPins - ulRows;
-      break;
-    default:
-      return;
+    case MTX_BANDED_WRAP: ulColumns = ulPins < ulRows ? 0 : BandColumns(mtx.uiBandwidth); break;
+    case MTX_SPARSE: ulColumns = ulPins; break;
+    case MTX_FULL: ulColumns = ulPins < ulRows ? 0 : ulPins - ulRows; break;
+    default: return;
   }
   if (ulColumns == 0) return;
   ROW_Add(mtx.rows, static_cast<unsigned>(ulColumns), szText);
@@ -140,17 +129,10 @@ void MTX_AddRowData(MTX &mtx, const char *szText) {
   if (mtx.rows.rows.empty()) return;
   switch (mtx.eMatrixType) {
     case MTX_BANDED:
-    case MTX_BANDED_WRAP:
-      ROW_AddBandedData(mtx.rows, szText);
-      break;
-    case MTX_SPARSE:
-      ROW_AddSparseData(mtx.rows, szText);
-      break;
-    case MTX_FULL:
-      ROW_AddFullData(mtx.rows, szText);
-      break;
-    default:
-      break;
+    case MTX_BANDED_WRAP: ROW_AddBandedData(mtx.rows, szText); break;
+    case MTX_SPARSE: ROW_AddSparseData(mtx.rows, szText); break;
+    case MTX_FULL: ROW_AddFullData(mtx.rows, szText); break;
+    default: break;
   }
 }
 

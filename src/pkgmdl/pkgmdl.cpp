@@ -63,8 +63,8 @@ struct PkgMdlState {
 PkgMdlState gState;
 
 // Plain values, so that a record's destructor may clear them whenever it runs.
-PKGMDL *gpCurrent = nullptr;  // the package model being read
-uint64_t gulGeneration = 0;   // the generation of the name index in force (0: none yet)
+PKGMDL *gpCurrent = nullptr;     // the package model being read
+uint64_t gulGeneration = 0;      // the generation of the name index in force (0: none yet)
 uint64_t gulLastGeneration = 0;  // never reset: no earlier record can carry a new generation
 
 // Index of the names of one package model list: records carry their place in the list (age 0
@@ -202,21 +202,13 @@ void ParseKeyword(PKGMDL &pkgMdl, int iId, const char *szText) {
     case PKG_MANUFACTURER:
       CMN_SetString(pkgMdl.szManufacturer, szText, kNameLimit, "Manufacturer");
       break;
-    case OEM:
-      CMN_SetString(pkgMdl.szOEM, szText, kNameLimit, "OEM");
-      break;
+    case OEM: CMN_SetString(pkgMdl.szOEM, szText, kNameLimit, "OEM"); break;
     case DESCRIPTION:
       CMN_SetString(pkgMdl.szDescription, szText, kDescriptionLimit, "Description");
       break;
-    case NUMBER_OF_PINS:
-      SetNumberOfPins(pkgMdl, szText);
-      break;
-    case PIN_NUMBERS:
-      SetFlag(gState.seen.bPinNumbers, "Pin_Numbers", szText);
-      break;
-    case MODEL_DATA:
-      SetFlag(gState.seen.bModelData, "Model_Data", szText);
-      break;
+    case NUMBER_OF_PINS: SetNumberOfPins(pkgMdl, szText); break;
+    case PIN_NUMBERS: SetFlag(gState.seen.bPinNumbers, "Pin_Numbers", szText); break;
+    case MODEL_DATA: SetFlag(gState.seen.bModelData, "Model_Data", szText); break;
     case RESISTANCE_MATRIX:
     case INDUCTANCE_MATRIX:
     case CAPACITANCE_MATRIX: {
@@ -258,9 +250,7 @@ void ParseKeyword(PKGMDL &pkgMdl, int iId, const char *szText) {
     case END_PACKAGE_MODEL:
       SetFlag(gState.seen.bEndPackageModel, "End_Package_Model", szText);
       break;
-    default:
-      RPT_BugAtLine("%s:%d:Illegal keyword.", kModuleName, __LINE__);
-      break;
+    default: RPT_BugAtLine("%s:%d:Illegal keyword.", kModuleName, __LINE__); break;
   }
 }
 
@@ -348,8 +338,7 @@ void PKGMDL_Init() {
     return;
   }
   std::unique_ptr<PKGMDL> pPkgMdl;
-  gpCurrent = PKGMDL_Create(pPkgMdl) ? IBIS_AddPackageModel(pIbis, std::move(pPkgMdl))
-                                           : nullptr;
+  gpCurrent = PKGMDL_Create(pPkgMdl) ? IBIS_AddPackageModel(pIbis, std::move(pPkgMdl)) : nullptr;
   gState.pinSlots.clear();
   gState.seen = Seen();
 }
@@ -402,8 +391,7 @@ void PKGMDL_CheckAll(PKGMDL *pHead) {
     unsigned &uiLater = later[p->szName];
     uiLater--;
     for (unsigned i = 0; i < uiLater; ++i) {
-      RPT_Error("Define_Package_Model '%s' is duplicated within the .ibs file.",
-                p->szName.c_str());
+      RPT_Error("Define_Package_Model '%s' is duplicated within the .ibs file.", p->szName.c_str());
     }
   }
 }
@@ -417,10 +405,9 @@ int PKGMDL_Find(PKGMDL *pFirst, const char *szName, PKGMDL **ppOut) {
   if (it != gFind.byName.end()) {
     // The newest record of the name that is not newer than pFirst.
     const auto &records = it->second;
-    auto pAfter = std::upper_bound(records.begin(), records.end(), pFirst->ulFindAge,
-                                   [](uint64_t ulAge, const auto &entry) {
-                                     return ulAge < entry.first;
-                                   });
+    auto pAfter =
+        std::upper_bound(records.begin(), records.end(), pFirst->ulFindAge,
+                         [](uint64_t ulAge, const auto &entry) { return ulAge < entry.first; });
     if (pAfter != records.begin()) pFound = std::prev(pAfter)->second;
   }
   // A name changed after the record was indexed: answer by walking.
@@ -440,8 +427,7 @@ int PKGMDL_GetPinIndex(const char *szPin, unsigned &uiOutIndex) {
   return 1;
 }
 
-int PKGMDL_NextPinNumber(PKGMDL *pFirst, const char *szName, int bRestart,
-                         const char *&szOutPin) {
+int PKGMDL_NextPinNumber(PKGMDL *pFirst, const char *szName, int bRestart, const char *&szOutPin) {
   RPT_ASSERT(szName != nullptr);
   PKGMDL *pPkgMdl = nullptr;
   if (!PKGMDL_Find(pFirst, szName, &pPkgMdl)) return 0;

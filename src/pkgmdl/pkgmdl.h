@@ -56,8 +56,7 @@ int PKGMDL_Find(PKGMDL *pFirst, const char *szName, PKGMDL **ppOut = nullptr);
 int PKGMDL_GetPinIndex(const char *szPin, unsigned &uiOutIndex);
 // Walks the [Pin Numbers] names of the package model named szName: bRestart 1 starts at the
 // first name, 0 moves to the next. 1 with the name, 0 when the walk is over (or no such model).
-int PKGMDL_NextPinNumber(PKGMDL *pFirst, const char *szName, int bRestart,
-                         const char *&szOutPin);
+int PKGMDL_NextPinNumber(PKGMDL *pFirst, const char *szName, int bRestart, const char *&szOutPin);
 // Scans every package file of the .ibs file's directory that defines szName, in byte-wise order
 // of their names; 1 when at least one was scanned. Reports nothing of its own.
 int PKGMDL_SearchPkgFiles(const char *szName);

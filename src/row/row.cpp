@@ -18,7 +18,7 @@ constexpr size_t kPinLimit = 5;
 // serials are never reused in a run, so a stale stamp can never pass for a current one.
 struct RowState {
   uint64_t ulNextSerial = 1;
-  uint64_t ulIndexedRow = 0;            // serial of the row aulColumnStamp describes
+  uint64_t ulIndexedRow = 0;             // serial of the row aulColumnStamp describes
   std::vector<uint64_t> aulColumnStamp;  // [j] == ulIndexedRow: slot j of that row is filled
 };
 RowState gState;
@@ -36,14 +36,9 @@ bool NextToken(const char *&pCursor, std::string &szToken) {
 // False after "Unable to convert row data.": the caller drops the rest of the line.
 bool ReadValue(const std::string &szToken, double &dValue) {
   switch (CMN_GetValue(szToken.c_str(), dValue)) {
-    case 1:
-      return true;
-    case 2:
-      RPT_WarningAtLine("Suspicious row data.");
-      return true;
-    default:
-      RPT_ErrorAtLine("Unable to convert row data.");
-      return false;
+    case 1: return true;
+    case 2: RPT_WarningAtLine("Suspicious row data."); return true;
+    default: RPT_ErrorAtLine("Unable to convert row data."); return false;
   }
 }
 
@@ -67,8 +62,7 @@ void IndexRow(const ROW_LIST &list, const ROW &row) {
 }
 
 bool SlotFilled(const ROW &row, unsigned uiColumn) {
-  return uiColumn < gState.aulColumnStamp.size() &&
-         gState.aulColumnStamp[uiColumn] == row.ulSerial;
+  return uiColumn < gState.aulColumnStamp.size() && gState.aulColumnStamp[uiColumn] == row.ulSerial;
 }
 
 }  // namespace
