@@ -58,7 +58,8 @@ int PKGMDL_GetPinIndex(const char *szPin, unsigned &uiOutIndex);
 // first name, 0 moves to the next. 1 with the name, 0 when the walk is over (or no such model).
 int PKGMDL_NextPinNumber(PKGMDL *pFirst, const char *szName, int bRestart, const char *&szOutPin);
 // Scans every package file of the .ibs file's directory that defines szName, in byte-wise order
-// of their names; 1 when at least one was scanned. Reports nothing of its own.
+// of their names; 1 when at least one was scanned. The search reports nothing of its own; the
+// files it opens and scans report as any file does.
 int PKGMDL_SearchPkgFiles(const char *szName);
 // Whether the package file (a bare name, opened in the .ibs file's directory) has a
 // [Define Package Model] line whose name begins with szName.

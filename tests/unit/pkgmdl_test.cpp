@@ -209,6 +209,25 @@ TEST_F(PackageModels, DuplicateNamesAreReportedOncePerPairInListOrder) {
   EXPECT_EQ(szOut, line("A") + line("A") + line("B") + line("A"));
 }
 
+// Calls the scanner never makes: each is a program bug naming this module.
+TEST_F(PackageModels, InconsistentCallsReportProgramBugsWithTheModuleName) {
+  auto bug = [](const std::string &szOut, const char *szText) {
+    const std::string szStart = "PROGRAM BUG (line    0) - pkgmdl:";
+    const std::string szEnd = std::string(":") + szText + "\n";
+    return szOut.size() > szStart.size() + szEnd.size() && szOut.rfind(szStart, 0) == 0 &&
+           szOut.compare(szOut.size() - szEnd.size(), szEnd.size(), szEnd) == 0;
+  };
+  char acKeyword[] = "[Pin] 1";
+  char acData[] = "1";
+  CaptureOutput([] { PKGMDL_Init(); });
+  EXPECT_TRUE(bug(CaptureFindings([&] { PKGMDL_Parse(LINE_KEYWORD, KEY_PIN, acKeyword); }),
+                  "Illegal keyword."));
+  EXPECT_TRUE(bug(CaptureFindings([&] { PKGMDL_Parse(LINE_NONE, PIN_NUMBERS, acData); }),
+                  "Illegal line type received."));
+  IBIS_ResetRun();
+  EXPECT_TRUE(bug(CaptureFindings([] { PKGMDL_Init(); }), "PKGMDL_Init unable to get IBIS?"));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Package files
 
