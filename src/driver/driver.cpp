@@ -7,6 +7,7 @@
 #include "cmn/cmn.h"
 #include "ibis/ibis.h"
 #include "legacy/legacy.h"
+#include "mtx/mtx.h"
 #include "parse/parse.h"
 #include "report/report.h"
 #include "xchk/xchk.h"
@@ -145,4 +146,6 @@ void DRV_ResetRun() {
   RAMP_ResetRun();
   WVFRM_ResetRun();
   PKGMDL_ResetRun();
+  MTX_ResetRun();
+  ROW_ResetRun();
 }
