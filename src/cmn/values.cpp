@@ -238,3 +238,15 @@ int CMN_NotReserved(const char *szText) {
 void CMN_CheckReservedWord(const char *szText) {
   if (!CMN_NotReserved(szText)) RPT_ErrorAtLine("Illegal use of Reserved Word '%s'.", szText);
 }
+
+void CMN_CheckKeywordAlone(const char *szText, const char *szWord, const char *szFile, int iLine) {
+  RPT_ASSERT(szText != nullptr && szWord != nullptr && szFile != nullptr);
+  const char *pCursor = szText;
+  if (!CMN_SkipPastBracket(pCursor)) RPT_BugAtLine("Should Not Be Here: %s, %d", szFile, iLine);
+  FIELDS fields;
+  CMN_SplitFields(pCursor, 0, fields);
+  if (fields.iTotal > 0) {
+    RPT_ErrorAtLine("Incorrect Number of Line Items (%d) For %s: Expecting %d", fields.iTotal + 1,
+                    szWord, 1);
+  }
+}

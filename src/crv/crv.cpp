@@ -137,17 +137,7 @@ int CRV_Init(const char *szText, const char *szWord, std::unique_ptr<CRV> &pSlot
   }
   pSlot = std::make_unique<CRV>();
 
-  const char *pCursor = szText;
-  if (!CMN_SkipPastBracket(pCursor)) {
-    RPT_BugAtLine("Should Not Be Here: %s, %d", __FILE_NAME__, __LINE__);
-  }
-  FIELDS fields;
-  CMN_SplitFields(pCursor, 0, fields);
-  if (fields.iTotal > 0) {
-    // The keyword itself is the one item expected.
-    RPT_ErrorAtLine("Incorrect Number of Line Items (%d) For %s: Expecting %d", fields.iTotal + 1,
-                    szWord, 1);
-  }
+  CMN_CheckKeywordAlone(szText, szWord, __FILE_NAME__, __LINE__);
 
   gCrv = CrvState();
   gCrv.pOpen = pSlot.get();

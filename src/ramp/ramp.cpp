@@ -158,16 +158,7 @@ int RAMP_Init(const char *szText, std::unique_ptr<RAMP> &pSlot) {
   }
   pSlot = std::make_unique<RAMP>();
 
-  const char *pCursor = szText;
-  if (!CMN_SkipPastBracket(pCursor)) {
-    RPT_BugAtLine("Should Not Be Here: %s, %d", __FILE_NAME__, __LINE__);
-  }
-  FIELDS fields;
-  CMN_SplitFields(pCursor, 0, fields);
-  if (fields.iTotal > 0) {
-    RPT_ErrorAtLine("Incorrect Number of Line Items (%d) For %s: Expecting %d", fields.iTotal + 1,
-                    "Ramp", 1);
-  }
+  CMN_CheckKeywordAlone(szText, "Ramp", __FILE_NAME__, __LINE__);
   gRamp.pOpen = pSlot.get();
   gRamp.iLine = static_cast<int>(PARSE_GetLineNumber());
   return 1;

@@ -112,16 +112,7 @@ int WVFRM_Init(const char *szText, WVFRM_LIST &list, const char *szWord) {
   list.push_back(std::make_unique<WVFRM>());
   if (uiEarlier >= kMaxWaveforms) RPT_ErrorAtLine("More than 100 %ss are defined", szWord);
 
-  const char *pCursor = szText;
-  if (!CMN_SkipPastBracket(pCursor)) {
-    RPT_BugAtLine("Should Not Be Here: %s, %d", __FILE_NAME__, __LINE__);
-  }
-  FIELDS fields;
-  CMN_SplitFields(pCursor, 0, fields);
-  if (fields.iTotal > 0) {
-    RPT_ErrorAtLine("Incorrect Number of Line Items (%d) For %s: Expecting %d", fields.iTotal + 1,
-                    szWord, 1);
-  }
+  CMN_CheckKeywordAlone(szText, szWord, __FILE_NAME__, __LINE__);
   gWvfrm.pCurrent = list.back().get();
   gWvfrm.iLine = static_cast<int>(PARSE_GetLineNumber());
   return 1;
