@@ -146,6 +146,11 @@ void CMN_CopyString(std::string &szDest, const char *szText, size_t uiLimit,
 // Reports a required keyword that was not seen in the scanned file.
 void CMN_RequireKeyword(const char *szKeyword, bool bSeen);
 
+// A keyword that takes no value on its own line ([Pulldown], [Ramp], [Rising Waveform], …):
+// reports any items after the bracket, the keyword counting as the one item expected. szFile and
+// iLine place the program-bug text for a line without "]".
+void CMN_CheckKeywordAlone(const char *szText, const char *szWord, const char *szFile, int iLine);
+
 // Reserved words: GND, NC, POWER, NA, in any case.
 int CMN_NotReserved(const char *szText);
 void CMN_CheckReservedWord(const char *szText);

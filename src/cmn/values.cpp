@@ -1,6 +1,7 @@
 // values.cpp — fields, numbers with scale letters, "NA", keyword value storage, reserved words.
 //
 // The number syntax and its findings are shared by every table and sub-parameter of the checker.
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -47,6 +48,19 @@ size_t NumberLength(const char *p) {
     }
   }
   return i;
+}
+
+// Tables are mostly numbers, so the common forms are converted without a copy: the same correctly
+// rounded double as strtod gives. False for what from_chars does not take (a "d" exponent, a
+// result out of range), which the caller hands to strtod.
+bool ReadDecimal(const char *p, size_t uiLength, double &dOut) {
+  const char *pEnd = p + uiLength;
+  if (*p == '+') ++p;  // from_chars takes no plus sign
+  for (const char *q = p; q != pEnd; ++q) {
+    if (*q == 'd' || *q == 'D') return false;
+  }
+  std::from_chars_result result = std::from_chars(p, pEnd, dOut, std::chars_format::general);
+  return result.ec == std::errc() && result.ptr == pEnd;
 }
 
 }  // namespace
@@ -106,12 +120,15 @@ int CMN_ParseNumber(const char *szText, double &dValue) {
   size_t uiLength = NumberLength(p);
   if (uiLength == 0) return 0;
 
-  // strtod knows no "d" exponent; hand it a copy with the letter turned into "e".
-  std::string szNumber(p, uiLength);
-  for (char &c : szNumber) {
-    if (c == 'd' || c == 'D') c = 'e';
+  double dNumber = 0.0;
+  if (!ReadDecimal(p, uiLength, dNumber)) {
+    // strtod knows no "d" exponent; hand it a copy with the letter turned into "e".
+    std::string szNumber(p, uiLength);
+    for (char &c : szNumber) {
+      if (c == 'd' || c == 'D') c = 'e';
+    }
+    dNumber = std::strtod(szNumber.c_str(), nullptr);
   }
-  double dNumber = std::strtod(szNumber.c_str(), nullptr);
 
   const char *pRest = p + uiLength;
   if (*pRest == '\0') {
@@ -220,4 +237,16 @@ int CMN_NotReserved(const char *szText) {
 
 void CMN_CheckReservedWord(const char *szText) {
   if (!CMN_NotReserved(szText)) RPT_ErrorAtLine("Illegal use of Reserved Word '%s'.", szText);
+}
+
+void CMN_CheckKeywordAlone(const char *szText, const char *szWord, const char *szFile, int iLine) {
+  RPT_ASSERT(szText != nullptr && szWord != nullptr && szFile != nullptr);
+  const char *pCursor = szText;
+  if (!CMN_SkipPastBracket(pCursor)) RPT_BugAtLine("Should Not Be Here: %s, %d", szFile, iLine);
+  FIELDS fields;
+  CMN_SplitFields(pCursor, 0, fields);
+  if (fields.iTotal > 0) {
+    RPT_ErrorAtLine("Incorrect Number of Line Items (%d) For %s: Expecting %d", fields.iTotal + 1,
+                    szWord, 1);
+  }
 }

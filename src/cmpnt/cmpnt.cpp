@@ -1,18 +1,184 @@
-// cmpnt.cpp — component records, created at each [Component] and linked into the container.
+// cmpnt.cpp — reads each [Component] block, routes its lines to the table modules, checks the
+// block's mandatory keywords when it ends, and runs the component checks after the scan.
 #include "cmpnt/cmpnt.h"
 
+#include <string_view>
+#include <unordered_map>
+
+#include "cmn/cmn.h"
 #include "ibis/ibis.h"
+#include "parse/keywords.h"
+#include "parse/parse.h"
+#include "pkgmdl/pkgmdl.h"
 #include "report/report.h"
+
+namespace {
+
+constexpr size_t kNameLimit = 40;
+
+// Module state. A component stays open until a keyword outside its group ends it, so a
+// component interrupted by an unrecognised keyword line keeps receiving later component lines.
+CMPNT *gpCmpnt = nullptr;  // the component being read, or none
+bool gbManufacturerFound = false;
+int geCmpntKeyword = NOT_KEY;  // routes the data lines; kept from one component to the next
+PINCOLUMNS gPinColumns;
+
+void SetName(CMPNT *pCmpnt, const char *szText) {
+  CMN_SetString(pCmpnt->szName, szText, kNameLimit, "Component");
+  for (char c : pCmpnt->szName) {
+    if (CMN_IsSpace(c)) {
+      RPT_WarningAtLine("Component '%s' contains a blank character.", pCmpnt->szName.c_str());
+      break;
+    }
+  }
+  CMN_CheckReservedWord(pCmpnt->szName.c_str());
+}
+
+void SetManufacturer(CMPNT *pCmpnt, const char *szText) {
+  CMN_SetString(pCmpnt->szManufacturer, szText, kNameLimit, "Manufacturer");
+  gbManufacturerFound = true;
+}
+
+void SetPackageModel(CMPNT *pCmpnt, const char *szText) {
+  CMN_SetString(pCmpnt->szPackageModel, szText, kNameLimit, "Package_Model");
+  CMN_CheckReservedWord(pCmpnt->szPackageModel.c_str());
+}
+
+void ParseKeyword(int iId, char *szText) {
+  CMN_SkipPastBracket(szText);
+  geCmpntKeyword = iId;
+  switch (iId) {
+    case COMPONENT: SetName(gpCmpnt, szText); break;
+    case MANUFACTURER: SetManufacturer(gpCmpnt, szText); break;
+    case PACKAGE: CMPNT_AddPackage(gpCmpnt, szText); break;
+    case KEY_PIN: CMPNT_PinHeader(gpCmpnt, gPinColumns, szText); break;
+    case PACKAGE_MODEL: SetPackageModel(gpCmpnt, szText); break;
+    case PIN_MAPPING: CMPNT_PinMappingHeader(gpCmpnt, szText); break;
+    case DIFF_PIN: CMPNT_DiffPinHeader(gpCmpnt, szText); break;
+    default:
+      RPT_BugAtLine("%s:%d:Illegal keyword passed to cmpnt.", __FILE_NAME__, __LINE__);
+      break;
+  }
+}
+
+void ParseData(const char *szText) {
+  switch (geCmpntKeyword) {
+    case COMPONENT:
+      RPT_ErrorAtLine(
+          "Data on this line appears to be for the Compoent keyword, which does not allow data on "
+          "subsequent lines.");
+      break;
+    case MANUFACTURER:
+      RPT_ErrorAtLine(
+          "Data on this line appears to be for the Manufacturer keyword, which does not allow "
+          "data on subsequent lines.");
+      break;
+    case PACKAGE:
+      if (gpCmpnt->pPkg != nullptr) PKG_ParseLine(*gpCmpnt->pPkg, szText);
+      break;
+    case KEY_PIN:
+      PIN_Append(gpCmpnt->pins, gpCmpnt->pinNameCounts,
+                 PIN_ParseRow(szText, gpCmpnt->iPinColumns, gPinColumns));
+      break;
+    case PACKAGE_MODEL:
+      RPT_ErrorAtLine(
+          "Data on this line appears to be for the Package Model keyword, which does not allow "
+          "data on subsequent lines.");
+      break;
+    case PIN_MAPPING:
+      PINMPG_Append(gpCmpnt->pinMappings, gpCmpnt->pinMappingNameCounts,
+                    PINMPG_ParseRow(szText, gpCmpnt->iPinMappingColumns));
+      break;
+    case DIFF_PIN:
+      DIFPIN_Append(gpCmpnt->diffPins, DIFPIN_ParseRow(szText, gpCmpnt->iDiffPinColumns));
+      break;
+    default: RPT_BugAtLine("%s:%d:Unknown keyword received data.", __FILE_NAME__, __LINE__); break;
+  }
+}
+
+// Reports equal names once per pair: the name of each component is printed once for every
+// later component of that name, in list order.
+void CheckDuplicateNames(const CMPNT *pHead) {
+  std::unordered_map<std::string_view, unsigned> remaining;
+  for (const CMPNT *p = pHead; p != nullptr; p = p->pNext.get()) remaining[p->szName]++;
+  for (const CMPNT *p = pHead; p != nullptr; p = p->pNext.get()) {
+    unsigned &uiLater = remaining[p->szName];
+    --uiLater;
+    for (unsigned i = 0; i < uiLater; ++i) {
+      RPT_Error("Component '%s' is duplicated within the .ibs file.", p->szName.c_str());
+    }
+  }
+}
+
+// The package model must be in the container, or be found in a package file beside the file.
+void CheckPackageModel(const char *szComponent, const char *szPackageModel) {
+  if (szPackageModel[0] == '\0') return;
+  IBIS *pIbis = nullptr;
+  if (!IBIS_Get(pIbis)) {
+    RPT_Bug("%s:%d:Unable to get IBIS?", __FILE_NAME__, __LINE__);
+    return;
+  }
+  PKGMDL *pFirst = nullptr;
+  if (IBIS_GetPackageModels(pIbis, pFirst) && PKGMDL_Find(pFirst, szPackageModel)) return;
+  // The search may match a longer name that merely begins with this one; only an exact
+  // look-up afterwards counts.
+  if (PKGMDL_SearchPkgFiles(szPackageModel) == 1 && IBIS_GetPackageModels(pIbis, pFirst) &&
+      PKGMDL_Find(pFirst, szPackageModel)) {
+    return;
+  }
+  RPT_Error("Unable to find Package Model '%s' for Component '%s'", szPackageModel, szComponent);
+}
+
+}  // namespace
 
 void CMPNT_Init() {
   IBIS *pIbis = nullptr;
-  if (!IBIS_Get(pIbis)) return;
-  IBIS_AddComponent(pIbis, std::make_unique<CMPNT>());
+  if (!IBIS_Get(pIbis)) {
+    RPT_BugAtLine("%s:%d:Unable to get IBIS.", __FILE_NAME__, __LINE__);
+    return;
+  }
+  // Linked at once, so every component, however faulty, takes part in the final checks.
+  gpCmpnt = IBIS_AddComponent(pIbis, std::make_unique<CMPNT>());
+  gbManufacturerFound = false;
+  gPinColumns = PINCOLUMNS();
 }
 
-void CMPNT_Parse(int, int, char *szText) { RPT_ASSERT(szText != nullptr); }
+void CMPNT_Parse(int iKind, int iId, char *szText) {
+  RPT_ASSERT(szText != nullptr);
+  if (gpCmpnt == nullptr) {
+    if (iKind == LINE_KEYWORD) {
+      RPT_ErrorAtLine("Orphan Component keyword.");
+    } else {
+      RPT_ErrorAtLine("Orphan data line keyword.");
+    }
+    return;
+  }
+  if (iKind == LINE_KEYWORD) {
+    ParseKeyword(iId, szText);
+  } else if (iKind == LINE_DATA) {
+    ParseData(szText);
+  } else {
+    RPT_BugAtLine("%s:%d:Illegal line type passed to cmpnt.", __FILE_NAME__, __LINE__);
+  }
+}
 
-void CMPNT_KeywordEnd(int) {}
+void CMPNT_KeywordEnd(int iNewId) {
+  if (iNewId >= MANUFACTURER && iNewId <= DIFF_PIN) return;
+  if (gpCmpnt == nullptr) return;
+  if (!gbManufacturerFound) {
+    RPT_Error("Required keyword 'Manufacturer' not defined for Component '%s'.",
+              gpCmpnt->szName.c_str());
+  }
+  if (gpCmpnt->pPkg == nullptr) {
+    RPT_Error("Keyword 'Package' not defined for Component '%s'.", gpCmpnt->szName.c_str());
+  } else {
+    PKG_CheckRequired(*gpCmpnt->pPkg);
+  }
+  gpCmpnt->pinNameCounts = PIN_NAME_COUNTS();
+  gpCmpnt->pinMappingNameCounts = PINMPG_NAME_COUNTS();
+  gpCmpnt = nullptr;
+  gbManufacturerFound = false;
+}
 
 void CMPNT_SetNext(CMPNT *pCmpnt, std::unique_ptr<CMPNT> pNext) {
   RPT_ASSERT(pCmpnt != nullptr);
@@ -20,9 +186,41 @@ void CMPNT_SetNext(CMPNT *pCmpnt, std::unique_ptr<CMPNT> pNext) {
 }
 
 void CMPNT_FreeList(std::unique_ptr<CMPNT> &pHead) {
+  gpCmpnt = nullptr;  // a component left open by an interrupted block goes with the list
   while (pHead != nullptr) pHead = std::move(pHead->pNext);
 }
 
-void CMPNT_CheckAll(CMPNT *pHead) { RPT_ASSERT(pHead != nullptr); }
+void CMPNT_CheckAll(CMPNT *pHead) {
+  RPT_ASSERT(pHead != nullptr);
+  CheckDuplicateNames(pHead);
+  for (const CMPNT *p = pHead; p != nullptr; p = p->pNext.get()) {
+    const char *szName = p->szName.c_str();
+    CheckPackageModel(szName, p->szPackageModel.c_str());
+    if (p->pins.empty()) {
+      RPT_Error("Unable to find Pin keyword data for Component '%s'.", szName);
+    } else {
+      PIN_CheckAll(p->pins, p->pinMappings, szName, p->szPackageModel.c_str());
+    }
+    if (!p->pinMappings.empty()) PINMPG_CheckAll(p->pinMappings, p->pins, szName);
+    if (!p->diffPins.empty()) DIFPIN_CheckAll(p->diffPins, p->pins, szName);
+  }
+}
 
-void CMPNT_ResetRun() {}
+void CMPNT_AddPackage(CMPNT *pCmpnt, const char *szText) {
+  RPT_ASSERT(pCmpnt != nullptr && szText != nullptr);
+  if (pCmpnt->pPkg != nullptr) {
+    RPT_ErrorAtLine("Duplicate Package keyword.");
+    return;
+  }
+  const char *pCursor = szText;
+  CMN_SkipBlanks(pCursor);
+  if (*pCursor != '\0') RPT_ErrorAtLine("Unknown data after Package keyword.");
+  pCmpnt->pPkg = std::make_unique<PKG>();
+}
+
+void CMPNT_ResetRun() {
+  gpCmpnt = nullptr;
+  gbManufacturerFound = false;
+  geCmpntKeyword = NOT_KEY;
+  gPinColumns = PINCOLUMNS();
+}

@@ -30,6 +30,10 @@ struct CMPNT {
   PINMPG_LIST pinMappings;       // file order
   int iDiffPinColumns = 0;
   DIFPIN_LIST diffPins;          // file order
+  // Name counts beside the pin and mapping lists while rows are added; released when the
+  // component ends, since no row can join it after that.
+  PIN_NAME_COUNTS pinNameCounts;
+  PINMPG_NAME_COUNTS pinMappingNameCounts;
 };
 
 // Scanner hooks of the component group.
@@ -44,4 +48,15 @@ void CMPNT_FreeList(std::unique_ptr<CMPNT> &pHead);
 // The checks over all components after the scan, newest first.
 void CMPNT_CheckAll(CMPNT *pHead);
 
+// [Package] keyword line of the component; szText is what follows the keyword.
+void CMPNT_AddPackage(CMPNT *pCmpnt, const char *szText);
+
+// Column header lines of the three tables; szText is what follows the keyword. A second table
+// keyword in one component is reported and its header ignored. The [Pin] header also records
+// where R_pin, L_pin and C_pin stand, in columns.
+void CMPNT_PinHeader(CMPNT *pCmpnt, PINCOLUMNS &columns, const char *szText);
+void CMPNT_PinMappingHeader(CMPNT *pCmpnt, const char *szText);
+void CMPNT_DiffPinHeader(CMPNT *pCmpnt, const char *szText);
+
+// Module state back to its program-start values.
 void CMPNT_ResetRun();

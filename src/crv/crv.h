@@ -11,13 +11,18 @@ struct CRV {
   RNGP_LIST rows;  // file order; empty while the table has no rows
 };
 
-// Keyword line of a table: a table already in the slot is reported and replaced. Returns 1.
+// Keyword line of a table: a table already in the slot is reported and replaced (released at
+// once). The new table becomes the open one. Returns 1.
 int CRV_Init(const char *szText, const char *szWord, std::unique_ptr<CRV> &pSlot);
 // One data row of the open table.
 void CRV_Parse(const char *szText, CRV *pCrv, const char *szWord);
-// End of the table's block: row count, NA in the end rows, direction of the current.
+// End of the table's block: row count, NA in the end rows, direction of the current. A table
+// that is not the open one (its block has ended already, or none is open) gets nothing.
 void CRV_KeywordEnd(const char *szModelName, int eModelType, int iKeywordId, CRV *pCrv,
                     const char *szWord);
+
+// Forgets the open table without its end checks: the model holding it has ended or is going.
+void CRV_Forget();
 
 // Module state back to its program-start values.
 void CRV_ResetRun();

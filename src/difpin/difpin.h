@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cmn/cmn.h"
+#include "pin/pin.h"
 
 struct DIFPIN {
   int iColumns = 0;        // columns read from the line, 0 to 6
@@ -22,3 +23,18 @@ struct DIFPIN {
 
 // A component's differential pairs in file order.
 using DIFPIN_LIST = std::vector<DIFPIN>;
+
+// Reads one [Diff Pin] data line; iHeaderColumns is the column count of the table's header.
+// The pair is returned however faulty.
+DIFPIN DIFPIN_ParseRow(const char *szText, int iHeaderColumns);
+
+// Reads one value column ("NA" allowed) into the value and its state, reporting a bad or
+// suspicious number under the column label.
+void DIFPIN_ReadValue(const char *szWord, double &dValue, int &iState, const char *szLabel);
+
+// Appends the pair; reuse of its pins is judged only after the scan.
+void DIFPIN_Append(DIFPIN_LIST &pairs, DIFPIN pair);
+
+// The checks of one component's pairs after the scan: both pins declared (when the component has
+// pins), and no pin in two pairs, reported once per pair of pairs and comparison.
+void DIFPIN_CheckAll(const DIFPIN_LIST &pairs, const PIN_LIST &pins, const char *szComponent);

@@ -2,12 +2,12 @@
 #include "driver/driver.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "cmn/cmn.h"
 #include "ibis/ibis.h"
 #include "legacy/legacy.h"
+#include "mtx/mtx.h"
 #include "parse/parse.h"
 #include "report/report.h"
 #include "xchk/xchk.h"
@@ -18,11 +18,6 @@ constexpr const char *kProgramName = "VORTANIK";
 constexpr const char *kProgramVersion = "V2.1.15";
 constexpr size_t kPrescanLineSize = 81;  // 80 characters and the terminator
 
-[[noreturn]] void Exit(int iStatus) {
-  std::fflush(stdout);
-  std::exit(iStatus);
-}
-
 }  // namespace
 
 int DRV_Main(int argc, char *argv[]) {
@@ -31,7 +26,8 @@ int DRV_Main(int argc, char *argv[]) {
     // A process may be started with no argv[0] at all; the banner still needs a name.
     static char szFallback[] = "vortanik";
     DRV_PrintUsage(argc > 0 && argv[0] != nullptr ? argv[0] : szFallback);
-    Exit(1);
+    std::fflush(stdout);
+    return 1;
   }
   unsigned long ulLineCount = 0;
   switch (DRV_GetIbisVersion(argv[1], ulLineCount)) {
@@ -45,9 +41,11 @@ int DRV_Main(int argc, char *argv[]) {
       if (ulLineCount > 0) {
         std::printf("ERROR (line %*lu) - IBIS Version Cannot Be Determined.  Exiting.\n", 4,
                     ulLineCount);
-        Exit(3);
+        std::fflush(stdout);
+        return 3;
       }
-      Exit(2);
+      std::fflush(stdout);
+      return 2;
   }
   std::fflush(stdout);
   return 0;
@@ -148,4 +146,6 @@ void DRV_ResetRun() {
   RAMP_ResetRun();
   WVFRM_ResetRun();
   PKGMDL_ResetRun();
+  MTX_ResetRun();
+  ROW_ResetRun();
 }

@@ -5,7 +5,8 @@
 // Version classes found by the pre-scan.
 enum DRV_VersionClass : int { VERSION_UNKNOWN = 0, VERSION_LEGACY = 1, VERSION_21 = 2 };
 
-// The whole program; returns the exit status (statuses other than 0 leave through exit()).
+// The whole program; returns the exit status. It never exits the process itself, so a run can
+// be repeated in one process (after DRV_ResetRun).
 int DRV_Main(int argc, char *argv[]);
 
 // Finds the class of the first keyword line; ulLineCount counts the lines read to decide it.

@@ -94,6 +94,9 @@ constexpr const char *kSecondLineIndent = "      ";
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsCSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool InWindow(size_t uiLength, size_t uiFrom, size_t uiTo) {
@@ -299,9 +302,13 @@ bool LEGACY_GetValue(bool bNaAllowed, const char *szText, const char *szLabel, d
     return false;
   }
   const size_t uiNumber = DecimalLength(szText);
+  // The word after the number ends at white space in the C library's sense, so a carriage
+  // return left by CR CR LF line ends is no unit letter.
   const char *szWord = szText + uiNumber;
+  const char *pWordEnd = szWord;
+  while (*pWordEnd != '\0' && !IsCSpace(*pWordEnd)) ++pWordEnd;
   char cNewFlag = ' ';
-  if (*szWord != '\0') {
+  if (pWordEnd != szWord) {
     if (std::strchr("Mkmunp", *szWord) != nullptr) {
       cNewFlag = *szWord;  // the scale letter is kept, not applied
     } else if (!IsAsciiLetter(*szWord)) {
@@ -311,8 +318,8 @@ bool LEGACY_GetValue(bool bNaAllowed, const char *szText, const char *szLabel, d
   }
   dValue = std::strtod(std::string(szText, uiNumber).c_str(), nullptr);
   cFlag = cNewFlag;
-  if (std::strlen(szWord) > 1) {
-    for (const char *p = szWord; *p != '\0'; ++p) {
+  if (pWordEnd - szWord > 1) {
+    for (const char *p = szWord; p != pWordEnd; ++p) {
       if (IsDigit(*p)) {
         LEGACY_Message(LM_SUSPICIOUS_VALUE, szLabel, szText);
         break;

@@ -187,7 +187,7 @@ void ReadVoltageRange(LEGACY_MODEL &model) {
                     Label("Voltage Range", kCornerNames[iCorner]).c_str(), value.dValue,
                     value.cFlag);
   }
-  if (iItems > 3) LEGACY_CheckItemCount(true, iItems, 3, 0, "Voltage range");
+  if (iItems > 3) LEGACY_CheckItemCount(true, iItems, 3, 0, "Voltage Range");
 }
 
 void FinalModelChecks(const LEGACY_MODEL &model) {
@@ -285,12 +285,9 @@ bool LEGACY_ReadVITable(LEGACY_MODEL &model, int iTable) {
       LEGACY_Message(LM_TOO_MANY_POINTS, "100", szTable);
       continue;
     }
+    // A line whose every item was too long has none: its voltage reads as an empty text and is
+    // refused, its currents are reported missing, and the point still counts.
     const int iItems = LEGACY_DataItems();
-    if (iItems == 0) {
-      // Every item was too long to keep: there is no voltage to read.
-      LEGACY_CheckItemCount(false, iItems, 4, 0, szTable);
-      continue;
-    }
     LEGACY_VI_POINT &point = table.aPoints[static_cast<size_t>(table.iCount)];
     point = LEGACY_VI_POINT{};
     LEGACY_GetValue(false, LEGACY_Item(0), Label(szTable, "Voltage").c_str(), point.voltage.dValue,

@@ -1,10 +1,16 @@
-// mdl.cpp — model records, created at each [Model] and linked into the container.
+// mdl.cpp — the model section: one MDL per [Model], linked into the container when the keyword
+// starts, filled from its sub-parameter lines and the keywords of the model group, and checked
+// when its [Model] block ends and when the whole model ends.
 //
-// Interim: only the model names are kept, so name look-ups work; the sub-parameters, tables,
-// ramp and waveforms are read by the full section.
+// The VI tables, the ramp and the waveforms are read by their own modules (crv, ramp, wvfrm);
+// this module routes their lines and closes their blocks. A name index beside the container's
+// model list keeps the duplicate-name check and the pin checks' look-ups linear in the file.
 #include "mdl/mdl.h"
 
 #include <cstring>
+#include <iterator>
+#include <string>
+#include <unordered_set>
 
 #include "cmn/cmn.h"
 #include "ibis/ibis.h"
@@ -14,28 +20,499 @@
 
 namespace {
 
-MDL *gpMdl = nullptr;
+constexpr size_t kNameLimit = 20;
+
+struct SettingEntry {
+  const char *szWord;
+  int iCode;
+};
+// ORDER MODEL_TYPE: searched in this order; the end entry is never matched.
+constexpr SettingEntry kModelTypes[] = {
+    {"Input", MT_INPUT},
+    {"Output", MT_OUTPUT},
+    {"I/O", MT_IO},
+    {"3-state", MT_3STATE},
+    {"Open_drain", MT_OPEN_DRAIN},
+    {"I/O_open_drain", MT_IO_OPEN_DRAIN},
+    {"Open_sink", MT_OPEN_SINK},
+    {"I/O_open_sink", MT_IO_OPEN_SINK},
+    {"Open_source", MT_OPEN_SOURCE},
+    {"I/O_open_source", MT_IO_OPEN_SOURCE},
+    {"Input_ECL", MT_INPUT_ECL},
+    {"Output_ECL", MT_OUTPUT_ECL},
+    {"I/O_ECL", MT_IO_ECL},
+    {"Terminator", MT_TERMINATOR},
+    {"No Type", MT_NO_TYPE},
+};
+static_assert(std::size(kModelTypes) == MT_TERMINATOR, "one entry per valid code, end last");
+static_assert(kModelTypes[MT_TERMINATOR - MT_INPUT].iCode == MT_TERMINATOR, "codes in order");
+
+// ORDER POLARITY
+constexpr SettingEntry kPolarities[] = {
+    {"Non-Inverting", POL_NON_INVERTING},
+    {"Inverting", POL_INVERTING},
+    {"No Polarity", POL_NO_POLARITY},
+};
+static_assert(std::size(kPolarities) == POL_INVERTING, "one entry per valid code, end last");
+
+// ORDER ENABLE
+constexpr SettingEntry kEnables[] = {
+    {"Active-High", EN_ACTIVE_HIGH},
+    {"Active-Low", EN_ACTIVE_LOW},
+    {"No Enable", EN_NO_ENABLE},
+};
+static_assert(std::size(kEnables) == EN_ACTIVE_LOW, "one entry per valid code, end last");
+
+enum MdlSub : int {
+  SUB_NONE = 0,
+  SUB_MODEL_TYPE = 1,
+  SUB_POLARITY = 2,
+  SUB_ENABLE = 3,
+  SUB_VINL = 4,
+  SUB_VINH = 5,
+  SUB_VMEAS = 6,
+  SUB_CREF = 7,
+  SUB_RREF = 8,
+  SUB_VREF = 9,
+  SUB_C_COMP = 10,
+};
+
+struct SubEntry {
+  const char *szWord;
+  MdlSub eSub;
+  std::optional<double> MDL::*pValue;  // the field of the single-value sub-parameters
+};
+// ORDER SEARCH: compared exactly, case included; the end entry is never matched.
+constexpr SubEntry kSubParameters[] = {
+    {"Model_type", SUB_MODEL_TYPE, nullptr}, {"Polarity", SUB_POLARITY, nullptr},
+    {"Enable", SUB_ENABLE, nullptr},         {"Vinl", SUB_VINL, &MDL::pdVinl},
+    {"Vinh", SUB_VINH, &MDL::pdVinh},        {"Vmeas", SUB_VMEAS, &MDL::pdVmeas},
+    {"Cref", SUB_CREF, &MDL::pdCref},        {"Rref", SUB_RREF, &MDL::pdRref},
+    {"Vref", SUB_VREF, &MDL::pdVref},        {"C_comp", SUB_C_COMP, nullptr},
+    {"NOT_SUB", SUB_NONE, nullptr},
+};
+static_assert(std::size(kSubParameters) == SUB_C_COMP + 1, "one entry per sub-parameter, end last");
+static_assert(kSubParameters[SUB_C_COMP - 1].eSub == SUB_C_COMP, "numbers in order");
+
+// The keywords whose typ/min/max values stand on the keyword line itself.
+struct RangeKeyword {
+  KeywordId eId;
+  const char *szWord;
+  std::optional<RNG> MDL::*pField;
+};
+constexpr RangeKeyword kRangeKeywords[] = {
+    {TEMPERATURE_RANGE, "Temperature Range", &MDL::pTemperatureRange},
+    {VOLTAGE_RANGE, "Voltage Range", &MDL::pVoltageRange},
+    {PULLUP_REFERENCE, "Pullup Reference", &MDL::pPullupRef},
+    {PULLDOWN_REFERENCE, "Pulldown Reference", &MDL::pPulldownRef},
+    {POWER_CLAMP_REFERENCE, "POWER Clamp Reference", &MDL::pPowerClampRef},
+    {GND_CLAMP_REFERENCE, "GND Clamp Reference", &MDL::pGndClampRef},
+    {RGND, "Rgnd", &MDL::pRgnd},
+    {RPOWER, "Rpower", &MDL::pRpower},
+    {RAC, "Rac", &MDL::pRac},
+    {CAC, "Cac", &MDL::pCac},
+};
+static_assert(std::size(kRangeKeywords) == 10, "ids 17 to 22 and 27 to 30");
+
+struct TableKeyword {
+  KeywordId eId;
+  const char *szWord;
+  std::unique_ptr<CRV> MDL::*pField;
+};
+// ORDER KEYWORDS: indexed by id from PULLDOWN on.
+constexpr TableKeyword kTableKeywords[] = {
+    {PULLDOWN, "Pulldown", &MDL::pPulldown},
+    {PULLUP, "Pullup", &MDL::pPullup},
+    {GND_CLAMP, "GND Clamp", &MDL::pGndClamp},
+    {POWER_CLAMP, "POWER Clamp", &MDL::pPowerClamp},
+};
+static_assert(std::size(kTableKeywords) == POWER_CLAMP - PULLDOWN + 1, "one entry per table");
+static_assert(kTableKeywords[POWER_CLAMP - PULLDOWN].eId == POWER_CLAMP, "indexed by id");
+
+// Names of the container's models, so that neither the duplicate check of each new model nor
+// the look-up of each pin walks the whole list. Valid for the list that starts at pHead; rebuilt
+// when the container's list is found to start elsewhere.
+struct NameIndex {
+  const MDL *pHead = nullptr;
+  std::unordered_set<std::string> earlier;  // names of the models after pHead, as stored
+};
+
+struct MdlState {
+  MDL *pMdl = nullptr;      // the model being read, or none
+  int eKeyword = NOT_KEY;   // the last model-group keyword line handled for a current model
+  bool bBlockOpen = false;  // its block has not been closed yet
+  NameIndex index;
+};
+MdlState gMdl;
+
+void ForgetBlocks() {
+  CRV_Forget();
+  RAMP_Forget();
+  WVFRM_Forget();
+}
+
+const RangeKeyword *FindRangeKeyword(int iId) {
+  for (const RangeKeyword &entry : kRangeKeywords) {
+    if (entry.eId == iId) return &entry;
+  }
+  return nullptr;
+}
+
+const TableKeyword *FindTableKeyword(int iId) {
+  return iId >= PULLDOWN && iId <= POWER_CLAMP ? &kTableKeywords[iId - PULLDOWN] : nullptr;
+}
+
+// Makes the index describe the list from pHead on (pHead included among the earlier names):
+// the state in which a new model is about to be prepended.
+void IndexBeforePrepend(const MDL *pHead) {
+  NameIndex &index = gMdl.index;
+  if (pHead != nullptr && pHead == index.pHead) {
+    if (!pHead->szName.empty()) index.earlier.insert(pHead->szName);
+    return;
+  }
+  index.earlier.clear();
+  for (const MDL *p = pHead; p != nullptr; p = p->pNext.get()) {
+    if (!p->szName.empty()) index.earlier.insert(p->szName);
+  }
+}
+
+void CheckDuplicateName(const std::string &szName, const MDL *pMdl) {
+  RPT_ASSERT(pMdl != nullptr);
+  bool bFound = false;
+  if (pMdl == gMdl.index.pHead) {
+    bFound = gMdl.index.earlier.count(szName) != 0;
+  } else {
+    for (const MDL *p = pMdl->pNext.get(); p != nullptr && !bFound; p = p->pNext.get()) {
+      bFound = p->szName == szName;
+    }
+  }
+  if (bFound) RPT_ErrorAtLine("Model Name Previously Defined (\"%s\")", szName.c_str());
+}
+
+void SetName(const char *szText, MDL &model) {
+  const char *pCursor = szText;
+  if (!CMN_SkipPastBracket(pCursor)) {
+    RPT_BugAtLine("Unable to eat keyword <%s>: %s %d", "Model", __FILE_NAME__, __LINE__);
+    return;
+  }
+  FIELDS fields;
+  CMN_SplitFields(pCursor, 1, fields);
+  if (fields.iTotal == 0) {
+    RPT_ErrorAtLine("'Model' Keyword Missing name");
+    return;
+  }
+  if (fields.iTotal > 1) {
+    RPT_ErrorAtLine("Incorrect Number of Line Items (%d) For Keyword %s: Expecting %d",
+                    fields.iTotal, "Model", 1);
+  }
+  std::string szName = fields.Item(0);
+  if (szName.size() > kNameLimit) {
+    // Stored cut, and judged neither as a reserved word nor as a duplicate.
+    RPT_ErrorAtLine("Model Name Over %d Characters Long", static_cast<int>(kNameLimit));
+    model.szName = szName.substr(0, kNameLimit);
+    return;
+  }
+  if (!CMN_NotReserved(szName.c_str())) {
+    RPT_ErrorAtLine("Invalid Model Name (\"%s\"); Reserved Word.", szName.c_str());
+  }
+  CheckDuplicateName(szName, &model);
+  model.szName = szName;
+}
+
+// Model_type, Polarity and Enable: a word, then one setting from its table.
+template <size_t N>
+void SetSetting(const char *szText, const MDL &model, const char *szWord, int &iField,
+                const SettingEntry (&table)[N]) {
+  if (iField != 0) {
+    RPT_ErrorAtLine("%s Already Defined For Model '%s'", szWord, model.szName.c_str());
+    return;
+  }
+  iField = 1;  // given, and so it stays unless the setting is valid
+  FIELDS fields;
+  CMN_SplitFieldsSep(szText, 2, '=', fields);
+  if (fields.iTotal == 1) {
+    RPT_ErrorAtLine("'%s' Subparameter Missing Setting", szWord);
+    return;
+  }
+  if (fields.iTotal != 2) {
+    if (std::strcmp(fields.Item(1), "=") == 0) {
+      RPT_ErrorAtLine("Invalid %s Line", szWord);
+    } else {
+      RPT_ErrorAtLine("Incorrect Number of Line Items (%d) For %s: Expecting %d", fields.iTotal,
+                      szWord, 2);
+    }
+    return;
+  }
+  const char *szSetting = fields.Item(1);
+  for (size_t i = 0; i + 1 < N; ++i) {
+    if (std::strcmp(table[i].szWord, szSetting) == 0) {
+      iField = table[i].iCode;
+      return;
+    }
+    if (CMN_StrEqualNoCase(table[i].szWord, szSetting)) {
+      RPT_ErrorAtLine("Invalid %s (\"%s\") (try \"%s\")", szWord, szSetting, table[i].szWord);
+      return;
+    }
+  }
+  RPT_ErrorAtLine("Invalid %s (\"%s\")", szWord, szSetting);
+}
+
+// Vinl … Vref: word, "=", value.
+void SetValue(const char *szText, const MDL &model, std::optional<double> &place,
+              const char *szWord) {
+  if (place.has_value()) {
+    RPT_ErrorAtLine("%s Already Defined For Model '%s'", szWord, model.szName.c_str());
+    return;
+  }
+  // Given from here on, however bad the line.
+  double &dValue = place.emplace(0.0);
+  FIELDS fields;
+  CMN_SplitFieldsSep(szText, 3, '=', fields);
+  if (fields.iTotal < 3) {
+    RPT_ErrorAtLine("Invalid %s Line", szWord);
+    return;
+  }
+  if (fields.iTotal > 3) {
+    RPT_ErrorAtLine("Incorrect Number of Line Items (%d) For %s: Expecting %d", fields.iTotal,
+                    szWord, 3);
+  }
+  if (std::strcmp(fields.Item(1), "=") != 0) {
+    RPT_ErrorAtLine("Invalid %s Line", szWord);
+  } else if (CMN_GetValue(fields.Item(2), dValue) == 0) {
+    RPT_ErrorAtLine("Invalid %s Value (\"%s\")", szWord, fields.Item(2));
+  }
+}
+
+void SetCComp(const char *szText, MDL &model) {
+  if (model.pCComp.has_value()) {
+    RPT_ErrorAtLine("%s Already Defined For Model '%s'", "C_comp", model.szName.c_str());
+    return;
+  }
+  const char *pCursor = szText;
+  CMN_SkipBlanks(pCursor);
+  CMN_SkipToken(pCursor);
+  RNG_Parse(pCursor, "C_comp", model.pCComp.emplace());
+  if (model.pCComp->typ.iState == VAL_NA) RPT_ErrorAtLine("'NA' Not Allowed For Typical Value");
+}
+
+void SetRange(const char *szText, const char *szWord, const MDL &model, std::optional<RNG> &place) {
+  if (place.has_value()) {
+    RPT_ErrorAtLine("%s Already Defined For Model '%s'", szWord, model.szName.c_str());
+    return;
+  }
+  const char *pCursor = szText;
+  if (!CMN_SkipPastBracket(pCursor)) {
+    RPT_BugAtLine("Unable to eat keyword <%s>: %s %d", szWord, __FILE_NAME__, __LINE__);
+    return;
+  }
+  RNG_Parse(pCursor, szWord, place.emplace());
+  if (place->typ.iState == VAL_NA) RPT_ErrorAtLine("'NA' Not Allowed For Typical Value");
+}
+
+const SubEntry *LookupSubParameter(const char *szWord) {
+  for (size_t i = 0; i + 1 < std::size(kSubParameters); ++i) {
+    if (std::strcmp(kSubParameters[i].szWord, szWord) == 0) return &kSubParameters[i];
+  }
+  return nullptr;
+}
+
+void ParseSubParameter(const char *szText, MDL &model) {
+  FIELDS fields;
+  CMN_SplitFieldsSep(szText, 1, '=', fields);
+  const SubEntry *pEntry = fields.Item(0) != nullptr ? LookupSubParameter(fields.Item(0)) : nullptr;
+  if (pEntry == nullptr) {
+    RPT_ErrorAtLine("Unknown Line Among Model Data");
+    return;
+  }
+  switch (pEntry->eSub) {
+    case SUB_MODEL_TYPE:
+      SetSetting(szText, model, pEntry->szWord, model.eModelType, kModelTypes);
+      break;
+    case SUB_POLARITY:
+      SetSetting(szText, model, pEntry->szWord, model.ePolarity, kPolarities);
+      break;
+    case SUB_ENABLE: SetSetting(szText, model, pEntry->szWord, model.eEnable, kEnables); break;
+    case SUB_VINL:
+    case SUB_VINH:
+    case SUB_VMEAS:
+    case SUB_CREF:
+    case SUB_RREF:
+    case SUB_VREF: SetValue(szText, model, model.*(pEntry->pValue), pEntry->szWord); break;
+    case SUB_C_COMP: SetCComp(szText, model); break;
+    case SUB_NONE: RPT_BugAtLine("Should Not Be Here: %s, %d", __FILE_NAME__, __LINE__); break;
+  }
+}
+
+bool NeedsInputThresholds(int eModelType) {
+  switch (eModelType) {
+    case MT_INPUT:
+    case MT_IO:
+    case MT_IO_OPEN_DRAIN:
+    case MT_IO_OPEN_SINK:
+    case MT_IO_OPEN_SOURCE:
+    case MT_INPUT_ECL:
+    case MT_IO_ECL: return true;
+    default: return false;
+  }
+}
+
+// End of the [Model] block.
+void CheckModelKeyword(const MDL &model) {
+  const char *szName = model.szName.c_str();
+  if (model.eModelType == MT_NONE) RPT_Error("Model '%s': %s Not Defined", szName, "Model_type");
+  if (!model.pCComp.has_value()) RPT_Error("Model '%s': %s Not Defined", szName, "C_comp");
+  if (!NeedsInputThresholds(model.eModelType)) return;
+  const char *szType = MDL_ModelTypeName(model.eModelType);
+  if (szType == nullptr) {
+    RPT_Bug("Should Not Be Here: %s, %d", __FILE_NAME__, __LINE__);
+    return;
+  }
+  if (!model.pdVinl.has_value()) {
+    RPT_Warning("Model '%s': Model_type '%s' must have %s set", szName, szType, "Vinl");
+  }
+  if (!model.pdVinh.has_value()) {
+    RPT_Warning("Model '%s': Model_type '%s' must have %s set", szName, szType, "Vinh");
+  }
+}
+
+// End of the whole model.
+void Close(const MDL &model) {
+  const char *szName = model.szName.c_str();
+  if (model.eModelType != MT_TERMINATOR) {
+    const std::pair<const std::optional<RNG> &, const char *> terminatorOnly[] = {
+        {model.pRgnd, "Rgnd"}, {model.pRpower, "Rpower"}, {model.pRac, "Rac"}, {model.pCac, "Cac"}};
+    for (const auto &[value, szWord] : terminatorOnly) {
+      if (value.has_value()) {
+        RPT_Error("Model '%s': %s is set when Model_type is not Terminator", szName, szWord);
+      }
+    }
+  }
+  if (model.pRac.has_value() && !model.pCac.has_value()) {
+    RPT_Error("Model '%s': Cac must be defined when Rac is", szName);
+  }
+  if (model.pCac.has_value() && !model.pRac.has_value()) {
+    RPT_Error("Model '%s': Rac must be defined when Cac is", szName);
+  }
+  if (!model.pVoltageRange.has_value()) {
+    const std::pair<const std::optional<RNG> &, const char *> references[] = {
+        {model.pPullupRef, "Pullup Reference"},
+        {model.pPulldownRef, "Pulldown Reference"},
+        {model.pPowerClampRef, "POWER Clamp Reference"},
+        {model.pGndClampRef, "GND Clamp Reference"}};
+    for (const auto &[value, szWord] : references) {
+      if (!value.has_value()) {
+        RPT_Error("Model '%s': %s Required when No Voltage Range is Specified", szName, szWord);
+      }
+    }
+  }
+  if (model.eModelType != MT_INPUT && model.eModelType != MT_INPUT_ECL &&
+      model.eModelType != MT_TERMINATOR && model.pRamp == nullptr) {
+    RPT_Error("Model '%s': Ramp Not Defined", szName);
+  }
+}
+
+void ParseKeywordLine(int iId, const char *szText, MDL &model) {
+  if (iId == MODEL) {
+    SetName(szText, model);
+  } else if (const RangeKeyword *pRange = FindRangeKeyword(iId)) {
+    SetRange(szText, pRange->szWord, model, model.*(pRange->pField));
+  } else if (const TableKeyword *pTable = FindTableKeyword(iId)) {
+    CRV_Init(szText, pTable->szWord, model.*(pTable->pField));
+  } else if (iId == KEY_RAMP) {
+    RAMP_Init(szText, model.pRamp);
+  } else if (iId == RISING_WAVEFORM) {
+    WVFRM_Init(szText, model.rising, "Rising Waveform");
+  } else if (iId == FALLING_WAVEFORM) {
+    WVFRM_Init(szText, model.falling, "Falling Waveform");
+  }
+}
+
+void ParseDataLine(int iId, const char *szText, MDL &model) {
+  if (iId == MODEL) {
+    ParseSubParameter(szText, model);
+  } else if (FindRangeKeyword(iId) != nullptr) {
+    RPT_ErrorAtLine("Expecting Keyword.  Invalid Line");
+  } else if (const TableKeyword *pTable = FindTableKeyword(iId)) {
+    CRV *pCrv = (model.*(pTable->pField)).get();
+    if (pCrv != nullptr) CRV_Parse(szText, pCrv, pTable->szWord);
+  } else if (iId == KEY_RAMP) {
+    if (model.pRamp != nullptr) RAMP_Parse(szText, model.pRamp.get(), model.szName.c_str());
+  } else if (iId == RISING_WAVEFORM) {
+    WVFRM_Parse(szText, "Rising Waveform");
+  } else if (iId == FALLING_WAVEFORM) {
+    WVFRM_Parse(szText, "Falling Waveform");
+  } else {
+    RPT_BugAtLine("Should Not Be Here: %s, %d", __FILE_NAME__, __LINE__);
+  }
+}
+
+void CloseBlock(int iKeyword, MDL &model) {
+  if (iKeyword == MODEL) {
+    CheckModelKeyword(model);
+  } else if (const TableKeyword *pTable = FindTableKeyword(iKeyword)) {
+    CRV_KeywordEnd(model.szName.c_str(), model.eModelType, iKeyword,
+                   (model.*(pTable->pField)).get(), pTable->szWord);
+  } else if (iKeyword == KEY_RAMP) {
+    RAMP_KeywordEnd(model.pRamp.get());
+  } else if (iKeyword == RISING_WAVEFORM) {
+    WVFRM_KeywordEnd("Rising");
+  } else if (iKeyword == FALLING_WAVEFORM) {
+    WVFRM_KeywordEnd("Falling");
+  }
+}
 
 }  // namespace
 
 void MDL_Init() {
   IBIS *pIbis = nullptr;
-  if (!IBIS_Get(pIbis)) return;
-  gpMdl = IBIS_AddModel(pIbis, std::make_unique<MDL>());
+  if (!IBIS_Get(pIbis)) {
+    RPT_Bug("Unable to get IBIS structure");
+    gMdl.pMdl = nullptr;
+    ForgetBlocks();
+    return;
+  }
+  // A model left current by an unrecognised keyword line is replaced without being closed; its
+  // open block can never be closed now.
+  ForgetBlocks();
+  IndexBeforePrepend(pIbis->pModels.get());
+  gMdl.pMdl = IBIS_AddModel(pIbis, std::make_unique<MDL>());
+  gMdl.index.pHead = gMdl.pMdl;
+  gMdl.bBlockOpen = false;
 }
 
 void MDL_Parse(int iKind, int iId, char *szText) {
   RPT_ASSERT(szText != nullptr);
-  if (gpMdl == nullptr || iKind != LINE_KEYWORD || iId != MODEL) return;
-  const char *pCursor = szText;
-  if (!CMN_SkipPastBracket(pCursor)) return;
-  FIELDS fields;
-  CMN_SplitFields(pCursor, 1, fields);
-  if (fields.iStored > 0) gpMdl->szName = std::string(fields.Item(0)).substr(0, 20);
+  MDL *pMdl = gMdl.pMdl;
+  if (pMdl == nullptr) {
+    if (iKind == LINE_KEYWORD) {
+      RPT_ErrorAtLine("Orphan Model keyword.");
+    } else {
+      RPT_ErrorAtLine("Orphan data line keyword.");
+    }
+    return;
+  }
+  if (iKind == LINE_KEYWORD) {
+    gMdl.eKeyword = iId;
+    gMdl.bBlockOpen = true;
+    ParseKeywordLine(iId, szText, *pMdl);
+  } else if (iKind == LINE_DATA) {
+    ParseDataLine(iId, szText, *pMdl);
+  }
 }
 
 void MDL_KeywordEnd(int iNewId) {
-  if (iNewId < TEMPERATURE_RANGE || iNewId > FALLING_WAVEFORM) gpMdl = nullptr;
+  MDL *pMdl = gMdl.pMdl;
+  if (pMdl == nullptr) return;
+  // A block is closed once: in a package file, whose model lines are not read, the last
+  // keyword seen here stays that of the .ibs file.
+  if (gMdl.bBlockOpen) {
+    gMdl.bBlockOpen = false;
+    CloseBlock(gMdl.eKeyword, *pMdl);
+  }
+  if (iNewId >= TEMPERATURE_RANGE && iNewId <= FALLING_WAVEFORM) return;
+  Close(*pMdl);
+  gMdl.pMdl = nullptr;
+  ForgetBlocks();
 }
 
 void MDL_SetNext(MDL *pMdl, std::unique_ptr<MDL> pNext) {
@@ -44,15 +521,37 @@ void MDL_SetNext(MDL *pMdl, std::unique_ptr<MDL> pNext) {
 }
 
 void MDL_FreeList(std::unique_ptr<MDL> &pHead) {
-  while (pHead != nullptr) pHead = std::move(pHead->pNext);
+  while (pHead != nullptr) {
+    // Nothing may keep pointing at a released model or at what it holds.
+    if (pHead.get() == gMdl.pMdl) {
+      gMdl.pMdl = nullptr;
+      gMdl.bBlockOpen = false;
+      ForgetBlocks();
+    }
+    if (pHead.get() == gMdl.index.pHead) gMdl.index = NameIndex();
+    pHead = std::move(pHead->pNext);
+  }
 }
 
 int MDL_Find(const char *szName, const MDL *pFirst) {
   RPT_ASSERT(szName != nullptr && pFirst != nullptr);
+  if (pFirst == gMdl.index.pHead) {
+    return pFirst->szName == szName || gMdl.index.earlier.count(szName) != 0;
+  }
   for (const MDL *p = pFirst; p != nullptr; p = p->pNext.get()) {
     if (p->szName == szName) return 1;
   }
   return 0;
 }
 
-void MDL_ResetRun() { gpMdl = nullptr; }
+const char *MDL_ModelTypeName(int eModelType) {
+  for (size_t i = 0; i + 1 < std::size(kModelTypes); ++i) {
+    if (kModelTypes[i].iCode == eModelType) return kModelTypes[i].szWord;
+  }
+  return nullptr;
+}
+
+void MDL_ResetRun() {
+  gMdl = MdlState();
+  ForgetBlocks();
+}

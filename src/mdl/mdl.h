@@ -31,6 +31,16 @@ enum MDL_ModelType : int {
   MT_TERMINATOR = 15,
 };
 
+// ORDER POLARITY and ORDER ENABLE: the codes of the Polarity and Enable tables; 0 not given, 1
+// given but not valid.
+enum MDL_Polarity : int {
+  POL_NONE = 0,
+  POL_NO_POLARITY = 1,
+  POL_NON_INVERTING = 2,
+  POL_INVERTING = 3
+};
+enum MDL_Enable : int { EN_NONE = 0, EN_NO_ENABLE = 1, EN_ACTIVE_HIGH = 2, EN_ACTIVE_LOW = 3 };
+
 constexpr bool MDL_IsEcl(int eModelType) {
   return eModelType >= MT_INPUT_ECL && eModelType <= MT_IO_ECL;
 }
@@ -69,8 +79,14 @@ struct MDL {
 };
 
 // Scanner hooks of the model group.
+// Keyword-start hook of [Model]: a new model at the head of the container's list, current from
+// now on.
 void MDL_Init();
+// Every keyword line (iKind LINE_KEYWORD, text from its "[") and data line (LINE_DATA) of ids
+// MODEL to FALLING_WAVEFORM; without a current model they are orphans.
 void MDL_Parse(int iKind, int iId, char *szText);
+// A recognised keyword line iNewId follows a model-group keyword: closes the block of the last
+// model-group keyword, and closes the model unless iNewId is a keyword inside a model.
 void MDL_KeywordEnd(int iNewId);
 
 void MDL_SetNext(MDL *pMdl, std::unique_ptr<MDL> pNext);
@@ -78,6 +94,12 @@ void MDL_SetNext(MDL *pMdl, std::unique_ptr<MDL> pNext);
 void MDL_FreeList(std::unique_ptr<MDL> &pHead);
 
 // 1 when a model of the list from pFirst on has exactly this name (case matters), else 0.
+// Constant time for the container's whole list, a walk for any other.
 int MDL_Find(const char *szName, const MDL *pFirst);
 
+// The word of a Model_type code, or nullptr for a code without one (0, 1, unknown).
+const char *MDL_ModelTypeName(int eModelType);
+
+// Module state (current model, last keyword, name index) back to its program-start values,
+// with the state of the table, ramp and waveform readers.
 void MDL_ResetRun();

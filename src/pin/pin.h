@@ -2,9 +2,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "cmn/cmn.h"
+
+struct PINCOLUMNS;
+struct PINMPG;
 
 struct PIN {
   int iColumns = 0;           // columns read from the line, 0 to 6
@@ -21,3 +26,34 @@ struct PIN {
 
 // A component's pins in file order.
 using PIN_LIST = std::vector<PIN>;
+
+// How many pins of each (stored) name a list holds; kept beside the list while it is built, so
+// that a duplicate is found without walking the list.
+using PIN_NAME_COUNTS = std::unordered_map<std::string, unsigned>;
+
+// Reads one [Pin] data line. iHeaderColumns is the column count of the table's header, columns
+// where the header put R_pin, L_pin and C_pin. Every finding of the line is reported; the pin is
+// returned however faulty.
+PIN PIN_ParseRow(const char *szText, int iHeaderColumns, const PINCOLUMNS &columns);
+
+// Appends the pin after reporting "Duplicate Pin" once for every earlier pin of its name.
+// counts must describe pins; it is brought up to date.
+void PIN_Append(PIN_LIST &pins, PIN_NAME_COUNTS &counts, PIN pin);
+
+// The checks of one component's pins after the scan: each pin's model is defined and, when the
+// component has a mapping table, mapped; every pin of the named package model is present.
+// An empty package model name skips the last check.
+void PIN_CheckAll(const PIN_LIST &pins, const std::vector<PINMPG> &mappings,
+                  const char *szComponent, const char *szPackageModel);
+
+// The first pin of each name, for the look-ups of the mapping and diff-pin checks. Holds views
+// into the list: valid while the list is not changed.
+struct PIN_INDEX {
+  std::unordered_map<std::string_view, const PIN *> firstByName;
+};
+PIN_INDEX PIN_BuildIndex(const PIN_LIST &pins);
+
+// 1 when a pin of exactly that name is in the indexed list, else 0.
+int PIN_Exists(const PIN_INDEX &index, const char *szPin);
+// 1 when the first pin of exactly that name has the model name POWER or GND (any case), else 0.
+int PIN_IsSupply(const PIN_INDEX &index, const char *szPin);

@@ -2,7 +2,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
+
+#include "pin/pin.h"
 
 struct PINMPG {
   int iColumns = 0;              // columns read from the line, 0 to 5
@@ -15,3 +20,30 @@ struct PINMPG {
 
 // A component's mappings in file order.
 using PINMPG_LIST = std::vector<PINMPG>;
+
+// How many mappings of each pin name a list holds; kept beside the list while it is built.
+using PINMPG_NAME_COUNTS = std::unordered_map<std::string, unsigned>;
+
+// Reads one [Pin Mapping] data line; iHeaderColumns is the column count of the table's header.
+// The mapping is returned however faulty.
+PINMPG PINMPG_ParseRow(const char *szText, int iHeaderColumns);
+
+// Reports a bus word that is "NA" (any case); the word is stored all the same.
+void PINMPG_CheckEntry(const char *szWord);
+
+// Appends the mapping after reporting "Duplicate Pin Mapping Pin." once for every earlier
+// mapping of its pin. counts must describe mappings; it is brought up to date.
+void PINMPG_Append(PINMPG_LIST &mappings, PINMPG_NAME_COUNTS &counts, PINMPG mapping);
+
+// The checks of one component's mappings after the scan (nothing when it has no pins): every
+// mapped pin is declared, every pulldown and pullup bus of a signal pin reaches a supply pin.
+void PINMPG_CheckAll(const PINMPG_LIST &mappings, const PIN_LIST &pins, const char *szComponent);
+
+// The pin names that have a mapping line. Views into the list: valid while it is not changed.
+struct PINMPG_INDEX {
+  std::unordered_set<std::string_view> pins;
+};
+PINMPG_INDEX PINMPG_BuildIndex(const PINMPG_LIST &mappings);
+
+// 1 when the indexed list maps exactly that pin name, else 0.
+int PINMPG_Exists(const PINMPG_INDEX &index, const char *szPin);

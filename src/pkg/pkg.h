@@ -10,3 +10,9 @@ struct PKG {
   std::optional<RNG> pLPkg;  // henries
   std::optional<RNG> pCPkg;  // farads
 };
+
+// One sub-parameter line under [Package]: name, typical, minimum, maximum.
+void PKG_ParseLine(PKG &pkg, const char *szText);
+
+// At the end of the component: reports each sub-parameter never given, at the current line.
+void PKG_CheckRequired(const PKG &pkg);

@@ -1,23 +1,377 @@
-// pkgmdl.cpp — package model records, created at each [Define Package Model] and linked into the
-// container. Interim: the contents are not read yet, so look-ups find nothing by name.
+// pkgmdl.cpp — the package model section: reads [Define Package Model] through
+// [End Package Model] in .ibs and package files alike, hands the matrices to the mtx module,
+// runs the close checks, and answers the look-ups of the component checks.
 #include "pkgmdl/pkgmdl.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <unordered_map>
+#include <utility>
+
+#include "cmn/cmn.h"
 #include "ibis/ibis.h"
 #include "mtx/mtx.h"
+#include "parse/keywords.h"
+#include "parse/parse.h"
 #include "report/report.h"
 
+namespace {
+
+constexpr const char *kModuleName = "pkgmdl";
+constexpr size_t kNameLimit = 40;
+constexpr size_t kDescriptionLimit = 60;
+constexpr size_t kPinLimit = 5;
+
+struct MatrixKind {
+  int iKeyword;
+  std::unique_ptr<MTX> PKGMDL::*pSlot;
+  const char *szDuplicate;
+};
+// ORDER KeywordId: [Resistance Matrix], [Inductance Matrix], [Capacitance Matrix].
+constexpr MatrixKind kMatrixKinds[] = {
+    {RESISTANCE_MATRIX, &PKGMDL::pResistance, "Duplicate Resistance Matrix."},
+    {INDUCTANCE_MATRIX, &PKGMDL::pInductance, "Duplicate Inductance Matrix."},
+    {CAPACITANCE_MATRIX, &PKGMDL::pCapacitance, "Duplicate Capacitance Matrix."},
+};
+static_assert(std::size(kMatrixKinds) == CAPACITANCE_MATRIX - RESISTANCE_MATRIX + 1 &&
+                  kMatrixKinds[0].iKeyword == RESISTANCE_MATRIX &&
+                  kMatrixKinds[2].iKeyword == CAPACITANCE_MATRIX,
+              "one entry per matrix keyword, indexed from RESISTANCE_MATRIX");
+
+// The keywords that may appear once and take no value.
+struct Seen {
+  bool bPinNumbers = false;
+  bool bModelData = false;
+  bool bEndModelData = false;
+  bool bEndPackageModel = false;
+};
+
+// Module state for the whole run. The keyword ids, the current matrix keyword and the walk
+// position carry over from one package model, and one file, to the next; only the seen flags
+// belong to a package model.
+struct PkgMdlState {
+  int iKeyword = NOT_KEY;
+  int iPreviousKeyword = NOT_KEY;
+  int iMatrixKeyword = NOT_KEY;
+  Seen seen;
+  uint64_t ulWalkPosition = 0;
+  // The current package model's [Pin Numbers] names, each with its first 1-based slot; cleared
+  // whenever another package model becomes current.
+  std::unordered_map<std::string, unsigned> pinSlots;
+};
+PkgMdlState gState;
+
+// Plain values, so that a record's destructor may clear them whenever it runs.
+PKGMDL *gpCurrent = nullptr;     // the package model being read
+uint64_t gulGeneration = 0;      // the generation of the name index in force (0: none yet)
+uint64_t gulLastGeneration = 0;  // never reset: no earlier record can carry a new generation
+
+// Index of the names of one package model list: records carry their place in the list (age 0
+// for the oldest), and each name the records of that name by ascending age. Lists only grow by
+// prepending, so the records added since the last look-up sit above the newest one indexed.
+// Placed records carry the generation of the index; a new generation forgets them all.
+struct FindIndex {
+  uint64_t ulGeneration = 0;
+  uint64_t ulNewestAge = 0;
+  bool bEmpty = true;
+  std::unordered_map<std::string, std::vector<std::pair<uint64_t, PKGMDL *>>> byName;
+};
+FindIndex gFind;
+
+void ForgetFindIndex() { gulGeneration = ++gulLastGeneration; }
+
+bool Placed(const PKGMDL *p) { return gulGeneration != 0 && p->ulFindGeneration == gulGeneration; }
+
+void IndexList(PKGMDL *pFirst) {
+  if (gulGeneration == 0) ForgetFindIndex();
+  if (gFind.ulGeneration != gulGeneration) {
+    gFind = FindIndex();
+    gFind.ulGeneration = gulGeneration;
+  }
+  if (Placed(pFirst)) return;
+  std::vector<PKGMDL *> fresh;
+  PKGMDL *p = pFirst;
+  for (; p != nullptr && !Placed(p); p = p->pNext.get()) fresh.push_back(p);
+  // Anything but the old newest record below the new ones means another list: start afresh.
+  if (p == nullptr ? !gFind.bEmpty : p->ulFindAge != gFind.ulNewestAge) {
+    ForgetFindIndex();
+    gFind = FindIndex();
+    gFind.ulGeneration = gulGeneration;
+    fresh.clear();
+    for (p = pFirst; p != nullptr; p = p->pNext.get()) fresh.push_back(p);
+  }
+  uint64_t ulAge = gFind.bEmpty ? 0 : gFind.ulNewestAge + 1;
+  for (auto it = fresh.rbegin(); it != fresh.rend(); ++it, ++ulAge) {
+    (*it)->ulFindGeneration = gulGeneration;
+    (*it)->ulFindAge = ulAge;
+    gFind.byName[(*it)->szName].emplace_back(ulAge, *it);
+    gFind.ulNewestAge = ulAge;
+    gFind.bEmpty = false;
+  }
+}
+
+PKGMDL *FindLinear(PKGMDL *pFirst, const char *szName) {
+  for (PKGMDL *p = pFirst; p != nullptr; p = p->pNext.get()) {
+    if (p->szName == szName) return p;
+  }
+  return nullptr;
+}
+
+std::unique_ptr<MTX> *MatrixSlot(PKGMDL &pkgMdl, int iKeyword) {
+  for (const MatrixKind &kind : kMatrixKinds) {
+    if (kind.iKeyword == iKeyword) return &(pkgMdl.*kind.pSlot);
+  }
+  return nullptr;
+}
+
+// The matrix of the kind the keyword names, when the package model has one.
+MTX *MatrixOf(PKGMDL &pkgMdl, int iKeyword) {
+  std::unique_ptr<MTX> *pSlot = MatrixSlot(pkgMdl, iKeyword);
+  return pSlot != nullptr ? pSlot->get() : nullptr;
+}
+
+// A keyword that may come once and takes no value.
+void SetFlag(bool &bSeen, const char *szLabel, const char *szText) {
+  if (bSeen) {
+    RPT_ErrorAtLine("Duplicate '%s' keyword found.", szLabel);
+    return;
+  }
+  if (szText[0] != '\0') RPT_ErrorAtLine("Extraneous data on '%s' line.", szLabel);
+  bSeen = true;
+}
+
+void SetNumberOfPins(PKGMDL &pkgMdl, const char *szText) {
+  if (szText[0] == '\0') {
+    RPT_ErrorAtLine("Blank Number_of_Pins value.");
+    return;
+  }
+  if (pkgMdl.uiNumberOfPins != 0) {
+    RPT_ErrorAtLine("Duplicate Number_of_Pins keyword.");
+    return;
+  }
+  unsigned long ulValue = 0;
+  int iResult = CMN_GetUnsigned(szText, ulValue);
+  if (iResult == 0) {
+    RPT_ErrorAtLine("Bad Number_of_Pins value.");
+    return;
+  }
+  // A count beyond 32 bits saturates rather than wrapping round to a small, plausible one.
+  pkgMdl.uiNumberOfPins = ulValue > UINT32_MAX ? UINT32_MAX : static_cast<unsigned>(ulValue);
+  if (iResult == 2) {
+    RPT_WarningAtLine("Suspicious Number_of_Pins value.");
+  } else if (ulValue == 0) {
+    RPT_ErrorAtLine("Number_of_Pins = 0.");
+  }
+}
+
+void AddPinName(PKGMDL &pkgMdl, const char *szText) {
+  size_t uiLength = std::strlen(szText);
+  if (uiLength > kPinLimit) {
+    RPT_ErrorAtLine("Pin Numbers name string too long. will be truncated.");
+    uiLength = kPinLimit;
+  }
+  if (pkgMdl.uiPinSlots == 0) {
+    if (pkgMdl.uiNumberOfPins == 0) {
+      RPT_ErrorAtLine("Number of Pins is zero, unable to add Pin Number.");
+      return;
+    }
+    // The slot array keeps this size, whatever [Number of Pins] does later.
+    pkgMdl.uiPinSlots = pkgMdl.uiNumberOfPins;
+    pkgMdl.ppszPinNumbers.clear();
+    gState.pinSlots.clear();
+  }
+  if (pkgMdl.ppszPinNumbers.size() + 1 > pkgMdl.uiPinSlots) {
+    RPT_ErrorAtLine("More Pin Numbers names than Number of pins.");
+    return;
+  }
+  pkgMdl.ppszPinNumbers.emplace_back(szText, uiLength);
+  const std::string &szStored = pkgMdl.ppszPinNumbers.back();
+  const unsigned uiSlot = static_cast<unsigned>(pkgMdl.ppszPinNumbers.size());
+  if (!gState.pinSlots.emplace(szStored, uiSlot).second) {
+    RPT_ErrorAtLine("Duplicate Pin <%s>.", szStored.c_str());
+  }
+}
+
+void ParseKeyword(PKGMDL &pkgMdl, int iId, const char *szText) {
+  switch (iId) {
+    case DEFINE_PACKAGE_MODEL:
+      CMN_SetString(pkgMdl.szName, szText, kNameLimit, "Define Package Model");
+      CMN_CheckReservedWord(pkgMdl.szName.c_str());
+      break;
+    case PKG_MANUFACTURER:
+      CMN_SetString(pkgMdl.szManufacturer, szText, kNameLimit, "Manufacturer");
+      break;
+    case OEM: CMN_SetString(pkgMdl.szOEM, szText, kNameLimit, "OEM"); break;
+    case DESCRIPTION:
+      CMN_SetString(pkgMdl.szDescription, szText, kDescriptionLimit, "Description");
+      break;
+    case NUMBER_OF_PINS: SetNumberOfPins(pkgMdl, szText); break;
+    case PIN_NUMBERS: SetFlag(gState.seen.bPinNumbers, "Pin_Numbers", szText); break;
+    case MODEL_DATA: SetFlag(gState.seen.bModelData, "Model_Data", szText); break;
+    case RESISTANCE_MATRIX:
+    case INDUCTANCE_MATRIX:
+    case CAPACITANCE_MATRIX: {
+      gState.iMatrixKeyword = iId;
+      const MatrixKind &kind = kMatrixKinds[iId - RESISTANCE_MATRIX];
+      std::unique_ptr<MTX> &pSlot = pkgMdl.*kind.pSlot;
+      if (pSlot != nullptr) {
+        // The first matrix of the kind stays the one later [Row] lines fill.
+        RPT_ErrorAtLine("%s", kind.szDuplicate);
+      } else {
+        MTX_Create(pSlot, szText, pkgMdl.uiNumberOfPins);
+      }
+      break;
+    }
+    case BANDWIDTH: {
+      MTX *pMtx = MatrixOf(pkgMdl, gState.iPreviousKeyword);
+      if (pMtx != nullptr) {
+        MTX_SetBandwidth(*pMtx, szText);
+      } else if (gState.iPreviousKeyword == BANDWIDTH) {
+        RPT_ErrorAtLine("Multiple Bandwidth keywords.");
+      } else {
+        RPT_ErrorAtLine("Bandwidth keyword in wrong location.");
+      }
+      break;
+    }
+    case KEY_ROW: {
+      MTX *pMtx = MatrixOf(pkgMdl, gState.iMatrixKeyword);
+      if (pMtx != nullptr) {
+        MTX_AddRow(*pMtx, szText);
+      } else {
+        RPT_ErrorAtLine("Row keyword in wrong location.");
+      }
+      break;
+    }
+    case END_MODEL_DATA:
+      gState.iMatrixKeyword = NOT_KEY;
+      SetFlag(gState.seen.bEndModelData, "End_Model_Data", szText);
+      break;
+    case END_PACKAGE_MODEL:
+      SetFlag(gState.seen.bEndPackageModel, "End_Package_Model", szText);
+      break;
+    default: RPT_BugAtLine("%s:%d:Illegal keyword.", kModuleName, __LINE__); break;
+  }
+}
+
+void ParseData(PKGMDL &pkgMdl, const char *szText) {
+  if (gState.iKeyword == PIN_NUMBERS) {
+    AddPinName(pkgMdl, szText);
+    return;
+  }
+  MTX *pMtx = gState.iKeyword == KEY_ROW ? MatrixOf(pkgMdl, gState.iMatrixKeyword) : nullptr;
+  if (pMtx != nullptr) {
+    MTX_AddRowData(*pMtx, szText);
+  } else {
+    RPT_ErrorAtLine("Orphan Data line.");
+  }
+}
+
+// The end checks of the current package model, which then stops being current.
+void Close() {
+  MTX_End();
+  const PKGMDL &pkgMdl = *gpCurrent;
+  const char *szName = pkgMdl.szName.c_str();
+  if (pkgMdl.szName.empty()) {
+    RPT_Error("Package Model keyword 'Define_Package_Model' not found or blank.");
+  }
+  if (pkgMdl.szManufacturer.empty()) {
+    RPT_Error("Keyword '%s' not found or blank for Package Model '%s'.", "Manufacturer", szName);
+  }
+  if (pkgMdl.szOEM.empty()) RPT_Error("OEM keyword not found for Package Model '%s'.", szName);
+  if (pkgMdl.szDescription.empty()) {
+    RPT_Error("Description keyword not found for Package Model '%s'.", szName);
+  }
+  if (pkgMdl.uiNumberOfPins == 0) {
+    RPT_Error("Number_of_Pins keyword not found or value bad for Package Model '%s'.", szName);
+  }
+  if (!gState.seen.bPinNumbers) {
+    RPT_Error("Required keyword Pin_Numbers not found.");
+  } else if (pkgMdl.uiNumberOfPins != 0) {
+    if (pkgMdl.uiPinSlots == 0) {
+      RPT_Error("No Pin Numbers names found.");
+    } else if (pkgMdl.ppszPinNumbers.size() != pkgMdl.uiNumberOfPins) {
+      RPT_Error("Number of Pins <%u> not the same as count of Pin Numbers names found <%u>.",
+                pkgMdl.uiNumberOfPins, static_cast<unsigned>(pkgMdl.ppszPinNumbers.size()));
+    }
+  }
+  if (!gState.seen.bModelData) RPT_Error("Required Model_Data keyword not found.");
+  if (pkgMdl.pResistance != nullptr) MTX_CheckBandwidth("Resistance", *pkgMdl.pResistance);
+  if (pkgMdl.pInductance != nullptr) {
+    MTX_CheckBandwidth("Inductance", *pkgMdl.pInductance);
+  } else {
+    RPT_Error("Inductance matrix not found for Package Model '%s'.", szName);
+  }
+  if (pkgMdl.pCapacitance != nullptr) {
+    MTX_CheckBandwidth("Capacitance", *pkgMdl.pCapacitance);
+  } else {
+    RPT_Error("Capacitance matrix not found for Package Model '%s'.", szName);
+  }
+  if (!gState.seen.bEndModelData) RPT_Error("Required End_Model_Data keyword not found.");
+  if (!gState.seen.bEndPackageModel) RPT_Error("Required End_Package_Model keyword not found.");
+  gpCurrent = nullptr;
+  gState.pinSlots.clear();
+}
+
+}  // namespace
+
 PKGMDL::PKGMDL() = default;
-PKGMDL::~PKGMDL() = default;
+
+// However a record goes, nothing may keep pointing at it or at its matrices.
+PKGMDL::~PKGMDL() {
+  if (Placed(this)) ForgetFindIndex();
+  if (gpCurrent == this) gpCurrent = nullptr;
+  MTX_Destroy(pResistance);
+  MTX_Destroy(pInductance);
+  MTX_Destroy(pCapacitance);
+}
+
+int PKGMDL_Create(std::unique_ptr<PKGMDL> &pOut) {
+  pOut = std::make_unique<PKGMDL>();
+  return 1;
+}
 
 void PKGMDL_Init() {
   IBIS *pIbis = nullptr;
-  if (!IBIS_Get(pIbis)) return;
-  IBIS_AddPackageModel(pIbis, std::make_unique<PKGMDL>());
+  if (!IBIS_Get(pIbis)) {
+    RPT_BugAtLine("%s:%d:PKGMDL_Init unable to get IBIS?", kModuleName, __LINE__);
+    return;
+  }
+  std::unique_ptr<PKGMDL> pPkgMdl;
+  gpCurrent = PKGMDL_Create(pPkgMdl) ? IBIS_AddPackageModel(pIbis, std::move(pPkgMdl)) : nullptr;
+  gState.pinSlots.clear();
+  gState.seen = Seen();
 }
 
-void PKGMDL_Parse(int, int, char *szText) { RPT_ASSERT(szText != nullptr); }
+void PKGMDL_Parse(int iKind, int iId, char *szText) {
+  RPT_ASSERT(szText != nullptr);
+  if (iKind != LINE_KEYWORD && iKind != LINE_DATA) {
+    RPT_BugAtLine("%s:%d:Illegal line type received.", kModuleName, __LINE__);
+    return;
+  }
+  if (gpCurrent == nullptr) {
+    RPT_ErrorAtLine(iKind == LINE_KEYWORD ? "Orphan Package Model keyword." : "Orphan Data Line.");
+    return;
+  }
+  if (iKind == LINE_DATA) {
+    ParseData(*gpCurrent, szText);
+    return;
+  }
+  gState.iPreviousKeyword = gState.iKeyword;
+  gState.iKeyword = iId;
+  const char *pValue = szText;
+  CMN_SkipPastBracket(pValue);
+  ParseKeyword(*gpCurrent, iId, pValue);
+}
 
-void PKGMDL_KeywordEnd(int) {}
+void PKGMDL_KeywordEnd(int iNewId) {
+  if (iNewId >= PKG_MANUFACTURER && iNewId <= KEY_ROW) return;
+  if (iNewId == END_MODEL_DATA || iNewId == END_PACKAGE_MODEL) {
+    MTX_End();
+    return;
+  }
+  if (gpCurrent != nullptr) Close();
+}
 
 void PKGMDL_SetNext(PKGMDL *pPkgMdl, std::unique_ptr<PKGMDL> pNext) {
   RPT_ASSERT(pPkgMdl != nullptr);
@@ -28,33 +382,66 @@ void PKGMDL_Destroy(std::unique_ptr<PKGMDL> &pHead) {
   while (pHead != nullptr) pHead = std::move(pHead->pNext);
 }
 
-void PKGMDL_CheckAll(PKGMDL *pHead) { RPT_ASSERT(pHead != nullptr); }
+void PKGMDL_CheckAll(PKGMDL *pHead) {
+  RPT_ASSERT(pHead != nullptr);
+  // Every pair of equal names once: a record is reported once per later record of its name.
+  std::unordered_map<std::string, unsigned> later;
+  for (const PKGMDL *p = pHead; p != nullptr; p = p->pNext.get()) later[p->szName]++;
+  for (const PKGMDL *p = pHead; p != nullptr; p = p->pNext.get()) {
+    unsigned &uiLater = later[p->szName];
+    uiLater--;
+    for (unsigned i = 0; i < uiLater; ++i) {
+      RPT_Error("Define_Package_Model '%s' is duplicated within the .ibs file.", p->szName.c_str());
+    }
+  }
+}
 
 int PKGMDL_Find(PKGMDL *pFirst, const char *szName, PKGMDL **ppOut) {
   RPT_ASSERT(szName != nullptr);
-  for (PKGMDL *p = pFirst; p != nullptr; p = p->pNext.get()) {
-    if (p->szName == szName) {
-      if (ppOut != nullptr) *ppOut = p;
-      return 1;
-    }
+  if (pFirst == nullptr) return 0;
+  IndexList(pFirst);
+  PKGMDL *pFound = nullptr;
+  auto it = gFind.byName.find(szName);
+  if (it != gFind.byName.end()) {
+    // The newest record of the name that is not newer than pFirst.
+    const auto &records = it->second;
+    auto pAfter =
+        std::upper_bound(records.begin(), records.end(), pFirst->ulFindAge,
+                         [](uint64_t ulAge, const auto &entry) { return ulAge < entry.first; });
+    if (pAfter != records.begin()) pFound = std::prev(pAfter)->second;
   }
-  return 0;
+  // A name changed after the record was indexed: answer by walking.
+  if (pFound != nullptr && pFound->szName != szName) pFound = FindLinear(pFirst, szName);
+  if (pFound == nullptr) return 0;
+  if (ppOut != nullptr) *ppOut = pFound;
+  return 1;
 }
 
 int PKGMDL_GetPinIndex(const char *szPin, unsigned &uiOutIndex) {
   RPT_ASSERT(szPin != nullptr);
   uiOutIndex = 0;
-  return 0;
+  if (gpCurrent == nullptr || gpCurrent->uiPinSlots == 0) return 0;
+  auto it = gState.pinSlots.find(szPin);
+  if (it == gState.pinSlots.end()) return 0;
+  uiOutIndex = it->second;
+  return 1;
 }
 
-int PKGMDL_NextPinNumber(PKGMDL *, const char *szName, int, const char *&) {
+int PKGMDL_NextPinNumber(PKGMDL *pFirst, const char *szName, int bRestart, const char *&szOutPin) {
   RPT_ASSERT(szName != nullptr);
-  return 0;
+  PKGMDL *pPkgMdl = nullptr;
+  if (!PKGMDL_Find(pFirst, szName, &pPkgMdl)) return 0;
+  gState.ulWalkPosition = bRestart ? 0 : gState.ulWalkPosition + 1;
+  const uint64_t ulPosition = gState.ulWalkPosition;
+  if (ulPosition == pPkgMdl->uiNumberOfPins || pPkgMdl->uiPinSlots == 0) return 0;
+  if (ulPosition >= pPkgMdl->ppszPinNumbers.size()) return 0;  // an empty slot
+  szOutPin = pPkgMdl->ppszPinNumbers[ulPosition].c_str();
+  return 1;
 }
 
-int PKGMDL_SearchPkgFiles(const char *szName) {
-  RPT_ASSERT(szName != nullptr);
-  return 0;
+void PKGMDL_ResetRun() {
+  gState = PkgMdlState();
+  gpCurrent = nullptr;
+  ForgetFindIndex();
+  gFind = FindIndex();
 }
-
-void PKGMDL_ResetRun() {}

@@ -1,10 +1,193 @@
-// ramp.cpp — reading [Ramp]. Interim: not read yet.
+// ramp.cpp — reading [Ramp]: the dV/dt_r and dV/dt_f fractions of each corner and R_load, and
+// the check at the end of the block that both edges were given.
+//
+// The values are not compared with each other here; the range checks after the scan look at the
+// time part of each fraction.
 #include "ramp/ramp.h"
 
-int RAMP_Init(const char *, std::unique_ptr<RAMP> &pSlot) {
+#include <cstring>
+#include <iterator>
+
+#include "parse/parse.h"
+#include "report/report.h"
+
+namespace {
+
+enum RampSub : int { SUB_NONE = 0, SUB_DVDT_R = 1, SUB_DVDT_F = 2, SUB_R_LOAD = 3 };
+
+struct SubEntry {
+  const char *szWord;
+  RampSub eSub;
+};
+// ORDER SEARCH: compared exactly, case included; the end entry is never matched.
+constexpr SubEntry kSubParameters[] = {
+    {"dV/dt_r", SUB_DVDT_R},
+    {"dV/dt_f", SUB_DVDT_F},
+    {"R_load", SUB_R_LOAD},
+    {"NOT_SUB", SUB_NONE},
+};
+static_assert(std::size(kSubParameters) == SUB_R_LOAD + 1, "one entry per sub-parameter, end last");
+
+struct RampState {
+  const RAMP *pOpen = nullptr;  // the ramp whose block runs, or none
+  int iLine = 0;                // line of its keyword
+};
+RampState gRamp;
+
+RampSub LookupSubParameter(const char *szWord) {
+  for (size_t i = 0; i + 1 < std::size(kSubParameters); ++i) {
+    if (std::strcmp(kSubParameters[i].szWord, szWord) == 0) return kSubParameters[i].eSub;
+  }
+  return SUB_NONE;
+}
+
+// One corner written dV/dt, or NA. Returns 1 when read (given or NA); 0 otherwise, reported
+// unless the text is missing.
+int ParseCorner(const char *szText, DVDT_CORNER &corner, const char *szWord,
+                const char *szCornerWord) {
+  corner.iState = VAL_ABSENT;
+  if (szText == nullptr) return 0;
+  FIELDS fields;
+  CMN_SplitFieldsSep(szText, 3, '/', fields);
+  int iResult = 0;
+  if (fields.iTotal == 1) {
+    if (CMN_StrEqualNoCase(fields.Item(0), "NA")) {
+      corner.iState = VAL_NA;
+      iResult = 1;
+    }
+  } else if (fields.iTotal == 3 && std::strcmp(fields.Item(1), "/") == 0) {
+    switch (CMN_GetValue(fields.Item(0), corner.dV)) {
+      case 0:
+        RPT_ErrorAtLine("Invalid %s %s Value (\"%s\")", szWord, szCornerWord, szText);
+        return 0;
+      case 2:
+        RPT_WarningAtLine("Suspicious %s %s Value (\"%s\"); Numeric in Scale", szCornerWord, szWord,
+                          fields.Item(0));
+        break;
+      default: break;
+    }
+    iResult = CMN_GetValue(fields.Item(2), corner.dt);
+    if (iResult == 2) {
+      RPT_WarningAtLine("Suspicious %s %s Value (\"%s\"); Numeric in Scale", szCornerWord, szWord,
+                        fields.Item(2));
+      iResult = 1;
+    }
+    if (iResult == 1) corner.iState = VAL_GIVEN;
+  }
+  if (iResult == 0) {
+    RPT_ErrorAtLine("Invalid %s %s Value (\"%s\")", szWord, szCornerWord, szText);
+  }
+  return iResult;
+}
+
+void ParseValues(const char *szTyp, const char *szMin, const char *szMax, const char *szWord,
+                 DVDT &dvdt) {
+  if (ParseCorner(szTyp, dvdt.typ, szWord, "Typical") == 1 && dvdt.typ.iState == VAL_NA) {
+    RPT_ErrorAtLine("'NA' not allowed for %s Typical value", szWord);
+  }
+  ParseCorner(szMin, dvdt.min, szWord, "Minimum");
+  ParseCorner(szMax, dvdt.max, szWord, "Maximum");
+}
+
+void SetDvdt(const char *szText, std::optional<DVDT> &place, const char *szWord,
+             const char *szModelName) {
+  if (place.has_value()) {
+    RPT_ErrorAtLine("%s Already Defined For Model '%s'", szWord, szModelName);
+    return;
+  }
+  // Given from here on, however bad its values.
+  DVDT &dvdt = place.emplace();
+  const char *pCursor = szText;
+  CMN_SkipBlanks(pCursor);
+  CMN_SkipToken(pCursor);
+  FIELDS fields;
+  CMN_SplitFields(pCursor, 3, fields);
+  switch (fields.iTotal) {
+    case 1:
+      RPT_ErrorAtLine("No %s Value Was Provided for %s", "minimum", szWord);
+      RPT_ErrorAtLine("No %s Value Was Provided for %s", "maximum", szWord);
+      break;
+    case 2: RPT_ErrorAtLine("No %s Value Was Provided for %s", "maximum", szWord); break;
+    case 3: break;
+    default:
+      RPT_ErrorAtLine("Incorrect Number of Line Items (%d) For %s: Expecting %d", fields.iTotal,
+                      szWord, 3);
+      break;
+  }
+  ParseValues(fields.Item(0), fields.Item(1), fields.Item(2), szWord, dvdt);
+}
+
+void SetRLoad(const char *szText, RAMP &ramp, const char *szModelName) {
+  // Only a valid R_load counts: after an unreadable one the next line is read afresh.
+  if (ramp.iRLoadState == 1) {
+    RPT_ErrorAtLine("%s Already Defined For Model '%s'", "R_load", szModelName);
+    return;
+  }
+  FIELDS fields;
+  CMN_SplitFieldsSep(szText, 3, '=', fields);
+  if (fields.iTotal < 3) {
+    RPT_ErrorAtLine("Invalid Ramp %s Line", "R_load");
+    return;
+  }
+  if (fields.iTotal > 3) {
+    RPT_ErrorAtLine("Incorrect Number of Line Items (%d) For %s: Expecting %d", fields.iTotal,
+                    "R_load", 3);
+  }
+  if (std::strcmp(fields.Item(1), "=") != 0) {
+    RPT_ErrorAtLine("Invalid Ramp %s Line", "R_load");
+    return;
+  }
+  switch (CMN_GetValue(fields.Item(2), ramp.dRLoad)) {
+    case 0: RPT_ErrorAtLine("Invalid %s Value (\"%s\")", "R_load", fields.Item(2)); break;
+    case 2:
+      RPT_WarningAtLine("Suspicious %s %s Value (\"%s\"); Numeric in Scale", "Ramp", "R_load",
+                        fields.Item(2));
+      ramp.iRLoadState = 1;
+      break;
+    default: ramp.iRLoadState = 1; break;
+  }
+}
+
+}  // namespace
+
+int RAMP_Init(const char *szText, std::unique_ptr<RAMP> &pSlot) {
+  RPT_ASSERT(szText != nullptr);
+  if (pSlot != nullptr) {
+    RPT_ErrorAtLine("Ramp Already Defined");
+    pSlot.reset();
+  }
   pSlot = std::make_unique<RAMP>();
+
+  CMN_CheckKeywordAlone(szText, "Ramp", __FILE_NAME__, __LINE__);
+  gRamp.pOpen = pSlot.get();
+  gRamp.iLine = static_cast<int>(PARSE_GetLineNumber());
   return 1;
 }
-void RAMP_Parse(const char *, RAMP *, const char *) {}
-void RAMP_KeywordEnd(RAMP *) {}
-void RAMP_ResetRun() {}
+
+void RAMP_Parse(const char *szText, RAMP *pRamp, const char *szModelName) {
+  RPT_ASSERT(szText != nullptr && pRamp != nullptr && szModelName != nullptr);
+  FIELDS fields;
+  CMN_SplitFieldsSep(szText, 1, '=', fields);
+  const char *szFirst = fields.Item(0);
+  switch (szFirst != nullptr ? LookupSubParameter(szFirst) : SUB_NONE) {
+    case SUB_DVDT_R: SetDvdt(szText, pRamp->pDvdtR, "dV/dt_r", szModelName); break;
+    case SUB_DVDT_F: SetDvdt(szText, pRamp->pDvdtF, "dV/dt_f", szModelName); break;
+    case SUB_R_LOAD: SetRLoad(szText, *pRamp, szModelName); break;
+    case SUB_NONE: RPT_ErrorAtLine("Unknown Line Among Ramp Data"); break;
+  }
+}
+
+void RAMP_KeywordEnd(RAMP *pRamp) {
+  if (pRamp == nullptr || pRamp != gRamp.pOpen) return;
+  gRamp.pOpen = nullptr;
+  if (!pRamp->pDvdtR.has_value()) {
+    RPT_Error("%s Not Defined For Ramp Beginning on Line %d", "dV/dt_r", gRamp.iLine);
+  }
+  if (!pRamp->pDvdtF.has_value()) {
+    RPT_Error("%s Not Defined For Ramp Beginning on Line %d", "dV/dt_f", gRamp.iLine);
+  }
+}
+
+void RAMP_Forget() { gRamp = RampState(); }
+
+void RAMP_ResetRun() { gRamp = RampState(); }

@@ -26,9 +26,17 @@ struct RAMP {
   int iRLoadState = 0;  // 1 once a valid R_load was read
 };
 
-// Keyword line of [Ramp]: a ramp already in the slot is reported and replaced. Returns 1.
+// Keyword line of [Ramp]: a ramp already in the slot is reported and replaced (released at
+// once). The new ramp becomes the open one. Returns 1.
 int RAMP_Init(const char *szText, std::unique_ptr<RAMP> &pSlot);
+// One data line of the open ramp: dV/dt_r, dV/dt_f or R_load.
 void RAMP_Parse(const char *szText, RAMP *pRamp, const char *szModelName);
+// End of the ramp's block: both edges must be given. A ramp that is not the open one (its block
+// has ended already, or none is open) gets nothing.
 void RAMP_KeywordEnd(RAMP *pRamp);
 
+// Forgets the open ramp without its end checks: the model holding it has ended or is going.
+void RAMP_Forget();
+
+// Module state back to its program-start values.
 void RAMP_ResetRun();

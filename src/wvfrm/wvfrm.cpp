@@ -1,10 +1,186 @@
-// wvfrm.cpp — reading waveforms. Interim: not read yet.
+// wvfrm.cpp — reading [Rising Waveform] and [Falling Waveform]: the fixture sub-parameters, the
+// time/voltage rows with their time rules, and the checks at the end of each waveform's block.
+//
+// A model may carry many waveforms of each kind; each is appended to its model's list when its
+// keyword starts, so even an incomplete one takes part in the cross-checks after the scan.
 #include "wvfrm/wvfrm.h"
 
-int WVFRM_Init(const char *, WVFRM_LIST &list, const char *) {
+#include <cstring>
+#include <iterator>
+
+#include "cmn/cmn.h"
+#include "parse/parse.h"
+#include "report/report.h"
+
+namespace {
+
+constexpr size_t kMaxWaveforms = 100;  // of one kind in one model
+constexpr size_t kMaxRows = 100;
+
+using FixtureField = std::optional<double> WVFRM::*;
+
+struct SubEntry {
+  const char *szWord;
+  FixtureField pField;
+};
+// ORDER SEARCH and ORDER FIXTURE: compared exactly, case included; each entry selects the field
+// of the same rank.
+constexpr SubEntry kSubParameters[] = {
+    {"R_fixture", &WVFRM::pdRFixture},
+    {"V_fixture", &WVFRM::pdVFixture},
+    {"V_fixture_min", &WVFRM::pdVFixtureMin},
+    {"V_fixture_max", &WVFRM::pdVFixtureMax},
+    {"C_fixture", &WVFRM::pdCFixture},
+    {"L_fixture", &WVFRM::pdLFixture},
+    {"R_dut", &WVFRM::pdRDut},
+    {"L_dut", &WVFRM::pdLDut},
+    {"C_dut", &WVFRM::pdCDut},
+};
+static_assert(std::size(kSubParameters) == 9, "one entry per fixture field");
+
+struct WvfrmState {
+  WVFRM *pCurrent = nullptr;  // the waveform whose block runs, or none
+  int iLine = 0;              // line of its keyword
+};
+WvfrmState gWvfrm;
+
+const SubEntry *LookupSubParameter(const char *szWord) {
+  for (const SubEntry &entry : kSubParameters) {
+    if (std::strcmp(entry.szWord, szWord) == 0) return &entry;
+  }
+  return nullptr;
+}
+
+void SetFixture(const char *szText, std::optional<double> &place, const char *szWord,
+                const char *szSubWord, const WVFRM &waveform) {
+  if (!waveform.points.empty()) {
+    RPT_ErrorAtLine("%s specified after beginning of timing data", szSubWord);
+  }
+  if (place.has_value()) {
+    RPT_ErrorAtLine("Duplicate definition for %s %s", szWord, szSubWord);
+    return;
+  }
+  // Given from here on, however bad the line.
+  double &dValue = place.emplace(0.0);
+  FIELDS fields;
+  CMN_SplitFieldsSep(szText, 3, '=', fields);
+  if (fields.iTotal < 3) {
+    RPT_ErrorAtLine("Invalid %s line", szWord);
+    return;
+  }
+  if (fields.iTotal > 3) {
+    RPT_ErrorAtLine("Incorrect Number of Line Items (%d) For %s: Expecting %d", fields.iTotal,
+                    szWord, 3);
+  }
+  if (std::strcmp(fields.Item(1), "=") != 0) {
+    RPT_ErrorAtLine("Invalid %s line", szWord);
+    return;
+  }
+  switch (CMN_GetValue(fields.Item(2), dValue)) {
+    case 0: RPT_ErrorAtLine("Invalid %s Value (\"%s\")", szWord, fields.Item(2)); break;
+    case 2:
+      RPT_WarningAtLine("Suspicious %s %s Value (\"%s\"); Numeric in Scale", szWord, szSubWord,
+                        fields.Item(2));
+      break;
+    default: break;
+  }
+}
+
+void AddPoint(const char *szText, RNGP_LIST &points, const char *szWord) {
+  RNGP row;
+  if (RNGP_Parse(szText, szWord, "Time", row) != 1) return;
+  size_t uiCount = 0;
+  RNGP_Append(points, row, uiCount);
+  if (uiCount == kMaxRows + 1) {
+    RPT_ErrorAtLine("More than 100 data points provided for %s table", szWord);
+  }
+  if (row.State(COL_FIRST) == VAL_NA) RPT_ErrorAtLine("'NA' not allowed for %s value", "Time");
+  // Only two given times in a row are compared: a row after an NA or unreadable time is not.
+  if (row.Given(COL_FIRST) && uiCount >= 2) {
+    const RNGP &previous = points[uiCount - 2];
+    if (previous.Given(COL_FIRST) && previous.Value(COL_FIRST) >= row.Value(COL_FIRST)) {
+      RPT_ErrorAtLine("Time value did not increase");
+    }
+  }
+}
+
+}  // namespace
+
+int WVFRM_Init(const char *szText, WVFRM_LIST &list, const char *szWord) {
+  RPT_ASSERT(szText != nullptr && szWord != nullptr);
+  size_t uiEarlier = list.size();
   list.push_back(std::make_unique<WVFRM>());
+  if (uiEarlier >= kMaxWaveforms) RPT_ErrorAtLine("More than 100 %ss are defined", szWord);
+
+  CMN_CheckKeywordAlone(szText, szWord, __FILE_NAME__, __LINE__);
+  gWvfrm.pCurrent = list.back().get();
+  gWvfrm.iLine = static_cast<int>(PARSE_GetLineNumber());
   return 1;
 }
-void WVFRM_Parse(const char *, const char *) {}
-void WVFRM_KeywordEnd(const char *) {}
-void WVFRM_ResetRun() {}
+
+void WVFRM_Parse(const char *szText, const char *szWord) {
+  RPT_ASSERT(szText != nullptr && szWord != nullptr);
+  WVFRM *pWaveform = gWvfrm.pCurrent;
+  if (pWaveform == nullptr) return;
+  FIELDS fields;
+  CMN_SplitFieldsSep(szText, 1, '=', fields);
+  const char *szFirst = fields.Item(0);
+  if (szFirst == nullptr) return;
+  const SubEntry *pEntry = LookupSubParameter(szFirst);
+  if (pEntry != nullptr) {
+    SetFixture(szText, pWaveform->*(pEntry->pField), szWord, pEntry->szWord, *pWaveform);
+    return;
+  }
+  double dValue = 0.0;
+  int iIsNA = 0;
+  if (CMN_GetValueOrNA(szFirst, dValue, iIsNA) != 0) {
+    AddPoint(szText, pWaveform->points, szWord);
+  } else {
+    RPT_ErrorAtLine("Unknown Line Among %s Data", szWord);
+  }
+}
+
+void WVFRM_KeywordEnd(const char *szEdge) {
+  RPT_ASSERT(szEdge != nullptr);
+  WVFRM *pWaveform = gWvfrm.pCurrent;
+  if (pWaveform == nullptr) return;
+  int iLine = gWvfrm.iLine;
+  gWvfrm = WvfrmState();
+  // The table is complete: give back what growing it reserved.
+  pWaveform->points.shrink_to_fit();
+
+  if (!pWaveform->pdRFixture.has_value()) {
+    RPT_Error("%s Not Defined For %s Waveform Beginning on Line %d", "R_fixture", szEdge, iLine);
+  }
+  if (!pWaveform->pdVFixture.has_value()) {
+    RPT_Error("%s Not Defined For %s Waveform Beginning on Line %d", "V_fixture", szEdge, iLine);
+  }
+  const RNGP_LIST &rows = pWaveform->points;
+  if (rows.size() < 2) {
+    RPT_Error("Require at least 2 Data Points for %s Waveform Beginning at Line %d", szEdge, iLine);
+    return;
+  }
+  bool bAnyMin = false;
+  bool bAnyMax = false;
+  for (const RNGP &row : rows) {
+    bAnyMin = bAnyMin || row.Given(COL_MIN);
+    bAnyMax = bAnyMax || row.Given(COL_MAX);
+  }
+  // A minimum or maximum column that is NA throughout is accepted.
+  static const char *const kColumnWords[] = {"Typical", "Minimum", "Maximum"};
+  const bool abCheck[] = {true, bAnyMin, bAnyMax};
+  const RNGP *apEnds[] = {&rows.front(), &rows.back()};
+  const char *const aszEnds[] = {"First", "Last"};
+  for (int iEnd = 0; iEnd < 2; ++iEnd) {
+    for (int iColumn = COL_TYP; iColumn <= COL_MAX; ++iColumn) {
+      if (abCheck[iColumn - COL_TYP] && apEnds[iEnd]->State(iColumn) == VAL_NA) {
+        RPT_Error("%s %s Value Cannot Be 'NA' for %s Waveform Beginning at Line %d", aszEnds[iEnd],
+                  kColumnWords[iColumn - COL_TYP], szEdge, iLine);
+      }
+    }
+  }
+}
+
+void WVFRM_Forget() { gWvfrm = WvfrmState(); }
+
+void WVFRM_ResetRun() { gWvfrm = WvfrmState(); }

@@ -25,11 +25,18 @@ struct WVFRM {
 // The waveforms of one kind of one model, in file order.
 using WVFRM_LIST = std::vector<std::unique_ptr<WVFRM>>;
 
-// Keyword line: appends a new waveform to the list and makes it current. Returns 1.
+// Keyword line ("Rising Waveform" or "Falling Waveform"): appends a new waveform to the list
+// and makes it current. Returns 1.
 int WVFRM_Init(const char *szText, WVFRM_LIST &list, const char *szWord);
-// A data line of the current waveform: fixture line or table row.
+// A data line of the current waveform: fixture line or table row. With no current waveform,
+// nothing.
 void WVFRM_Parse(const char *szText, const char *szWord);
 // End of the waveform's block ("Rising" or "Falling"); with no current waveform, nothing.
 void WVFRM_KeywordEnd(const char *szEdge);
 
+// Forgets the current waveform without its end checks: the model holding it has ended or is
+// going.
+void WVFRM_Forget();
+
+// Module state back to its program-start values.
 void WVFRM_ResetRun();

@@ -66,7 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{false, "1.5.3", false, kUntouched, '?',
                   "ERROR (line    0) - Invalid L Value (\"1.5.3\")\n"},
         ValueCase{true, "NAN", false, kUntouched, '?',
-                  "ERROR (line    0) - Invalid L Value (\"NAN\")\n"}));
+                  "ERROR (line    0) - Invalid L Value (\"NAN\")\n"},
+        // The word after the number ends at white space: a carriage return left by CR CR LF
+        // line ends, or a form feed, is no unit; digits after it do not make the value suspicious.
+        ValueCase{false, "0\r", true, 0, ' ', ""}, ValueCase{false, "5p\r", true, 5, 'p', ""},
+        ValueCase{false, "5\f7", true, 5, ' ', ""}, ValueCase{false, "5p\r7", true, 5, 'p', ""}));
 
 struct SlopeCase {
   bool bNaAllowed;

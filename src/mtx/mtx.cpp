@@ -1,0 +1,223 @@
+// mtx.cpp — package-model matrices: the type, the bandwidth, the width of each new row, routing
+// of row data to the reader of the type, the switch to banded wrap, and the end-of-matrix
+// checks.
+#include "mtx/mtx.h"
+
+#include <cstdint>
+#include <iterator>
+
+#include "cmn/cmn.h"
+#include "report/report.h"
+
+namespace {
+
+struct TypeName {
+  const char *szName;
+  MTX_TYPE eType;
+};
+// ORDER SEARCH: compared whole and without regard to case, first match wins.
+constexpr TypeName kTypeNames[] = {
+    {"Banded_matrix", MTX_BANDED},
+    {"Sparse_matrix", MTX_SPARSE},
+    {"Full_matrix", MTX_FULL},
+};
+
+enum ColumnRule : int { COLUMNS_UNDEFINED, COLUMNS_ALL, COLUMNS_AT_LEAST_ONE };
+// ORDER MTX_TYPE: how many of a row's slots must be filled when the matrix ends.
+constexpr ColumnRule kColumnRules[] = {
+    COLUMNS_UNDEFINED,     // MTX_UNKNOWN (takes no rows, so never asked)
+    COLUMNS_ALL,           // MTX_BANDED
+    COLUMNS_ALL,           // MTX_BANDED_WRAP
+    COLUMNS_AT_LEAST_ONE,  // MTX_SPARSE
+    COLUMNS_ALL,           // MTX_FULL
+};
+static_assert(std::size(kColumnRules) == MTX_TYPE_COUNT, "one column rule per matrix type");
+
+// The matrix being read: set by MTX_Create, cleared by MTX_End.
+MTX *gpMtx = nullptr;
+
+bool IsBanded(MTX_TYPE eType) { return eType == MTX_BANDED || eType == MTX_BANDED_WRAP; }
+
+// Width of a band of w: w + 1 columns, held to what a count can take.
+unsigned BandColumns(unsigned uiBandwidth) {
+  return uiBandwidth == UINT32_MAX ? UINT32_MAX : uiBandwidth + 1;
+}
+
+int CheckColumnCount() {
+  if (gpMtx->eMatrixType >= MTX_UNKNOWN && gpMtx->eMatrixType < MTX_TYPE_COUNT &&
+      kColumnRules[gpMtx->eMatrixType] != COLUMNS_UNDEFINED) {
+    return kColumnRules[gpMtx->eMatrixType] == COLUMNS_ALL;
+  }
+  RPT_BugAtLine("gpMtx->eMatrixType is unknown, cannot determine CheckColumnCount.");
+  return 0;
+}
+
+// Saturates: a value beyond 32 bits must not wrap round to a small, plausible one.
+unsigned ToUnsigned(unsigned long ulValue) {
+  return ulValue > UINT32_MAX ? UINT32_MAX : static_cast<unsigned>(ulValue);
+}
+
+}  // namespace
+
+void MTX_Create(std::unique_ptr<MTX> &pSlot, const char *szType, unsigned uiRowCount) {
+  RPT_ASSERT(szType != nullptr);
+  MTX_End();
+  pSlot = std::make_unique<MTX>();
+  pSlot->uiRowCount = uiRowCount;
+  gpMtx = pSlot.get();
+  if (szType[0] == '\0') {
+    RPT_ErrorAtLine("Matrix type not specified.");
+    return;
+  }
+  for (const TypeName &entry : kTypeNames) {
+    if (CMN_StrEqualNoCase(szType, entry.szName)) {
+      pSlot->eMatrixType = entry.eType;
+      return;
+    }
+  }
+  RPT_ErrorAtLine("Unknown matrix type '%s'.", szType);
+}
+
+void MTX_SetBandwidth(MTX &mtx, const char *szText) {
+  RPT_ASSERT(szText != nullptr);
+  if (!IsBanded(mtx.eMatrixType)) {
+    RPT_ErrorAtLine("Bandwidth only allowed for Banded Matrices");
+    return;
+  }
+  mtx.bBandwidthFound = 1;
+  unsigned long ulValue = 0;
+  switch (CMN_GetUnsigned(szText, ulValue)) {
+    case 0: RPT_ErrorAtLine("Bad Bandwidth value."); break;
+    case 2:
+      mtx.uiBandwidth = ToUnsigned(ulValue);
+      RPT_ErrorAtLine("Suspicious Bandwidth value.");
+      break;
+    default: mtx.uiBandwidth = ToUnsigned(ulValue); break;
+  }
+  if (mtx.uiBandwidth >= mtx.uiRowCount) {
+    RPT_ErrorAtLine("Bandwidth <%u> must be less than Number_of_Pins <%u>.", mtx.uiBandwidth,
+                    mtx.uiRowCount);
+  }
+}
+
+void MTX_AddRow(MTX &mtx, const char *szText) {
+  RPT_ASSERT(szText != nullptr);
+  const uint64_t ulRows = mtx.rows.rows.size();
+  const uint64_t ulPins = mtx.uiRowCount;
+  uint64_t ulColumns = 0;
+  switch (mtx.eMatrixType) {
+    case MTX_BANDED:
+      if (ulPins < ulRows) {
+        ulColumns = 0;
+      } else if (ulRows + mtx.uiBandwidth + 1 > ulPins) {
+        ulColumns = ulPins - ulRows;
+      } else {
+        ulColumns = BandColumns(mtx.uiBandwidth);
+      }
+      break;
+    case MTX_BANDED_WRAP: ulColumns = ulPins < ulRows ? 0 : BandColumns(mtx.uiBandwidth); break;
+    case MTX_SPARSE: ulColumns = ulPins; break;
+    case MTX_FULL: ulColumns = ulPins < ulRows ? 0 : ulPins - ulRows; break;
+    default: return;
+  }
+  if (ulColumns == 0) return;
+  ROW_Add(mtx.rows, static_cast<unsigned>(ulColumns), szText);
+}
+
+void MTX_AddRowData(MTX &mtx, const char *szText) {
+  RPT_ASSERT(szText != nullptr);
+  if (mtx.rows.rows.empty()) return;
+  switch (mtx.eMatrixType) {
+    case MTX_BANDED:
+    case MTX_BANDED_WRAP: ROW_AddBandedData(mtx.rows, szText); break;
+    case MTX_SPARSE: ROW_AddSparseData(mtx.rows, szText); break;
+    case MTX_FULL: ROW_AddFullData(mtx.rows, szText); break;
+    default: break;
+  }
+}
+
+void MTX_End() {
+  if (gpMtx == nullptr) return;
+  const size_t uiRows = MTX_CountRows(gpMtx->rows);
+  if (uiRows != gpMtx->uiRowCount) {
+    RPT_ErrorAtLine("Expected %u Rows, found %u for Matrix ending previous to this line.",
+                    gpMtx->uiRowCount, static_cast<unsigned>(uiRows));
+  }
+  if (uiRows != 0) ROW_CheckColumns(gpMtx->rows, CheckColumnCount());
+  gpMtx = nullptr;
+}
+
+void MTX_CheckBandwidth(const char *szLabel, const MTX &mtx) {
+  RPT_ASSERT(szLabel != nullptr);
+  if (IsBanded(mtx.eMatrixType) && !mtx.bBandwidthFound) {
+    RPT_Error("The %s Matrix is Banded and requires the 'Bandwidth' keyword.", szLabel);
+  }
+}
+
+int MTX_SetBandedWrap(unsigned uiNewColumnCount) {
+  if (gpMtx == nullptr) {
+    RPT_BugAtLine("gpMtx is NULL, cannot reset banded wrap type.");
+    return 0;
+  }
+  if (gpMtx->eMatrixType == MTX_BANDED_WRAP) {
+    RPT_BugAtLine("gpMtx->eMatrixType is alreaded banded wrap");
+    return 0;
+  }
+  if (gpMtx->eMatrixType != MTX_BANDED) {
+    RPT_BugAtLine("gpMtx->eMatrixType is not a banded type, cannot reset banded wrap type.");
+    return 0;
+  }
+  gpMtx->eMatrixType = MTX_BANDED_WRAP;
+  const unsigned uiLimit = (gpMtx->uiRowCount - 1u) / 2u;
+  if (gpMtx->uiBandwidth > uiLimit) {
+    RPT_ErrorAtLine("Bandwidth for this Banded, circle-back matrix exceeds the limit of %u.",
+                    uiLimit);
+    return 0;
+  }
+  return ROW_Widen(gpMtx->rows, uiNewColumnCount);
+}
+
+int MTX_IsBandedWrap() {
+  if (gpMtx == nullptr) {
+    RPT_BugAtLine("gpMtx is NULL, cannot determine banded wrap type.");
+    return 0;
+  }
+  if (!IsBanded(gpMtx->eMatrixType)) {
+    RPT_BugAtLine("gpMtx->eMatrixType is not a banded type, cannot determine banded wrap type.");
+    return 0;
+  }
+  return gpMtx->eMatrixType == MTX_BANDED_WRAP;
+}
+
+int MTX_GetRowCount(unsigned &uiOutRowCount) {
+  if (gpMtx == nullptr) {
+    RPT_BugAtLine("gpMtx is NULL, cannot determine row count.");
+    return 0;
+  }
+  uiOutRowCount = gpMtx->uiRowCount;
+  return 1;
+}
+
+int MTX_GetBandwidth(unsigned &uiOutBandwidth) {
+  if (gpMtx == nullptr) {
+    RPT_BugAtLine("gpMtx is NULL, cannot determine bandwidth.");
+    return 0;
+  }
+  if (!IsBanded(gpMtx->eMatrixType)) {
+    RPT_BugAtLine("gpMtx is not banded type, cannot determine bandwidth.");
+    return 0;
+  }
+  uiOutBandwidth = gpMtx->uiBandwidth;
+  return 1;
+}
+
+size_t MTX_CountRows(const ROW_LIST &rows) { return rows.rows.size(); }
+
+MTX *MTX_Current() { return gpMtx; }
+
+void MTX_Destroy(std::unique_ptr<MTX> &pMtx) {
+  if (pMtx.get() == gpMtx) gpMtx = nullptr;
+  pMtx.reset();
+}
+
+void MTX_ResetRun() { gpMtx = nullptr; }

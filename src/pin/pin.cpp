@@ -1,0 +1,157 @@
+// pin.cpp — the data lines of a component's [Pin] table, and the checks of its pins against the
+// models, the pin mapping and the package model after the scan.
+#include "pin/pin.h"
+
+#include <iterator>
+#include <string_view>
+#include <unordered_set>
+
+#include "cmpnt/cmpnt.h"
+#include "ibis/ibis.h"
+#include "pinmpg/pinmpg.h"
+#include "pkgmdl/pkgmdl.h"
+#include "report/report.h"
+
+namespace {
+
+constexpr size_t kPinLimit = 5;
+constexpr size_t kSignalLimit = 20;
+constexpr size_t kModelLimit = 20;
+constexpr int kWordsRead = 6;  // later words are ignored without a finding
+
+// ORDER PINCOLUMNS: the values are read in this order, each from the column the header gave it.
+struct PinValue {
+  const char *szLabel;
+  int PINCOLUMNS::*pPosition;
+  double PIN::*pValue;
+  int PIN::*pState;
+};
+constexpr PinValue kPinValues[] = {
+    {"R_pin", &PINCOLUMNS::iRPin, &PIN::dRPin, &PIN::iRPinState},
+    {"L_pin", &PINCOLUMNS::iLPin, &PIN::dLPin, &PIN::iLPinState},
+    {"C_pin", &PINCOLUMNS::iCPin, &PIN::dCPin, &PIN::iCPinState},
+};
+static_assert(std::size(kPinValues) == 3, "R_pin, L_pin, C_pin");
+
+bool IsSupplyModel(const std::string &szModel) {
+  return CMN_StrEqualNoCase(szModel.c_str(), "POWER") || CMN_StrEqualNoCase(szModel.c_str(), "GND");
+}
+
+bool NeedsModel(const std::string &szModel) {
+  return !IsSupplyModel(szModel) && !CMN_StrEqualNoCase(szModel.c_str(), "NC");
+}
+
+}  // namespace
+
+PIN PIN_ParseRow(const char *szText, int iHeaderColumns, const PINCOLUMNS &columns) {
+  RPT_ASSERT(szText != nullptr);
+  PIN pin;
+  FIELDS fields;
+  CMN_SplitFields(szText, kWordsRead, fields);
+
+  const char *szWord = fields.Item(0);
+  pin.iColumns++;
+  CMN_CopyString(pin.szPin, szWord != nullptr ? szWord : "", kPinLimit, "Pin");
+  CMN_CheckReservedWord(pin.szPin.c_str());
+
+  if ((szWord = fields.Item(1)) != nullptr) {
+    pin.iColumns++;
+    CMN_CopyString(pin.szSignalName, szWord, kSignalLimit, "Signal name");
+  } else {
+    RPT_ErrorAtLine("Signal name not found.");
+  }
+  if ((szWord = fields.Item(2)) != nullptr) {
+    pin.iColumns++;
+    CMN_CopyString(pin.szModelName, szWord, kModelLimit, "Model name");
+  } else {
+    RPT_ErrorAtLine("Model name not found.");
+  }
+
+  // A faulty header can give two values one column; each is then read (and counted) from it.
+  for (const PinValue &value : kPinValues) {
+    szWord = fields.Item(3 + columns.*value.pPosition);
+    if (szWord == nullptr) continue;
+    pin.iColumns++;
+    CMN_GetColumnValue(szWord, "Pin", value.szLabel, pin.*value.pValue, pin.*value.pState);
+  }
+
+  if (pin.iColumns != 3 && pin.iColumns != 6) {
+    RPT_ErrorAtLine("Each line of Pin data must contain either 3 or 6 columns.");
+  }
+  if (pin.iColumns == 6 && iHeaderColumns == 3) {
+    RPT_ErrorAtLine("When using 6 columns, the headers R_pin, L_pin, and C_pin must be listed.");
+  }
+  return pin;
+}
+
+void PIN_Append(PIN_LIST &pins, PIN_NAME_COUNTS &counts, PIN pin) {
+  unsigned &uiEarlier = counts[pin.szPin];
+  for (unsigned i = 0; i < uiEarlier; ++i)
+    RPT_ErrorAtLine("Duplicate Pin '%s'.", pin.szPin.c_str());
+  uiEarlier++;
+  pins.push_back(std::move(pin));
+}
+
+void PIN_CheckAll(const PIN_LIST &pins, const std::vector<PINMPG> &mappings,
+                  const char *szComponent, const char *szPackageModel) {
+  RPT_ASSERT(szComponent != nullptr && szPackageModel != nullptr);
+  IBIS *pIbis = nullptr;
+  if (!IBIS_Get(pIbis)) {
+    RPT_Bug("%s:%d:Unable to get IBIS?", __FILE_NAME__, __LINE__);
+    return;
+  }
+
+  // Model names compared exactly, as MDL_Find compares them, through one set per component.
+  std::unordered_set<std::string_view> modelNames;
+  MDL *pModels = nullptr;
+  if (IBIS_GetModels(pIbis, pModels)) {
+    for (const MDL *p = pModels; p != nullptr; p = p->pNext.get()) modelNames.insert(p->szName);
+  }
+  const PINMPG_INDEX mapped = PINMPG_BuildIndex(mappings);
+
+  for (const PIN &pin : pins) {
+    if (NeedsModel(pin.szModelName) && modelNames.count(pin.szModelName) == 0) {
+      RPT_Error("Component '%s': Model '%s' for Pin '%s' not defined.", szComponent,
+                pin.szModelName.c_str(), pin.szPin.c_str());
+    }
+    if (!mappings.empty() && !PINMPG_Exists(mapped, pin.szPin.c_str())) {
+      RPT_Error("Component '%s': Pin '%s' not referenced in Pin Mappings.", szComponent,
+                pin.szPin.c_str());
+    }
+  }
+
+  PKGMDL *pPackageModels = nullptr;
+  if (szPackageModel[0] == '\0' || !IBIS_GetPackageModels(pIbis, pPackageModels)) return;
+  // Starting the walk at the package model itself spares a search of the list per name.
+  PKGMDL *pPackageModel = nullptr;
+  if (!PKGMDL_Find(pPackageModels, szPackageModel, &pPackageModel)) return;
+  const PIN_INDEX index = PIN_BuildIndex(pins);
+  const char *szName = nullptr;
+  for (int bRestart = 1; PKGMDL_NextPinNumber(pPackageModel, szPackageModel, bRestart, szName);
+       bRestart = 0) {
+    if (!PIN_Exists(index, szName)) {
+      RPT_Error(
+          "Pin '%s' found in Package_Model '%s' Pin_Numbers list not found in Component '%s' Pin "
+          "list.",
+          szName, szPackageModel, szComponent);
+    }
+  }
+}
+
+PIN_INDEX PIN_BuildIndex(const PIN_LIST &pins) {
+  PIN_INDEX index;
+  index.firstByName.reserve(pins.size());
+  for (const PIN &pin : pins) index.firstByName.emplace(pin.szPin, &pin);  // keeps the first
+  return index;
+}
+
+int PIN_Exists(const PIN_INDEX &index, const char *szPin) {
+  RPT_ASSERT(szPin != nullptr);
+  return index.firstByName.count(szPin) != 0;
+}
+
+int PIN_IsSupply(const PIN_INDEX &index, const char *szPin) {
+  RPT_ASSERT(szPin != nullptr);
+  auto it = index.firstByName.find(szPin);
+  return it != index.firstByName.end() && IsSupplyModel(it->second->szModelName);
+}

@@ -1,0 +1,130 @@
+// pinmpg.cpp — the data lines of a component's [Pin Mapping] table, and the checks that mapped
+// pins exist and that every signal pin's pulldown and pullup buses reach a supply pin.
+#include "pinmpg/pinmpg.h"
+
+#include <iterator>
+#include <string_view>
+#include <unordered_set>
+
+#include "cmn/cmn.h"
+#include "report/report.h"
+
+namespace {
+
+constexpr size_t kPinLimit = 5;
+constexpr size_t kBusLimit = 15;
+constexpr int kWordsRead = 5;
+
+// ORDER COLUMNS: the bus columns after the pin name. The first two are required.
+struct BusColumn {
+  const char *szLabel;
+  std::string PINMPG::*pBus;
+  const char *szMissing;  // null for the optional clamp columns
+};
+constexpr BusColumn kBusColumns[] = {
+    {"pulldown_ref", &PINMPG::szPulldownRef, "No pulldown_ref data."},
+    {"pullup_ref", &PINMPG::szPullupRef, "No pullup_ref data."},
+    {"gnd_clamp_ref", &PINMPG::szGndClampRef, nullptr},
+    {"power_clamp_ref", &PINMPG::szPowerClampRef, nullptr},
+};
+static_assert(std::size(kBusColumns) == kWordsRead - 1, "one column per bus word");
+
+// One bus pass: every signal pin's bus (other than NC) must be shared with a supply pin's
+// mapping. Either supply kind satisfies either bus; the clamp buses are not checked.
+void CheckBuses(const PINMPG_LIST &mappings, const PIN_INDEX &pins, std::string PINMPG::*pBus,
+                const char *szMessage, const char *szComponent) {
+  std::unordered_set<std::string_view> supplied;
+  for (const PINMPG &mapping : mappings) {
+    if (PIN_IsSupply(pins, mapping.szPin.c_str())) supplied.insert(mapping.*pBus);
+  }
+  // A mapping that needs checking is never a supply pin's, so it cannot satisfy itself.
+  for (const PINMPG &mapping : mappings) {
+    const std::string &szBus = mapping.*pBus;
+    if (szBus.empty() || CMN_StrEqualNoCase(szBus.c_str(), "NC")) continue;
+    if (PIN_IsSupply(pins, mapping.szPin.c_str())) continue;
+    if (supplied.count(szBus) == 0) RPT_Error(szMessage, szComponent, szBus.c_str());
+  }
+}
+
+}  // namespace
+
+PINMPG PINMPG_ParseRow(const char *szText, int iHeaderColumns) {
+  RPT_ASSERT(szText != nullptr);
+  PINMPG mapping;
+  FIELDS fields;
+  CMN_SplitFields(szText, kWordsRead, fields);
+  if (fields.iTotal > kWordsRead) RPT_ErrorAtLine("Extra data columns on this line.");
+
+  const char *szWord = fields.Item(0);
+  mapping.iColumns++;
+  CMN_CopyString(mapping.szPin, szWord != nullptr ? szWord : "", kPinLimit, "Pin");
+  CMN_CheckReservedWord(mapping.szPin.c_str());
+
+  for (size_t i = 0; i < std::size(kBusColumns); ++i) {
+    const BusColumn &column = kBusColumns[i];
+    szWord = fields.Item(static_cast<int>(i) + 1);
+    if (szWord == nullptr) {
+      if (column.szMissing != nullptr) RPT_ErrorAtLine("%s", column.szMissing);
+      continue;
+    }
+    mapping.iColumns++;
+    PINMPG_CheckEntry(szWord);
+    CMN_CopyString(mapping.*column.pBus, szWord, kBusLimit, column.szLabel);
+  }
+
+  if (mapping.iColumns != 3 && mapping.iColumns != 5) {
+    RPT_ErrorAtLine("Pin Mapping data lines must contain either 3 or 5 columns.");
+  }
+  if (mapping.iColumns == 5 && iHeaderColumns == 3) {
+    RPT_ErrorAtLine(
+        "When 5 columns are specified, the headings gnd_clamp_ref and power_clamp_ref must be "
+        "used.");
+  }
+  return mapping;
+}
+
+void PINMPG_CheckEntry(const char *szWord) {
+  RPT_ASSERT(szWord != nullptr);
+  if (CMN_StrEqualNoCase(szWord, "NA")) {
+    RPT_ErrorAtLine("%s is an invalid Pin_Mapping column entry.", szWord);
+  }
+}
+
+void PINMPG_Append(PINMPG_LIST &mappings, PINMPG_NAME_COUNTS &counts, PINMPG mapping) {
+  unsigned &uiEarlier = counts[mapping.szPin];
+  for (unsigned i = 0; i < uiEarlier; ++i) RPT_ErrorAtLine("Duplicate Pin Mapping Pin.");
+  uiEarlier++;
+  mappings.push_back(std::move(mapping));
+}
+
+void PINMPG_CheckAll(const PINMPG_LIST &mappings, const PIN_LIST &pins, const char *szComponent) {
+  RPT_ASSERT(szComponent != nullptr);
+  if (pins.empty()) return;
+  const PIN_INDEX index = PIN_BuildIndex(pins);
+  for (const PINMPG &mapping : mappings) {
+    if (!PIN_Exists(index, mapping.szPin.c_str())) {
+      RPT_Error("Component '%s': Pin Mapping Pin '%s' not previously declared in Pin section.",
+                szComponent, mapping.szPin.c_str());
+    }
+  }
+  CheckBuses(mappings, index, &PINMPG::szPulldownRef,
+             "Component '%s': Pin Mapping pulldown_ref entry '%s' is not connected to at least "
+             "one pin whose model_name is POWER or GND.",
+             szComponent);
+  CheckBuses(mappings, index, &PINMPG::szPullupRef,
+             "Component '%s': Pin Mapping pullup_ref entry '%s' is not connected to at least one "
+             "pin whose model_name is POWER or GND.",
+             szComponent);
+}
+
+PINMPG_INDEX PINMPG_BuildIndex(const PINMPG_LIST &mappings) {
+  PINMPG_INDEX index;
+  index.pins.reserve(mappings.size());
+  for (const PINMPG &mapping : mappings) index.pins.insert(mapping.szPin);
+  return index;
+}
+
+int PINMPG_Exists(const PINMPG_INDEX &index, const char *szPin) {
+  RPT_ASSERT(szPin != nullptr);
+  return index.pins.count(szPin) != 0;
+}

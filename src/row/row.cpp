@@ -1,0 +1,262 @@
+// row.cpp — matrix rows: creation and order checks at [Row], the full, banded and sparse data
+// readers, widening for banded wrap, and the column checks at the end of a matrix.
+#include "row/row.h"
+
+#include <cstring>
+
+#include "cmn/cmn.h"
+#include "mtx/mtx.h"
+#include "pkgmdl/pkgmdl.h"
+#include "report/report.h"
+
+namespace {
+
+constexpr const char *kModuleName = "row";
+constexpr size_t kPinLimit = 5;
+
+// Rows carry a serial so that the sparse reader's column index knows which row it describes;
+// serials are never reused in a run, so a stale stamp can never pass for a current one.
+struct RowState {
+  uint64_t ulNextSerial = 1;
+  uint64_t ulIndexedRow = 0;             // serial of the row aulColumnStamp describes
+  std::vector<uint64_t> aulColumnStamp;  // [j] == ulIndexedRow: slot j of that row is filled
+};
+RowState gState;
+
+// The next blank- or tab-separated token, or false at the end of the text.
+bool NextToken(const char *&pCursor, std::string &szToken) {
+  while (*pCursor == ' ' || *pCursor == '\t') ++pCursor;
+  if (*pCursor == '\0') return false;
+  const char *pStart = pCursor;
+  while (*pCursor != '\0' && *pCursor != ' ' && *pCursor != '\t') ++pCursor;
+  szToken.assign(pStart, pCursor);
+  return true;
+}
+
+// False after "Unable to convert row data.": the caller drops the rest of the line.
+bool ReadValue(const std::string &szToken, double &dValue) {
+  switch (CMN_GetValue(szToken.c_str(), dValue)) {
+    case 1: return true;
+    case 2: RPT_WarningAtLine("Suspicious row data."); return true;
+    default: RPT_ErrorAtLine("Unable to convert row data."); return false;
+  }
+}
+
+// Appends a value to the last row's filled slots.
+void StoreInOrder(ROW_LIST &list, double dValue) {
+  ROW &row = list.rows.back();
+  list.adValues.push_back(dValue);
+  row.uiFilled++;
+  row.bSelfCoupled = 1;
+}
+
+// Brings the column index to the given (last) row of a sparse matrix.
+void IndexRow(const ROW_LIST &list, const ROW &row) {
+  if (gState.ulIndexedRow == row.ulSerial) return;
+  gState.ulIndexedRow = row.ulSerial;
+  for (size_t k = row.uiFirst; k < row.uiFirst + row.uiFilled; ++k) {
+    unsigned uiColumn = list.auiColumns[k];
+    if (uiColumn >= gState.aulColumnStamp.size()) gState.aulColumnStamp.resize(uiColumn + 1, 0);
+    gState.aulColumnStamp[uiColumn] = row.ulSerial;
+  }
+}
+
+bool SlotFilled(const ROW &row, unsigned uiColumn) {
+  return uiColumn < gState.aulColumnStamp.size() && gState.aulColumnStamp[uiColumn] == row.ulSerial;
+}
+
+}  // namespace
+
+int ROW_Create(ROW &outRow, unsigned uiColumnCount, const char *szPin) {
+  RPT_ASSERT(szPin != nullptr);
+  size_t uiLength = std::strlen(szPin);
+  if (uiLength == 0) {
+    RPT_ErrorAtLine("Unknown PIN NUMBER.");
+  } else if (uiLength > kPinLimit) {
+    RPT_ErrorAtLine("PIN NUMBER string too long.");
+  }
+  outRow = ROW();
+  outRow.szPin.assign(szPin, uiLength > kPinLimit ? kPinLimit : uiLength);
+  CMN_CheckReservedWord(outRow.szPin.c_str());
+  outRow.uiColumnCount = uiColumnCount;
+  outRow.ulSerial = gState.ulNextSerial++;
+  return 1;
+}
+
+void ROW_Add(ROW_LIST &list, unsigned uiColumnCount, const char *szPin) {
+  RPT_ASSERT(szPin != nullptr && uiColumnCount > 0);
+  ROW row;
+  if (!ROW_Create(row, uiColumnCount, szPin)) return;
+  unsigned uiExpected = 0;
+  if (!PKGMDL_GetPinIndex(row.szPin.c_str(), uiExpected)) {
+    RPT_ErrorAtLine("Unable to find Pin <%s> in Package Model Pin_Number list.", row.szPin.c_str());
+  }
+  // One finding per earlier row of the same pin, as a walk over the list would give.
+  unsigned &uiEarlier = list.pinRows[row.szPin];
+  for (unsigned i = 0; i < uiEarlier; ++i) RPT_ErrorAtLine("Repeated ROW <%s>.", row.szPin.c_str());
+  uiEarlier++;
+  row.uiFirst = list.adValues.size();
+  list.rows.push_back(std::move(row));
+  unsigned uiPosition = static_cast<unsigned>(list.rows.size());
+  if (uiExpected != 0 && uiExpected != uiPosition) {
+    RPT_ErrorAtLine("Expected Pin <%s> at matrix row index %u, found at matrix row index %u.",
+                    list.rows.back().szPin.c_str(), uiExpected, uiPosition);
+  }
+}
+
+void ROW_AddFullData(ROW_LIST &list, const char *szText) {
+  RPT_ASSERT(szText != nullptr && !list.rows.empty());
+  std::string szToken;
+  double dValue = 0.0;
+  while (NextToken(szText, szToken)) {
+    if (!ReadValue(szToken, dValue)) return;
+    const ROW &row = list.rows.back();
+    if (row.uiFilled >= row.uiColumnCount) {
+      RPT_ErrorAtLine("More row data than allowed for this row.");
+      return;
+    }
+    StoreInOrder(list, dValue);
+  }
+}
+
+void ROW_AddBandedData(ROW_LIST &list, const char *szText) {
+  RPT_ASSERT(szText != nullptr && !list.rows.empty());
+  const uint64_t ulPosition = list.rows.size();
+  std::string szToken;
+  double dValue = 0.0;
+  while (NextToken(szText, szToken)) {
+    if (!ReadValue(szToken, dValue)) return;
+    const ROW &row = list.rows.back();
+    if (row.uiFilled >= row.uiColumnCount) {
+      // A full row may only go on if it was cut short by the end of the matrix: then the band
+      // wraps around and the whole matrix becomes banded wrap.
+      unsigned uiBandwidth = 0;
+      if (!MTX_GetBandwidth(uiBandwidth)) return;
+      const uint64_t ulBand = uint64_t{uiBandwidth} + 1;
+      if (row.uiColumnCount == ulBand) {
+        RPT_ErrorAtLine("Only %u columns of data allowed for this Row .", row.uiColumnCount);
+        return;
+      }
+      unsigned uiRowCount = 0;
+      if (!MTX_GetRowCount(uiRowCount)) return;
+      if (ulPosition + row.uiColumnCount <= uiRowCount || MTX_IsBandedWrap()) {
+        RPT_ErrorAtLine("Only %u columns of data allowed for this Row .", row.uiColumnCount);
+        return;
+      }
+      const unsigned uiNewCount = ulBand > UINT32_MAX ? UINT32_MAX : static_cast<unsigned>(ulBand);
+      if (row.uiColumnCount >= ulBand) {
+        RPT_BugAtLine("%s:%d:(uiNewColCount <%u> <= pLastRow->uiColumnCount <%u>", kModuleName,
+                      __LINE__, uiNewCount, row.uiColumnCount);
+        return;
+      }
+      if (!MTX_SetBandedWrap(uiNewCount)) return;
+      // The switch widens the matrix being read; when that is not this row's matrix the row is
+      // still full and the value has nowhere to go.
+      if (row.uiFilled >= row.uiColumnCount) {
+        RPT_ErrorAtLine("Only %u columns of data allowed for this Row .", row.uiColumnCount);
+        return;
+      }
+    }
+    StoreInOrder(list, dValue);
+  }
+}
+
+void ROW_AddSparseData(ROW_LIST &list, const char *szText) {
+  RPT_ASSERT(szText != nullptr && !list.rows.empty());
+  RPT_ASSERT(list.auiColumns.size() == list.adValues.size());
+  ROW &row = list.rows.back();
+  const size_t uiPosition = list.rows.size();
+  std::string szToken;
+  if (!NextToken(szText, szToken)) {
+    RPT_ErrorAtLine("No Column Index.");
+    return;
+  }
+  if (szToken == row.szPin) row.bSelfCoupled = 1;
+  unsigned uiColumn = 0;
+  if (!PKGMDL_GetPinIndex(szToken.c_str(), uiColumn)) {
+    RPT_ErrorAtLine("Unable to find Pin <%s> in Package Model Pin_Number list.", szToken.c_str());
+    return;
+  }
+  if (uiColumn < uiPosition) {
+    RPT_ErrorAtLine("This Row Column Index defines an entry in the lower matrix triangle.");
+    return;
+  }
+  if (uiColumn > row.uiColumnCount) {
+    RPT_BugAtLine("%s:%d:(uiColIndex > pLastRow->uiColumnCount)", kModuleName, __LINE__);
+    return;
+  }
+  IndexRow(list, row);
+  if (SlotFilled(row, uiColumn)) {
+    RPT_ErrorAtLine("Duplicate Row column index %u.", uiColumn);
+    return;
+  }
+  if (!NextToken(szText, szToken)) {
+    RPT_ErrorAtLine("No row data.");
+    return;
+  }
+  double dValue = 0.0;
+  if (!ReadValue(szToken, dValue)) return;
+  list.adValues.push_back(dValue);
+  list.auiColumns.push_back(uiColumn);
+  row.uiFilled++;
+  if (uiColumn >= gState.aulColumnStamp.size()) gState.aulColumnStamp.resize(uiColumn + 1, 0);
+  gState.aulColumnStamp[uiColumn] = row.ulSerial;
+  if (NextToken(szText, szToken)) {
+    RPT_ErrorAtLine(
+        "Excessive data <%s>, only Index and Value should be specified for a Sparse_matrix.",
+        szToken.c_str());
+  }
+}
+
+int ROW_Widen(ROW_LIST &list, unsigned uiNewColumnCount) {
+  for (ROW &row : list.rows) {
+    if (row.uiColumnCount > uiNewColumnCount) {
+      RPT_BugAtLine("%s:%d:pRow->uiColumnCount > uiNewColumnCount", kModuleName, __LINE__);
+      return 0;
+    }
+    row.uiColumnCount = uiNewColumnCount;  // the new slots are empty: nothing to store
+  }
+  return 1;
+}
+
+void ROW_CheckColumns(const ROW_LIST &list, int bAllColumns) {
+  for (const ROW &row : list.rows) {
+    if (bAllColumns) {
+      if (row.uiFilled != row.uiColumnCount) {
+        RPT_ErrorAtLine(
+            "Expected %u columns of Row data for [Row] %s in Matrix ending previous to this line, "
+            "found %u column%s.",
+            row.uiColumnCount, row.szPin.c_str(), row.uiFilled, row.uiFilled == 1 ? "" : "s");
+        continue;
+      }
+    } else if (row.uiFilled == 0) {
+      RPT_ErrorAtLine(
+          "Expected at least one column of Row data for [Row] %s in Matrix ending previous to "
+          "this line.",
+          row.szPin.c_str());
+      continue;
+    }
+    if (!row.bSelfCoupled) {
+      RPT_ErrorAtLine("[Row] %s must contain a self-coupled index and entry.", row.szPin.c_str());
+    }
+  }
+}
+
+int ROW_GetEntry(const ROW_LIST &list, size_t uiRow, unsigned uiColumn, double &dOutValue) {
+  if (uiRow == 0 || uiRow > list.rows.size() || uiColumn == 0) return 0;
+  const ROW &row = list.rows[uiRow - 1];
+  if (list.auiColumns.empty()) {
+    if (uiColumn > row.uiFilled) return 0;
+    dOutValue = list.adValues[row.uiFirst + uiColumn - 1];
+    return 1;
+  }
+  for (size_t k = row.uiFirst; k < row.uiFirst + row.uiFilled; ++k) {
+    if (list.auiColumns[k] == uiColumn) {
+      dOutValue = list.adValues[k];
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void ROW_ResetRun() { gState = RowState(); }

@@ -1,0 +1,75 @@
+// fuzz_check.cpp — libFuzzer target: one whole check (either checker, package-file search
+// included) of an input given as bytes, from a clean state every time.
+//
+// The input is the .ibs file. Each line "--- pkg" in it starts a package file that is written
+// beside the .ibs file instead (up to four, under names of mixed case), so the fuzzer can reach
+// the package-file scans. A subdirectory and a hidden file, both ending in .pkg, are always there.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver/driver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kPkgMarker = "\n--- pkg\n";
+constexpr const char *kPkgNames[] = {"a.pkg", "B.PKG", "c.Pkg", "d.pkg"};
+
+fs::path gDirectory;
+
+void WriteFile(const fs::path &path, std::string_view contents) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  // The checker's output would cost most of the time; libFuzzer reports on standard error.
+  if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
+  gDirectory = fs::temp_directory_path() / ("vortanik_fuzz_" + std::to_string(getpid()));
+  std::error_code ec;
+  fs::create_directories(gDirectory / "sub.pkg", ec);
+  WriteFile(gDirectory / ".hidden.pkg", "[Define Package Model] x\n");
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *pData, size_t uiSize) {
+  std::string_view input(reinterpret_cast<const char *>(pData), uiSize);
+  std::vector<std::string_view> parts;
+  size_t uiStart = 0;
+  while (parts.size() < 1 + std::size(kPkgNames)) {
+    size_t uiMarker = input.find(kPkgMarker, uiStart);
+    if (uiMarker == std::string_view::npos || parts.size() == std::size(kPkgNames)) {
+      parts.push_back(input.substr(uiStart));
+      break;
+    }
+    parts.push_back(input.substr(uiStart, uiMarker + 1 - uiStart));
+    uiStart = uiMarker + kPkgMarker.size();
+  }
+  WriteFile(gDirectory / "in.ibs", parts[0]);
+  for (size_t i = 0; i < std::size(kPkgNames); ++i) {
+    std::error_code ec;
+    if (i + 1 < parts.size()) {
+      WriteFile(gDirectory / kPkgNames[i], parts[i + 1]);
+    } else {
+      fs::remove(gDirectory / kPkgNames[i], ec);
+    }
+  }
+
+  std::string szProgram = "vortanik";
+  std::string szFile = (gDirectory / "in.ibs").string();
+  char *argv[] = {szProgram.data(), szFile.data(), nullptr};
+  DRV_ResetRun();
+  DRV_Main(2, argv);
+  std::fflush(stdout);
+  return 0;
+}

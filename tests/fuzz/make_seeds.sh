@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds the fuzz target's seed corpus in the given directory: the input files of every
+# end-to-end case (a case's package files appended after "--- pkg" lines, as the target splits
+# them), and the shared corpus of real files with copies whose version line says 2.1 and 1.1.
+#
+#   tests/fuzz/make_seeds.sh <directory> [real corpus directory]
+set -euo pipefail
+out=$1
+root=$(cd "$(dirname "$0")/../.." && pwd)
+real=${2:-$root/../shared/corpus/real}
+mkdir -p "$out"
+n=0
+while IFS= read -r -d '' case_dir; do
+  for ibs in "$case_dir"/*.ibs "$case_dir"/*.IBS; do
+    [ -f "$ibs" ] || continue
+    {
+      cat "$ibs"
+      for pkg in "$case_dir"/*.[pP][kK][gG]; do
+        [ -f "$pkg" ] || continue
+        printf '\n--- pkg\n'
+        cat "$pkg"
+      done
+    } > "$out/case_$n"
+    n=$((n + 1))
+  done
+done < <(find "$root/tests/cases" -type d -print0)
+if [ -d "$real" ]; then
+  for f in "$real"/*.ibs; do
+    b=$(basename "$f" .ibs)
+    cp "$f" "$out/real_$b"
+    for v in 2.1 1.1; do
+      python3 - "$f" "$out/real_${b}_$v" "$v" <<'PY'
+import re, sys
+data = open(sys.argv[1], 'rb').read()
+v = sys.argv[3].encode()
+data = re.sub(rb'(?im)^(\[IBIS[ _]Ver\][ \t]*)[^ \t\r\n|]*', lambda m: m.group(1) + v, data, count=1)
+open(sys.argv[2], 'wb').write(data)
+PY
+    done
+  done
+fi
+echo "make_seeds: $(ls "$out" | wc -l) seeds in $out"

@@ -1,0 +1,328 @@
+// The component checks find their matches through name indexes; these tests hold them to the
+// plain pairwise walks they replace (same findings, same count, same order) on inputs crowded
+// with repeated names, and check the [Pin] column positions and run-to-run state.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "capture.h"
+#include "cmn/cmn.h"
+#include "cmpnt/cmpnt.h"
+#include "driver/driver.h"
+#include "ibis/ibis.h"
+#include "report/report.h"
+
+namespace {
+
+std::string Error(const std::string &szText) { return RPT_Layout(SEV_ERROR, false, 0, szText); }
+std::string ErrorAtLine(const std::string &szText) {
+  return RPT_Layout(SEV_ERROR, true, 0, szText);
+}
+
+// Few distinct names, so that most of them repeat.
+std::string Pick(std::mt19937 &rng, const std::vector<std::string> &choices) {
+  return choices[std::uniform_int_distribution<size_t>(0, choices.size() - 1)(rng)];
+}
+
+const std::vector<std::string> kPinNames = {"1", "2", "3", "A1", ""};
+const std::vector<std::string> kModels = {"buf", "POWER", "gnd", "Gnd", "NC", "power"};
+const std::vector<std::string> kBuses = {"B1", "B2", "b1", "NC", "nc", ""};
+
+PIN_LIST RandomPins(std::mt19937 &rng) {
+  PIN_LIST pins;
+  size_t n = std::uniform_int_distribution<size_t>(0, 8)(rng);
+  for (size_t i = 0; i < n; ++i) {
+    PIN pin;
+    pin.szPin = Pick(rng, kPinNames);
+    pin.szModelName = Pick(rng, kModels);
+    pins.push_back(pin);
+  }
+  return pins;
+}
+
+// The reference look-up: the first pin of the name decides.
+bool IsSupplyByWalk(const PIN_LIST &pins, const std::string &szPin) {
+  for (const PIN &pin : pins) {
+    if (pin.szPin == szPin) {
+      return CMN_StrEqualNoCase(pin.szModelName.c_str(), "POWER") ||
+             CMN_StrEqualNoCase(pin.szModelName.c_str(), "GND");
+    }
+  }
+  return false;
+}
+
+bool ExistsByWalk(const PIN_LIST &pins, const std::string &szPin) {
+  for (const PIN &pin : pins) {
+    if (pin.szPin == szPin) return true;
+  }
+  return false;
+}
+
+constexpr int kTrials = 300;
+
+TEST(DuplicatePins, OneFindingPerEarlierPinOfTheName) {
+  std::mt19937 rng(1);
+  for (int iTrial = 0; iTrial < kTrials; ++iTrial) {
+    PIN_LIST source = RandomPins(rng);
+    std::string szExpected;
+    for (size_t i = 0; i < source.size(); ++i) {
+      for (size_t j = 0; j < i; ++j) {
+        if (source[j].szPin == source[i].szPin) {
+          szExpected += ErrorAtLine("Duplicate Pin '" + source[i].szPin + "'.");
+        }
+      }
+    }
+    PIN_LIST pins;
+    PIN_NAME_COUNTS counts;
+    std::string szOut = CaptureFindings([&] {
+      for (const PIN &pin : source) PIN_Append(pins, counts, pin);
+    });
+    ASSERT_EQ(szOut, szExpected) << "trial " << iTrial;
+    ASSERT_EQ(pins.size(), source.size());
+  }
+}
+
+TEST(DuplicateMappings, OneFindingPerEarlierMappingOfThePin) {
+  std::mt19937 rng(2);
+  for (int iTrial = 0; iTrial < kTrials; ++iTrial) {
+    std::vector<PINMPG> source(std::uniform_int_distribution<size_t>(0, 8)(rng));
+    for (PINMPG &mapping : source) mapping.szPin = Pick(rng, kPinNames);
+    std::string szExpected;
+    for (size_t i = 0; i < source.size(); ++i) {
+      for (size_t j = 0; j < i; ++j) {
+        if (source[j].szPin == source[i].szPin) {
+          szExpected += ErrorAtLine("Duplicate Pin Mapping Pin.");
+        }
+      }
+    }
+    PINMPG_LIST mappings;
+    PINMPG_NAME_COUNTS counts;
+    std::string szOut = CaptureFindings([&] {
+      for (const PINMPG &mapping : source) PINMPG_Append(mappings, counts, mapping);
+    });
+    ASSERT_EQ(szOut, szExpected) << "trial " << iTrial;
+  }
+}
+
+TEST(MappingChecks, MatchThePairwiseWalk) {
+  std::mt19937 rng(3);
+  for (int iTrial = 0; iTrial < kTrials; ++iTrial) {
+    PIN_LIST pins = RandomPins(rng);
+    PINMPG_LIST mappings(std::uniform_int_distribution<size_t>(1, 8)(rng));
+    for (PINMPG &mapping : mappings) {
+      mapping.szPin = Pick(rng, kPinNames);
+      mapping.szPulldownRef = Pick(rng, kBuses);
+      mapping.szPullupRef = Pick(rng, kBuses);
+    }
+
+    std::string szExpected;
+    if (!pins.empty()) {
+      for (const PINMPG &m : mappings) {
+        if (!ExistsByWalk(pins, m.szPin)) {
+          szExpected += Error("Component 'C': Pin Mapping Pin '" + m.szPin +
+                              "' not previously declared in Pin section.");
+        }
+      }
+      for (std::string PINMPG::*pBus : {&PINMPG::szPulldownRef, &PINMPG::szPullupRef}) {
+        const char *szWord = pBus == &PINMPG::szPulldownRef ? "pulldown_ref" : "pullup_ref";
+        for (size_t m = 0; m < mappings.size(); ++m) {
+          const std::string &szBus = mappings[m].*pBus;
+          if (szBus.empty() || CMN_StrEqualNoCase(szBus.c_str(), "NC")) continue;
+          if (IsSupplyByWalk(pins, mappings[m].szPin)) continue;
+          bool bFound = false;
+          for (size_t n = 0; n < mappings.size() && !bFound; ++n) {
+            bFound =
+                n != m && mappings[n].*pBus == szBus && IsSupplyByWalk(pins, mappings[n].szPin);
+          }
+          if (!bFound) {
+            szExpected +=
+                Error("Component 'C': Pin Mapping " + std::string(szWord) + " entry '" + szBus +
+                      "' is not connected to at least one pin whose model_name is POWER "
+                      "or GND.");
+          }
+        }
+      }
+    }
+    std::string szOut = CaptureFindings([&] { PINMPG_CheckAll(mappings, pins, "C"); });
+    ASSERT_EQ(szOut, szExpected) << "trial " << iTrial;
+  }
+}
+
+TEST(DiffPinChecks, MatchThePairwiseWalk) {
+  std::mt19937 rng(4);
+  for (int iTrial = 0; iTrial < kTrials; ++iTrial) {
+    PIN_LIST pins = RandomPins(rng);
+    DIFPIN_LIST pairs(std::uniform_int_distribution<size_t>(1, 9)(rng));
+    for (DIFPIN &pair : pairs) {
+      pair.szPin = Pick(rng, kPinNames);
+      pair.szInvPin = Pick(rng, kPinNames);
+    }
+
+    std::string szExpected;
+    if (!pins.empty()) {
+      for (const DIFPIN &p : pairs) {
+        if (!ExistsByWalk(pins, p.szPin)) {
+          szExpected += Error("Component 'C': Diff_Pin '" + p.szPin +
+                              "' not previously declared in Pin section.");
+        }
+        if (!ExistsByWalk(pins, p.szInvPin)) {
+          szExpected += Error("Component 'C': inv_pin '" + p.szInvPin +
+                              "' not previously declared in Pin section.");
+        }
+      }
+    }
+    for (size_t a = 0; a < pairs.size(); ++a) {
+      for (size_t b = a + 1; b < pairs.size(); ++b) {
+        const DIFPIN &A = pairs[a], &B = pairs[b];
+        if (A.szPin == B.szPin) {
+          szExpected += Error("Component 'C': Diff_Pin '" + B.szPin + "' is not unique.");
+        }
+        if (A.szPin == B.szInvPin) {
+          szExpected +=
+              Error("Component 'C': Inv_pin '" + B.szInvPin + "' already in use as a Diff_pin.");
+        }
+        if (A.szInvPin == B.szPin) {
+          szExpected +=
+              Error("Component 'C': Diff_pin '" + B.szPin + "' already in use as an inv_pin.");
+        }
+        if (A.szInvPin == B.szInvPin) {
+          szExpected += Error("Component 'C': inv_pin '" + B.szInvPin + "' is not unique.");
+        }
+      }
+    }
+    std::string szOut = CaptureFindings([&] { DIFPIN_CheckAll(pairs, pins, "C"); });
+    ASSERT_EQ(szOut, szExpected) << "trial " << iTrial;
+  }
+}
+
+// Components built by hand in a fresh container, newest first as the container keeps them.
+class Container : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DRV_ResetRun();
+    IBIS_Create();
+    IBIS_Get(pIbis_);
+  }
+  void TearDown() override { DRV_ResetRun(); }
+  CMPNT *AddComponent(const std::string &szName) {
+    auto pCmpnt = std::make_unique<CMPNT>();
+    pCmpnt->szName = szName;
+    return IBIS_AddComponent(pIbis_, std::move(pCmpnt));
+  }
+  IBIS *pIbis_ = nullptr;
+};
+
+TEST_F(Container, DuplicateComponentNamesOncePerPairInListOrder) {
+  std::mt19937 rng(5);
+  const std::vector<std::string> kNames = {"A", "B", "a", ""};
+  for (int iTrial = 0; iTrial < kTrials; ++iTrial) {
+    TearDown();
+    SetUp();
+    size_t n = std::uniform_int_distribution<size_t>(1, 7)(rng);
+    for (size_t i = 0; i < n; ++i) AddComponent(Pick(rng, kNames));
+    std::vector<const CMPNT *> list;
+    for (const CMPNT *p = pIbis_->pComponents.get(); p != nullptr; p = p->pNext.get()) {
+      list.push_back(p);
+    }
+    std::string szExpected;
+    for (size_t a = 0; a < list.size(); ++a) {
+      for (size_t b = a + 1; b < list.size(); ++b) {
+        if (list[a]->szName == list[b]->szName) {
+          szExpected +=
+              Error("Component '" + list[a]->szName + "' is duplicated within the .ibs file.");
+        }
+      }
+    }
+    for (const CMPNT *p : list) {
+      szExpected += Error("Unable to find Pin keyword data for Component '" + p->szName + "'.");
+    }
+    std::string szOut = CaptureFindings([&] { CMPNT_CheckAll(pIbis_->pComponents.get()); });
+    ASSERT_EQ(szOut, szExpected) << "trial " << iTrial;
+  }
+}
+
+TEST_F(Container, PackageModelFoundOnlyUnderItsExactName) {
+  auto pPackageModel = std::make_unique<PKGMDL>();
+  pPackageModel->szName = "QFP100";
+  IBIS_AddPackageModel(pIbis_, std::move(pPackageModel));
+  for (const char *szWanted : {"QFP100", "QFP", "qfp100"}) {
+    CMPNT *pCmpnt = AddComponent(std::string("uses ") + szWanted);
+    pCmpnt->szPackageModel = szWanted;
+    pCmpnt->pins.push_back(PIN{3, "1", "S", "GND"});
+  }
+  std::string szOut = CaptureFindings([&] { CMPNT_CheckAll(pIbis_->pComponents.get()); });
+  EXPECT_EQ(szOut, Error("Unable to find Package Model 'qfp100' for Component 'uses qfp100'") +
+                       Error("Unable to find Package Model 'QFP' for Component 'uses QFP'"));
+}
+
+struct PinHeaderCase {
+  const char *szHeader;
+  int iCount;
+  PINCOLUMNS expected;
+  bool bFinding;
+};
+
+class PinHeader : public ::testing::TestWithParam<PinHeaderCase> {};
+
+// Positions the header does not name keep their start values, so two values may share one.
+TEST_P(PinHeader, RecordsCountAndValueColumns) {
+  const PinHeaderCase &c = GetParam();
+  CMPNT cmpnt;
+  PINCOLUMNS columns;
+  std::string szOut = CaptureFindings([&] { CMPNT_PinHeader(&cmpnt, columns, c.szHeader); });
+  EXPECT_EQ(cmpnt.iPinColumns, c.iCount);
+  EXPECT_EQ(columns.iRPin, c.expected.iRPin);
+  EXPECT_EQ(columns.iLPin, c.expected.iLPin);
+  EXPECT_EQ(columns.iCPin, c.expected.iCPin);
+  EXPECT_EQ(!szOut.empty(), c.bFinding) << szOut;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, PinHeader,
+    ::testing::Values(
+        PinHeaderCase{"signal_name model_name", 3, {0, 1, 2}, false},
+        PinHeaderCase{"signal_name model_name R_pin L_pin C_pin", 6, {0, 1, 2}, false},
+        PinHeaderCase{"Signal_Name MODEL_NAME l_pin c_pin r_pin", 6, {2, 0, 1}, false},
+        PinHeaderCase{"signal_name model_name C_pin R_pin L_pin", 6, {1, 2, 0}, false},
+        PinHeaderCase{"signal_name model_name R_pin C_pin", 5, {0, 1, 1}, true},
+        PinHeaderCase{"signal_name model_name C_pin", 4, {0, 1, 0}, true},
+        PinHeaderCase{"signal_name model_name C_pin C_pin R_pin", 6, {2, 1, 0}, true},
+        PinHeaderCase{"signal_name model_name X_pin L_pin C_pin", 6, {0, 1, 2}, true},
+        PinHeaderCase{"signal_name model_name L_pin C_pin R_pin x y z", 7, {2, 0, 1}, true},
+        PinHeaderCase{"", 1, {0, 1, 2}, true}));
+
+TEST(PinHeader, SecondHeaderInAComponentChangesNothing) {
+  CMPNT cmpnt;
+  PINCOLUMNS columns;
+  std::string szOut = CaptureFindings([&] {
+    CMPNT_PinHeader(&cmpnt, columns, "signal_name model_name C_pin L_pin R_pin");
+    CMPNT_PinHeader(&cmpnt, columns, "signal_name model_name");
+  });
+  EXPECT_EQ(szOut, ErrorAtLine("Duplicate Pin keyword found."));
+  EXPECT_EQ(cmpnt.iPinColumns, 6);
+  EXPECT_EQ(columns.iRPin, 2);
+  EXPECT_EQ(columns.iCPin, 0);
+}
+
+// A component left open (by an unrecognised keyword line) must not reach into the next run.
+TEST(ComponentRun, RepeatsAfterAComponentWasLeftOpen) {
+  TempFile first(
+      "[IBIS Ver] 2.1\n[File Name] t.ibs\n[File Rev] 1.0\n[Component] C1\n[Bogus]\n[End]\n");
+  TempFile second(
+      "[IBIS Ver] 2.1\n[File Name] t.ibs\n[File Rev] 1.0\n[Pin] signal_name model_name\n"
+      "1 S GND\n[End]\n");
+  auto run = [](const TempFile &file) {
+    DRV_ResetRun();
+    return CaptureOutput([&] { DRV_Check21(file.Path().c_str()); });
+  };
+  std::string szFirst = run(first);
+  std::string szSecond = run(second);
+  EXPECT_NE(szSecond.find("Orphan Component keyword."), std::string::npos) << szSecond;
+  EXPECT_NE(szSecond.find("Orphan data line keyword."), std::string::npos) << szSecond;
+  EXPECT_EQ(run(first), szFirst);
+  DRV_ResetRun();
+}
+
+}  // namespace
