@@ -4,10 +4,10 @@
 
 #include <iterator>
 #include <string_view>
-#include <unordered_set>
 
 #include "cmpnt/cmpnt.h"
 #include "ibis/ibis.h"
+#include "mdl/mdl.h"
 #include "pinmpg/pinmpg.h"
 #include "pkgmdl/pkgmdl.h"
 #include "report/report.h"
@@ -101,16 +101,13 @@ void PIN_CheckAll(const PIN_LIST &pins, const std::vector<PINMPG> &mappings,
     return;
   }
 
-  // Model names compared exactly, as MDL_Find compares them, through one set per component.
-  std::unordered_set<std::string_view> modelNames;
   MDL *pModels = nullptr;
-  if (IBIS_GetModels(pIbis, pModels)) {
-    for (const MDL *p = pModels; p != nullptr; p = p->pNext.get()) modelNames.insert(p->szName);
-  }
+  const bool bAnyModel = IBIS_GetModels(pIbis, pModels);
   const PINMPG_INDEX mapped = PINMPG_BuildIndex(mappings);
 
   for (const PIN &pin : pins) {
-    if (NeedsModel(pin.szModelName) && modelNames.count(pin.szModelName) == 0) {
+    if (NeedsModel(pin.szModelName) &&
+        (!bAnyModel || !MDL_Find(pin.szModelName.c_str(), pModels))) {
       RPT_Error("Component '%s': Model '%s' for Pin '%s' not defined.", szComponent,
                 pin.szModelName.c_str(), pin.szPin.c_str());
     }
