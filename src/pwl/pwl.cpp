@@ -57,54 +57,43 @@ int DirectionOf(const RowView &view) {
   return 0;
 }
 
-// One corner of a curve, ready to be evaluated at many abscissas. The result at x is exactly
-// that of walking the usable rows from the first on while x lies strictly beyond the next one
-// in the curve's direction; the walk's stopping row is found by a binary search over the
-// running extreme of the rows' voltages, so a merge costs no more than sorting its inputs,
-// whatever order the rows are in.
-class Interpolator {
+// One corner of a curve, evaluated at a run of abscissas. The answer at x is that of the row
+// walk: from the first usable row on, move to the next usable row while x lies strictly beyond
+// it in the curve's direction. For rising x the walk's stop never moves back, so the cursor
+// carries on from where the last answer stopped and needs no set-up. Once an x falls back to or
+// behind a row already passed (a zigzag table, or voltages merged within the tolerance), every
+// later x is placed by a binary search over the running extreme of the rows' voltages, built
+// then; so no order of rows or abscissas makes a merge quadratic.
+class CornerCursor {
  public:
-  Interpolator() = default;
-  Interpolator(const RowView &view, int iCorner) {
-    iDirection_ = DirectionOf(view);
-    if (iDirection_ == 0) return;
-    for (size_t i = 0; i < view.Size(); ++i) {
-      const RNGP &row = view.At(i);
-      if (Usable(row, iCorner)) points_.push_back({row.Value(COL_FIRST), row.Value(iCorner + 1)});
-    }
-    // reach_[r]: the extreme voltage among the points 1 to r + 1. A voltage that compares false
-    // with everything (NaN) stops the walk, as the farthest voltage would.
-    double dInf = std::numeric_limits<double>::infinity();
-    reach_.reserve(points_.empty() ? 0 : points_.size() - 1);
-    for (size_t j = 1; j < points_.size(); ++j) {
-      double dKey = points_[j].dV;
-      if (std::isnan(dKey)) dKey = iDirection_ > 0 ? dInf : -dInf;
-      if (!reach_.empty()) {
-        dKey = iDirection_ > 0 ? std::max(reach_.back(), dKey) : std::min(reach_.back(), dKey);
-      }
-      reach_.push_back(dKey);
-    }
+  CornerCursor() = default;
+  CornerCursor(const RowView &view, int iDirection, int iCorner)
+      : view_(view), bUp_(iDirection > 0), iColumn_(iCorner + 1) {
+    if (iDirection == 0) return;
+    size_t uiFirst = NextUsable(0);
+    if (uiFirst == PWL_NO_ROW) return;
+    bValid_ = true;
+    Load(uiFirst, b_);
+    a_ = b_;
+    uiN_ = NextUsable(uiFirst + 1);
+    if (uiN_ != PWL_NO_ROW) Load(uiN_, n_);
   }
 
-  bool Eval(double dX, double &dY) const {
-    if (iDirection_ == 0 || points_.empty()) return false;
-    size_t k = 0;  // the segment's row B
-    if (!std::isnan(dX)) {
-      auto it = iDirection_ > 0
-                    ? std::lower_bound(reach_.begin(), reach_.end(), dX)
-                    : std::lower_bound(reach_.begin(), reach_.end(), dX, std::greater<double>());
-      k = static_cast<size_t>(it - reach_.begin());
-    }
-    const Point &b = points_[k];
-    Point a = points_[k == 0 ? 0 : k - 1];  // the usable row before B, or B at the start
-    Point o;
-    if (k + 1 < points_.size() && points_[k + 1].dV != b.dV) {
-      o = points_[k + 1];
+  bool Eval(double dX, double &dY) {
+    if (!bValid_) return false;
+    if (!bIndexed_ && bPassed_ && !Beyond(dX, dReach_)) BuildIndex();
+    if (bIndexed_) {
+      Place(dX);
     } else {
-      o = a;
-      if (a.dV == b.dV) o.dV = iDirection_ < 0 ? a.dV - kNudge : a.dV + kNudge;
+      Advance(dX);
     }
-    dY = o.dY + (dX - o.dV) * (b.dY - o.dY) / (b.dV - o.dV);
+    Point o = a_;  // B is the last usable row, or the next repeats its voltage: the one behind
+    if (uiN_ != PWL_NO_ROW && n_.dV != b_.dV) {
+      o = n_;
+    } else if (o.dV == b_.dV) {
+      o.dV = bUp_ ? o.dV + kNudge : o.dV - kNudge;
+    }
+    dY = o.dY + (dX - o.dV) * (b_.dY - o.dY) / (b_.dV - o.dV);
     return true;
   }
 
@@ -113,44 +102,106 @@ class Interpolator {
     double dV = 0.0;
     double dY = 0.0;
   };
-  int iDirection_ = 0;
-  std::vector<Point> points_;
+
+  bool Beyond(double dX, double dV) const { return bUp_ ? dX > dV : dX < dV; }
+
+  size_t NextUsable(size_t uiFrom) const {
+    for (size_t i = uiFrom; i < view_.Size(); ++i) {
+      const RNGP &row = view_.At(i);
+      if (row.Given(COL_FIRST) && row.Given(iColumn_)) return i;
+    }
+    return PWL_NO_ROW;
+  }
+
+  void Load(size_t uiRow, Point &point) const {
+    const RNGP &row = view_.At(uiRow);
+    point = {row.Value(COL_FIRST), row.Value(iColumn_)};
+  }
+
+  // The walk from where the last one stopped. dReach_ keeps the extreme voltage of the rows
+  // passed: an x beyond it is beyond all of them, so the walk from the start would pass them too.
+  void Advance(double dX) {
+    while (uiN_ != PWL_NO_ROW && Beyond(dX, n_.dV)) {
+      dReach_ = !bPassed_ ? n_.dV : bUp_ ? std::max(dReach_, n_.dV) : std::min(dReach_, n_.dV);
+      bPassed_ = true;
+      a_ = b_;
+      b_ = n_;
+      uiN_ = NextUsable(uiN_ + 1);
+      if (uiN_ != PWL_NO_ROW) Load(uiN_, n_);
+    }
+  }
+
+  // points_: the usable rows; reach_[r]: the extreme voltage among the points 1 to r + 1. A
+  // voltage that compares false with everything (NaN) stops the walk, as the farthest would.
+  void BuildIndex() {
+    bIndexed_ = true;
+    for (size_t i = NextUsable(0); i != PWL_NO_ROW; i = NextUsable(i + 1)) points_.push_back(i);
+    const double dInf = std::numeric_limits<double>::infinity();
+    reach_.reserve(points_.size() - 1);
+    for (size_t j = 1; j < points_.size(); ++j) {
+      double dKey = view_.At(points_[j]).Value(COL_FIRST);
+      if (std::isnan(dKey)) dKey = bUp_ ? dInf : -dInf;
+      if (!reach_.empty())
+        dKey = bUp_ ? std::max(reach_.back(), dKey) : std::min(reach_.back(), dKey);
+      reach_.push_back(dKey);
+    }
+  }
+
+  // The walk's stop for x from the index: the first point not passed is the first whose running
+  // extreme x does not lie beyond; an x that is beyond nothing (NaN) stays at the first point.
+  void Place(double dX) {
+    size_t k = 0;
+    if (!std::isnan(dX)) {
+      auto it = bUp_ ? std::lower_bound(reach_.begin(), reach_.end(), dX)
+                     : std::lower_bound(reach_.begin(), reach_.end(), dX, std::greater<double>());
+      k = static_cast<size_t>(it - reach_.begin());
+    }
+    Load(points_[k], b_);
+    Load(points_[k == 0 ? 0 : k - 1], a_);
+    uiN_ = k + 1 < points_.size() ? points_[k + 1] : PWL_NO_ROW;
+    if (uiN_ != PWL_NO_ROW) Load(uiN_, n_);
+  }
+
+  RowView view_;
+  bool bUp_ = true;
+  int iColumn_ = COL_TYP;
+  bool bValid_ = false;      // the curve has a direction and a usable row
+  Point a_;                  // the usable row before B, or B itself at the start
+  Point b_;                  // the row the walk stopped at
+  Point n_;                  // the usable row after B, when uiN_ is not PWL_NO_ROW
+  size_t uiN_ = PWL_NO_ROW;  // its index
+  bool bPassed_ = false;     // B has moved on from the first usable row
+  double dReach_ = 0.0;
+  bool bIndexed_ = false;
+  std::vector<size_t> points_;
   std::vector<double> reach_;
 };
 
-struct CurveCorners {
-  Interpolator corners[PWL_CORNER_COUNT];
-
-  CurveCorners() = default;
-  explicit CurveCorners(const RowView &view) {
-    for (int c = 0; c < PWL_CORNER_COUNT; ++c) corners[c] = Interpolator(view, c);
-  }
+// The corners a merge fills, in the order they are summed.
+struct CornerSet {
+  int aiCorners[PWL_CORNER_COUNT] = {CORNER_MIN, CORNER_TYP, CORNER_MAX};
+  int iCount = PWL_CORNER_COUNT;
 };
 
-void SumInto(const CurveCorners *pA, const CurveCorners *pB, double dX, RNGP &row) {
-  for (int iCorner : {CORNER_MIN, CORNER_TYP, CORNER_MAX}) {
-    double dA = 0.0;
-    double dB = 0.0;
-    bool bA = pA != nullptr && pA->corners[iCorner].Eval(dX, dA);
-    bool bB = pB != nullptr && pB->corners[iCorner].Eval(dX, dB);
-    if (bA || bB) row.Set(iCorner + 1, dA + dB, VAL_GIVEN);
-  }
-}
-
-// One input of a merge: its rows in increasing order where the table is decreasing, and the
-// cursor over its given voltages.
+// One input of a merge: its rows in increasing order where the table is decreasing, the cursor
+// over its given voltages, and one interpolating cursor per corner filled.
 struct MergeInput {
   RowView view;
-  CurveCorners curve;
+  CornerCursor corners[PWL_CORNER_COUNT];
   size_t uiCursor = PWL_NO_ROW;
   double dVoltage = 0.0;
 
-  explicit MergeInput(const CRV &crv) {
+  MergeInput(const CRV &crv, const CornerSet &set) {
     view.pRows = &crv.rows;
     int iDirection = DirectionOf(view);
+    if (iDirection == 0) return;  // adds no rows and can be interpolated for no corner
     view.bReversed = iDirection < 0;
-    curve = CurveCorners(view);
-    if (iDirection != 0) Advance(FirstVoltageIn(view, 0));
+    // Reversed, the rows are interpolated in their new order, whose direction is their own.
+    int iViewDirection = view.bReversed ? DirectionOf(view) : iDirection;
+    for (int i = 0; i < set.iCount; ++i) {
+      corners[set.aiCorners[i]] = CornerCursor(view, iViewDirection, set.aiCorners[i]);
+    }
+    Advance(FirstVoltageIn(view, 0));
   }
   bool Active() const { return uiCursor != PWL_NO_ROW; }
   void Advance(size_t uiRow) {
@@ -159,6 +210,53 @@ struct MergeInput {
   }
   void Next() { Advance(NextVoltageIn(view, uiCursor)); }
 };
+
+// The merge of A and B into rows (emptied first, its storage reused), the corners of set filled.
+void MergeInto(const CRV *pA, const CRV *pB, const CornerSet &set, RNGP_LIST &rows) {
+  rows.clear();
+  std::optional<MergeInput> a;
+  std::optional<MergeInput> b;
+  if (pA != nullptr) a.emplace(*pA, set);
+  if (pB != nullptr) b.emplace(*pB, set);
+  rows.reserve((pA ? pA->rows.size() : 0) + (pB ? pB->rows.size() : 0));
+  bool bA = a && a->Active();
+  bool bB = b && b->Active();
+  while (bA || bB) {
+    double dVoltage = 0.0;
+    if (bA && bB) {
+      if (std::fabs(a->dVoltage - b->dVoltage) < kMergeTolerance) {
+        dVoltage = a->dVoltage;
+        a->Next();
+        b->Next();
+      } else if (a->dVoltage < b->dVoltage) {
+        dVoltage = a->dVoltage;
+        a->Next();
+      } else {
+        dVoltage = b->dVoltage;
+        b->Next();
+      }
+    } else if (bA) {
+      dVoltage = a->dVoltage;
+      a->Next();
+    } else {
+      dVoltage = b->dVoltage;
+      b->Next();
+    }
+    RNGP row;
+    row.Set(COL_FIRST, dVoltage, VAL_GIVEN);
+    for (int i = 0; i < set.iCount; ++i) {
+      int iCorner = set.aiCorners[i];
+      double dA = 0.0;
+      double dB = 0.0;
+      bool bGotA = a && a->corners[iCorner].Eval(dVoltage, dA);
+      bool bGotB = b && b->corners[iCorner].Eval(dVoltage, dB);
+      if (bGotA || bGotB) row.Set(iCorner + 1, dA + dB, VAL_GIVEN);
+    }
+    rows.push_back(row);
+    bA = a && a->Active();
+    bB = b && b->Active();
+  }
+}
 
 }  // namespace
 
@@ -265,15 +363,18 @@ int PWL_Direction(const RNGP_LIST &rows) { return DirectionOf(RowView{&rows, fal
 int PWL_Interpolate(const CRV *pCurve, double dX, int iCorner, double &dY) {
   if (pCurve == nullptr || pCurve->rows.empty()) return 0;
   if (iCorner < 0 || iCorner >= PWL_CORNER_COUNT) return 0;
-  return Interpolator(RowView{&pCurve->rows, false}, iCorner).Eval(dX, dY) ? 1 : 0;
+  RowView view{&pCurve->rows, false};
+  return CornerCursor(view, DirectionOf(view), iCorner).Eval(dX, dY) ? 1 : 0;
 }
 
 void PWL_SumAt(const CRV *pA, const CRV *pB, double dX, RNGP &row) {
-  std::optional<CurveCorners> a;
-  std::optional<CurveCorners> b;
-  if (pA != nullptr) a.emplace(RowView{&pA->rows, false});
-  if (pB != nullptr) b.emplace(RowView{&pB->rows, false});
-  SumInto(a ? &*a : nullptr, b ? &*b : nullptr, dX, row);
+  for (int iCorner : {CORNER_MIN, CORNER_TYP, CORNER_MAX}) {
+    double dA = 0.0;
+    double dB = 0.0;
+    bool bA = PWL_Interpolate(pA, dX, iCorner, dA) == 1;
+    bool bB = PWL_Interpolate(pB, dX, iCorner, dB) == 1;
+    if (bA || bB) row.Set(iCorner + 1, dA + dB, VAL_GIVEN);
+  }
 }
 
 std::unique_ptr<CRV> PWL_Merge(const CRV *pA, const CRV *pB) {
@@ -283,45 +384,22 @@ std::unique_ptr<CRV> PWL_Merge(const CRV *pA, const CRV *pB) {
     return nullptr;
   }
   try {
-    std::optional<MergeInput> a;
-    std::optional<MergeInput> b;
-    if (pA != nullptr) a.emplace(*pA);
-    if (pB != nullptr) b.emplace(*pB);
-    pResult->rows.reserve((pA ? pA->rows.size() : 0) + (pB ? pB->rows.size() : 0));
-    bool bA = a && a->Active();
-    bool bB = b && b->Active();
-    while (bA || bB) {
-      double dVoltage = 0.0;
-      if (bA && bB) {
-        if (std::fabs(a->dVoltage - b->dVoltage) < kMergeTolerance) {
-          dVoltage = a->dVoltage;
-          a->Next();
-          b->Next();
-        } else if (a->dVoltage < b->dVoltage) {
-          dVoltage = a->dVoltage;
-          a->Next();
-        } else {
-          dVoltage = b->dVoltage;
-          b->Next();
-        }
-      } else if (bA) {
-        dVoltage = a->dVoltage;
-        a->Next();
-      } else {
-        dVoltage = b->dVoltage;
-        b->Next();
-      }
-      RNGP row;
-      row.Set(COL_FIRST, dVoltage, VAL_GIVEN);
-      SumInto(a ? &a->curve : nullptr, b ? &b->curve : nullptr, dVoltage, row);
-      pResult->rows.push_back(row);
-      bA = a && a->Active();
-      bB = b && b->Active();
-    }
+    MergeInto(pA, pB, CornerSet{}, pResult->rows);
   } catch (const std::bad_alloc &) {
     return nullptr;
   }
   return pResult;
+}
+
+int PWL_MergeCorner(const CRV *pA, const CRV *pB, int iCorner, CRV &result) {
+  if (iCorner < 0 || iCorner >= PWL_CORNER_COUNT) return 0;
+  try {
+    MergeInto(pA, pB, CornerSet{{iCorner}, 1}, result.rows);
+  } catch (const std::bad_alloc &) {
+    result.rows.clear();
+    return 0;
+  }
+  return 1;
 }
 
 const CRV *PWL_ZeroCurve() {
