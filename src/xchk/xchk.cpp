@@ -4,6 +4,8 @@
 #include "xchk/xchk.h"
 
 #include <cmath>
+#include <memory>
+#include <new>
 
 #include "pwl/pwl.h"
 #include "report/report.h"
@@ -22,6 +24,90 @@ constexpr double kClampCurrentLimit = 10.0;
 void OntoPin(CRV &crv, bool bMirror, double dRail) {
   if (bMirror) PWL_Negate(crv.rows);
   PWL_Shift(crv.rows, dRail);
+}
+
+// The model's tables merged with the zero curve, on their own axes. They do not depend on the
+// corner, so the corners of one model share them; built by the first corner checked.
+struct TableCopies {
+  bool bBuilt = false;
+  std::unique_ptr<CRV> pPulldown;
+  std::unique_ptr<CRV> pPullup;
+  std::unique_ptr<CRV> pGndClamp;
+  std::unique_ptr<CRV> pPowerClamp;
+
+  bool Build(const MDL &mdl) {
+    if (!bBuilt) {
+      bBuilt = true;
+      const CRV *pZero = PWL_ZeroCurve();
+      pPulldown = PWL_Merge(mdl.pPulldown.get(), pZero);
+      pPullup = PWL_Merge(mdl.pPullup.get(), pZero);
+      pGndClamp = PWL_Merge(mdl.pGndClamp.get(), pZero);
+      pPowerClamp = PWL_Merge(mdl.pPowerClamp.get(), pZero);
+    }
+    return pPulldown && pPullup && pGndClamp && pPowerClamp;
+  }
+};
+
+// One corner's curves on the pin voltage; only the corner's column is filled. Their storage is
+// reused from corner to corner.
+struct CornerCurves {
+  CRV pulldown;
+  CRV pullup;
+  CRV gndClamp;
+  CRV powerClamp;
+  CRV clamps;
+  CRV low;
+  CRV high;
+};
+
+struct CheckBuffers {
+  TableCopies copies;
+  CornerCurves curves;
+};
+
+// The work of XCHK_CheckCorner, with the corner-free table copies and the corner's buffers kept
+// by the caller. A copy or merge that fails (memory) ends the corner without a message.
+int CheckCorner(const MDL &mdl, int iCorner, CheckBuffers &buffers) {
+  if (mdl.pPulldown && mdl.pPullup && PWL_TooFewPoints(mdl.pPulldown->rows, iCorner) &&
+      PWL_TooFewPoints(mdl.pPullup->rows, iCorner)) {
+    return 1;
+  }
+  double dPowerClampRail = 0.0, dPullupRail = 0.0, dGndClampRail = 0.0, dPulldownRail = 0.0;
+  PWL_ReferenceVoltages(mdl, iCorner, dPowerClampRail, dPullupRail, dGndClampRail, dPulldownRail);
+
+  // Copies, so the model's own tables stay as they were read.
+  TableCopies &copies = buffers.copies;
+  CornerCurves &curves = buffers.curves;
+  try {
+    if (!copies.Build(mdl)) return 0;
+    curves.pulldown.rows = copies.pPulldown->rows;
+    curves.pullup.rows = copies.pPullup->rows;
+    curves.gndClamp.rows = copies.pGndClamp->rows;
+    curves.powerClamp.rows = copies.pPowerClamp->rows;
+  } catch (const std::bad_alloc &) {
+    return 0;
+  }
+  OntoPin(curves.pulldown, MDL_IsEcl(mdl.eModelType), dPulldownRail);
+  OntoPin(curves.pullup, true, dPullupRail);
+  OntoPin(curves.powerClamp, true, dPowerClampRail);
+  OntoPin(curves.gndClamp, false, dGndClampRail);
+
+  // The low side is the buffer driving low with its clamps, the high side driving high.
+  if (!PWL_MergeCorner(&curves.powerClamp, &curves.gndClamp, iCorner, curves.clamps) ||
+      !PWL_MergeCorner(&curves.clamps, &curves.pulldown, iCorner, curves.low) ||
+      !PWL_MergeCorner(&curves.clamps, &curves.pullup, iCorner, curves.high)) {
+    return 0;
+  }
+
+  int iOk = 1;
+  for (const std::unique_ptr<WVFRM> &pWvfrm : mdl.rising) {
+    if (!XCHK_CheckEndpoints(mdl, iCorner, *pWvfrm, &curves.low, &curves.high, true)) iOk = 0;
+  }
+  for (const std::unique_ptr<WVFRM> &pWvfrm : mdl.falling) {
+    if (!XCHK_CheckEndpoints(mdl, iCorner, *pWvfrm, &curves.low, &curves.high, false)) iOk = 0;
+  }
+  if (!XCHK_CheckVmeas(mdl, iCorner, &curves.low, &curves.high)) iOk = 0;
+  return iOk;
 }
 
 bool IsOpenSource(int eModelType) {
@@ -46,8 +132,9 @@ int XCHK_CheckModel(const MDL &mdl) {
   int iOk = 1;
   bool bHasWaveforms = !mdl.rising.empty() || !mdl.falling.empty();
   if (bHasWaveforms || (mdl.pdVmeas && mdl.pdRref && mdl.pdVref)) {
+    CheckBuffers buffers;
     for (int iCorner : {CORNER_TYP, CORNER_MIN, CORNER_MAX}) {
-      if (!XCHK_CheckCorner(mdl, iCorner)) iOk = 0;
+      if (!CheckCorner(mdl, iCorner, buffers)) iOk = 0;
     }
   }
   if (!XCHK_CheckClampCurrents(mdl)) iOk = 0;
@@ -56,41 +143,8 @@ int XCHK_CheckModel(const MDL &mdl) {
 }
 
 int XCHK_CheckCorner(const MDL &mdl, int iCorner) {
-  if (mdl.pPulldown && mdl.pPullup && PWL_TooFewPoints(mdl.pPulldown->rows, iCorner) &&
-      PWL_TooFewPoints(mdl.pPullup->rows, iCorner)) {
-    return 1;
-  }
-  double dPowerClampRail = 0.0, dPullupRail = 0.0, dGndClampRail = 0.0, dPulldownRail = 0.0;
-  PWL_ReferenceVoltages(mdl, iCorner, dPowerClampRail, dPullupRail, dGndClampRail, dPulldownRail);
-
-  // Copies, so the model's own tables stay as they were read.
-  const CRV *pZero = PWL_ZeroCurve();
-  std::unique_ptr<CRV> pPulldown = PWL_Merge(mdl.pPulldown.get(), pZero);
-  std::unique_ptr<CRV> pPullup = PWL_Merge(mdl.pPullup.get(), pZero);
-  std::unique_ptr<CRV> pGndClamp = PWL_Merge(mdl.pGndClamp.get(), pZero);
-  std::unique_ptr<CRV> pPowerClamp = PWL_Merge(mdl.pPowerClamp.get(), pZero);
-  if (!pPulldown || !pPullup || !pGndClamp || !pPowerClamp) return 0;
-
-  OntoPin(*pPulldown, MDL_IsEcl(mdl.eModelType), dPulldownRail);
-  OntoPin(*pPullup, true, dPullupRail);
-  OntoPin(*pPowerClamp, true, dPowerClampRail);
-  OntoPin(*pGndClamp, false, dGndClampRail);
-
-  std::unique_ptr<CRV> pClamps = PWL_Merge(pPowerClamp.get(), pGndClamp.get());
-  if (!pClamps) return 0;
-  std::unique_ptr<CRV> pLow = PWL_Merge(pClamps.get(), pPulldown.get());
-  std::unique_ptr<CRV> pHigh = PWL_Merge(pClamps.get(), pPullup.get());
-  if (!pLow || !pHigh) return 0;
-
-  int iOk = 1;
-  for (const std::unique_ptr<WVFRM> &pWvfrm : mdl.rising) {
-    if (!XCHK_CheckEndpoints(mdl, iCorner, *pWvfrm, pLow.get(), pHigh.get(), true)) iOk = 0;
-  }
-  for (const std::unique_ptr<WVFRM> &pWvfrm : mdl.falling) {
-    if (!XCHK_CheckEndpoints(mdl, iCorner, *pWvfrm, pLow.get(), pHigh.get(), false)) iOk = 0;
-  }
-  if (!XCHK_CheckVmeas(mdl, iCorner, pLow.get(), pHigh.get())) iOk = 0;
-  return iOk;
+  CheckBuffers buffers;
+  return CheckCorner(mdl, iCorner, buffers);
 }
 
 int XCHK_IntersectLines(double dA, double dB, double dC, double dD, double &dX, double &dY) {
