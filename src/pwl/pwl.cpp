@@ -22,14 +22,20 @@ constexpr double kNudge = 1e-5;           // stands in for a segment of zero wid
 bool Usable(const RNGP &row, int iCorner) { return row.Given(COL_FIRST) && row.Given(iCorner + 1); }
 
 // The rows of a list in list order, or in reverse order without touching the list.
-struct RowView {
-  const RNGP_LIST *pRows = nullptr;
-  bool bReversed = false;
+class RowView {
+ public:
+  RowView() = default;
+  RowView(const RNGP_LIST &rows, bool bReversed)
+      : pRows_(rows.data()), uiSize_(rows.size()), bReversed_(bReversed) {}
 
-  size_t Size() const { return pRows->size(); }
-  const RNGP &At(size_t i) const {
-    return bReversed ? (*pRows)[pRows->size() - 1 - i] : (*pRows)[i];
-  }
+  size_t Size() const { return uiSize_; }
+  bool Reversed() const { return bReversed_; }
+  const RNGP &At(size_t i) const { return pRows_[bReversed_ ? uiSize_ - 1 - i : i]; }
+
+ private:
+  const RNGP *pRows_ = nullptr;
+  size_t uiSize_ = 0;
+  bool bReversed_ = false;
 };
 
 size_t FirstVoltageIn(const RowView &view, size_t uiFrom) {
@@ -57,204 +63,235 @@ int DirectionOf(const RowView &view) {
   return 0;
 }
 
-// One corner of a curve, evaluated at a run of abscissas. The answer at x is that of the row
-// walk: from the first usable row on, move to the next usable row while x lies strictly beyond
-// it in the curve's direction. For rising x the walk's stop never moves back, so the cursor
-// carries on from where the last answer stopped and needs no set-up. Once an x falls back to or
-// behind a row already passed (a zigzag table, or voltages merged within the tolerance), every
-// later x is placed by a binary search over the running extreme of the rows' voltages, built
-// then; so no order of rows or abscissas makes a merge quadratic.
-class CornerCursor {
+// The rows of a view whose first column and column iColumn are given, in view order: the view
+// itself where every row is (the usual case, read in place at no cost), else a copy of them.
+class UsableRows {
  public:
-  CornerCursor() = default;
-  CornerCursor(const RowView &view, int iDirection, int iCorner)
-      : view_(view), bUp_(iDirection > 0), iColumn_(iCorner + 1) {
-    if (iDirection == 0) return;
-    size_t uiFirst = NextUsable(0);
-    if (uiFirst == PWL_NO_ROW) return;
-    bValid_ = true;
-    Load(uiFirst, b_);
-    a_ = b_;
-    uiN_ = NextUsable(uiFirst + 1);
-    if (uiN_ != PWL_NO_ROW) Load(uiN_, n_);
-  }
-
-  bool Eval(double dX, double &dY) {
-    if (!bValid_) return false;
-    if (!bIndexed_ && bPassed_ && !Beyond(dX, dReach_)) BuildIndex();
-    if (bIndexed_) {
-      Place(dX);
-    } else {
-      Advance(dX);
+  UsableRows() = default;
+  UsableRows(const RowView &view, int iColumn) : view_(view) {
+    auto usable = [iColumn](const RNGP &row) { return row.Given(COL_FIRST) && row.Given(iColumn); };
+    size_t i = 0;
+    while (i < view.Size() && usable(view.At(i))) ++i;
+    if (i == view.Size()) return;
+    bCopied_ = true;
+    copy_.reserve(view.Size());
+    for (size_t j = 0; j < view.Size(); ++j) {
+      if (usable(view.At(j))) copy_.push_back(view.At(j));
     }
-    Point o = a_;  // B is the last usable row, or the next repeats its voltage: the one behind
-    if (uiN_ != PWL_NO_ROW && n_.dV != b_.dV) {
-      o = n_;
-    } else if (o.dV == b_.dV) {
-      o.dV = bUp_ ? o.dV + kNudge : o.dV - kNudge;
-    }
-    dY = o.dY + (dX - o.dV) * (b_.dY - o.dY) / (b_.dV - o.dV);
-    return true;
   }
+  RowView View() const { return bCopied_ ? RowView(copy_, false) : view_; }
 
  private:
-  struct Point {
-    double dV = 0.0;
-    double dY = 0.0;
-  };
-
-  bool Beyond(double dX, double dV) const { return bUp_ ? dX > dV : dX < dV; }
-
-  size_t NextUsable(size_t uiFrom) const {
-    for (size_t i = uiFrom; i < view_.Size(); ++i) {
-      const RNGP &row = view_.At(i);
-      if (row.Given(COL_FIRST) && row.Given(iColumn_)) return i;
-    }
-    return PWL_NO_ROW;
-  }
-
-  void Load(size_t uiRow, Point &point) const {
-    const RNGP &row = view_.At(uiRow);
-    point = {row.Value(COL_FIRST), row.Value(iColumn_)};
-  }
-
-  // The walk from where the last one stopped. dReach_ keeps the extreme voltage of the rows
-  // passed: an x beyond it is beyond all of them, so the walk from the start would pass them too.
-  void Advance(double dX) {
-    while (uiN_ != PWL_NO_ROW && Beyond(dX, n_.dV)) {
-      dReach_ = !bPassed_ ? n_.dV : bUp_ ? std::max(dReach_, n_.dV) : std::min(dReach_, n_.dV);
-      bPassed_ = true;
-      a_ = b_;
-      b_ = n_;
-      uiN_ = NextUsable(uiN_ + 1);
-      if (uiN_ != PWL_NO_ROW) Load(uiN_, n_);
-    }
-  }
-
-  // points_: the usable rows; reach_[r]: the extreme voltage among the points 1 to r + 1. A
-  // voltage that compares false with everything (NaN) stops the walk, as the farthest would.
-  void BuildIndex() {
-    bIndexed_ = true;
-    for (size_t i = NextUsable(0); i != PWL_NO_ROW; i = NextUsable(i + 1)) points_.push_back(i);
-    const double dInf = std::numeric_limits<double>::infinity();
-    reach_.reserve(points_.size() - 1);
-    for (size_t j = 1; j < points_.size(); ++j) {
-      double dKey = view_.At(points_[j]).Value(COL_FIRST);
-      if (std::isnan(dKey)) dKey = bUp_ ? dInf : -dInf;
-      if (!reach_.empty())
-        dKey = bUp_ ? std::max(reach_.back(), dKey) : std::min(reach_.back(), dKey);
-      reach_.push_back(dKey);
-    }
-  }
-
-  // The walk's stop for x from the index: the first point not passed is the first whose running
-  // extreme x does not lie beyond; an x that is beyond nothing (NaN) stays at the first point.
-  void Place(double dX) {
-    size_t k = 0;
-    if (!std::isnan(dX)) {
-      auto it = bUp_ ? std::lower_bound(reach_.begin(), reach_.end(), dX)
-                     : std::lower_bound(reach_.begin(), reach_.end(), dX, std::greater<double>());
-      k = static_cast<size_t>(it - reach_.begin());
-    }
-    Load(points_[k], b_);
-    Load(points_[k == 0 ? 0 : k - 1], a_);
-    uiN_ = k + 1 < points_.size() ? points_[k + 1] : PWL_NO_ROW;
-    if (uiN_ != PWL_NO_ROW) Load(uiN_, n_);
-  }
-
   RowView view_;
-  bool bUp_ = true;
-  int iColumn_ = COL_TYP;
-  bool bValid_ = false;      // the curve has a direction and a usable row
-  Point a_;                  // the usable row before B, or B itself at the start
-  Point b_;                  // the row the walk stopped at
-  Point n_;                  // the usable row after B, when uiN_ is not PWL_NO_ROW
-  size_t uiN_ = PWL_NO_ROW;  // its index
-  bool bPassed_ = false;     // B has moved on from the first usable row
-  double dReach_ = 0.0;
-  bool bIndexed_ = false;
-  std::vector<size_t> points_;
-  std::vector<double> reach_;
+  bool bCopied_ = false;
+  RNGP_LIST copy_;
 };
 
-// The corners a merge fills, in the order they are summed.
-struct CornerSet {
-  int aiCorners[PWL_CORNER_COUNT] = {CORNER_MIN, CORNER_TYP, CORNER_MAX};
-  int iCount = PWL_CORNER_COUNT;
+// One corner of a curve as the walk sees it: the rows usable for the corner, in the order of
+// the walk, and the curve's direction. It gives values only with a direction and a usable row.
+struct CornerPoints {
+  UsableRows rows;
+  int iColumn = COL_TYP;
+  int iDirection = 0;
+
+  CornerPoints() = default;
+  CornerPoints(const RowView &view, int iCorner, int iViewDirection)
+      : iColumn(iCorner + 1), iDirection(iViewDirection) {
+    if (iDirection != 0) rows = UsableRows(view, iColumn);
+  }
+  bool Valid() const { return iDirection != 0 && rows.View().Size() > 0; }
 };
 
-// One input of a merge: its rows in increasing order where the table is decreasing, the cursor
-// over its given voltages, and one interpolating cursor per corner filled.
-struct MergeInput {
-  RowView view;
-  CornerCursor corners[PWL_CORNER_COUNT];
-  size_t uiCursor = PWL_NO_ROW;
-  double dVoltage = 0.0;
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
-  MergeInput(const CRV &crv, const CornerSet &set) {
-    view.pRows = &crv.rows;
-    int iDirection = DirectionOf(view);
-    if (iDirection == 0) return;  // adds no rows and can be interpolated for no corner
-    view.bReversed = iDirection < 0;
-    // Reversed, the rows are interpolated in their new order, whose direction is their own.
-    int iViewDirection = view.bReversed ? DirectionOf(view) : iDirection;
-    for (int i = 0; i < set.iCount; ++i) {
-      corners[set.aiCorners[i]] = CornerCursor(view, iViewDirection, set.aiCorners[i]);
+// The walk's stop for x from an index of the points: reach[r + 1] is the extreme voltage among
+// the points 1 to r + 1, and the first point not passed is the first whose running extreme x
+// does not lie beyond. A voltage that compares false with everything (NaN) stops the walk, as
+// the farthest would; an x that is beyond nothing (NaN) stays at the first point. Rarely needed,
+// so kept out of the walk's path.
+[[gnu::noinline]] size_t PlaceByIndex(const RowView &points, bool bUp, std::vector<double> &reach,
+                                      double dX) {
+  if (reach.empty()) {
+    reach.reserve(points.Size());
+    reach.push_back(bUp ? -kInf : kInf);  // reach[0] stands for no point passed
+    for (size_t j = 1; j < points.Size(); ++j) {
+      double dKey = points.At(j).Value(COL_FIRST);
+      if (std::isnan(dKey)) dKey = bUp ? kInf : -kInf;
+      reach.push_back(bUp ? std::max(reach.back(), dKey) : std::min(reach.back(), dKey));
     }
-    Advance(FirstVoltageIn(view, 0));
   }
-  bool Active() const { return uiCursor != PWL_NO_ROW; }
-  void Advance(size_t uiRow) {
-    uiCursor = uiRow;
-    if (uiRow != PWL_NO_ROW) dVoltage = view.At(uiRow).Value(COL_FIRST);
-  }
-  void Next() { Advance(NextVoltageIn(view, uiCursor)); }
+  if (std::isnan(dX)) return 0;
+  auto it = bUp ? std::lower_bound(reach.begin() + 1, reach.end(), dX)
+                : std::lower_bound(reach.begin() + 1, reach.end(), dX, std::greater<double>());
+  return static_cast<size_t>(it - (reach.begin() + 1));
+}
+
+template <bool kUp>
+bool Beyond(double dX, double dV) {
+  return kUp ? dX > dV : dX < dV;
+}
+
+// The segment the walk's answer at B = points[b] is read from: its other point O (the point
+// after B, or where that repeats B's voltage or B is the last, the one before B, widened when
+// it has no width) and the differences B - O, so that the value at x is
+// O.y + (x - O.v) * (B.y - O.y) / (B.v - O.v).
+struct Segment {
+  double dVO = 0.0;
+  double dYO = 0.0;
+  double dDY = 0.0;
+  double dDV = 0.0;
+
+  double At(double dX) const { return dYO + (dX - dVO) * dDY / dDV; }
 };
 
-// The merge of A and B into rows (emptied first, its storage reused), the corners of set filled.
-void MergeInto(const CRV *pA, const CRV *pB, const CornerSet &set, RNGP_LIST &rows) {
-  rows.clear();
-  std::optional<MergeInput> a;
-  std::optional<MergeInput> b;
-  if (pA != nullptr) a.emplace(*pA, set);
-  if (pB != nullptr) b.emplace(*pB, set);
-  rows.reserve((pA ? pA->rows.size() : 0) + (pB ? pB->rows.size() : 0));
-  bool bA = a && a->Active();
-  bool bB = b && b->Active();
-  while (bA || bB) {
-    double dVoltage = 0.0;
-    if (bA && bB) {
-      if (std::fabs(a->dVoltage - b->dVoltage) < kMergeTolerance) {
-        dVoltage = a->dVoltage;
-        a->Next();
-        b->Next();
-      } else if (a->dVoltage < b->dVoltage) {
-        dVoltage = a->dVoltage;
-        a->Next();
+template <bool kUp>
+Segment SegmentAt(const RowView &points, int iColumn, size_t b) {
+  const double dVB = points.At(b).Value(COL_FIRST);
+  const double dYB = points.At(b).Value(iColumn);
+  double dVO = 0.0;
+  double dYO = 0.0;
+  if (b + 1 < points.Size() && points.At(b + 1).Value(COL_FIRST) != dVB) {
+    dVO = points.At(b + 1).Value(COL_FIRST);
+    dYO = points.At(b + 1).Value(iColumn);
+  } else {
+    const RNGP &o = points.At(b == 0 ? 0 : b - 1);
+    dVO = o.Value(COL_FIRST);
+    dYO = o.Value(iColumn);
+    if (dVO == dVB) dVO = kUp ? dVO + kNudge : dVO - kNudge;
+  }
+  return {dVO, dYO, dYB - dYO, dVB - dVO};
+}
+
+// The corner's values at the first-column values of rows, in row order, each handed to
+// emit(row index, value). The answer at x is that of the row walk: from the first usable row
+// on, move to the next while x lies strictly beyond it in the curve's direction. For rising x
+// the walk's stop never moves back, so the walk carries on from where the last answer stopped.
+// Once an x falls back to or behind a point already passed (a zigzag table, or voltages merged
+// within the tolerance), every later x is placed by a binary search over the running extreme of
+// the voltages, built then; so no order of rows or abscissas makes a merge quadratic.
+template <bool kUp, typename Emit>
+void WalkRun(const RowView &points, int iColumn, const RNGP *pRows, size_t uiRows, Emit emit) {
+  const double kFar = kUp ? kInf : -kInf;  // beyond no x
+  const size_t uiLast = points.Size() - 1;
+  std::vector<double> reach;  // the index, once needed
+  size_t k = 0;               // the point the walk stops at, B
+  // The extreme voltage of the points passed, the near end of the axis while none is, and the
+  // far end once the index answers: an x beyond it is beyond all of them, so the walk from the
+  // start would pass them too.
+  double dReach = -kFar;
+  double dNext = uiLast > 0 ? points.At(1).Value(COL_FIRST) : kFar;  // the point after B
+  Segment seg = SegmentAt<kUp>(points, iColumn, 0);
+  for (size_t i = 0; i < uiRows; ++i) {
+    const double dX = pRows[i].Value(COL_FIRST);
+    if (!Beyond<kUp>(dX, dReach)) {
+      dReach = kFar;
+      emit(i, SegmentAt<kUp>(points, iColumn, PlaceByIndex(points, kUp, reach, dX)).At(dX));
+      continue;
+    }
+    if (Beyond<kUp>(dX, dNext)) {
+      double dVB = dNext;
+      do {
+        ++k;
+        dVB = dNext;
+        if (!Beyond<kUp>(dReach, dVB)) dReach = dVB;
+        dNext = k < uiLast ? points.At(k + 1).Value(COL_FIRST) : kFar;
+      } while (Beyond<kUp>(dX, dNext));
+      if (k < uiLast && dNext != dVB) {
+        // The usual segment, B to the point after it, from the values at hand.
+        const double dYO = points.At(k + 1).Value(iColumn);
+        seg = {dNext, dYO, points.At(k).Value(iColumn) - dYO, dVB - dNext};
       } else {
-        dVoltage = b->dVoltage;
-        b->Next();
+        seg = SegmentAt<kUp>(points, iColumn, k);
       }
-    } else if (bA) {
-      dVoltage = a->dVoltage;
-      a->Next();
+    }
+    emit(i, seg.At(dX));
+  }
+}
+
+// WalkRun for a corner that gives values; false, and nothing emitted, for one that does not.
+template <typename Emit>
+bool Interpolate(const CornerPoints &corner, const RNGP *pRows, size_t uiRows, Emit emit) {
+  if (!corner.Valid()) return false;
+  const RowView points = corner.rows.View();
+  if (corner.iDirection > 0) {
+    WalkRun<true>(points, corner.iColumn, pRows, uiRows, emit);
+  } else {
+    WalkRun<false>(points, corner.iColumn, pRows, uiRows, emit);
+  }
+  return true;
+}
+
+// One input of a merge: its rows with a given voltage, in increasing order where the table is
+// decreasing, and its points for each corner filled (in the order of the merge's corners). A
+// null input, or one without direction, has neither.
+template <int kCorners>
+struct MergeInput {
+  UsableRows volts;
+  CornerPoints corners[kCorners];
+
+  MergeInput() = default;
+  MergeInput(const CRV &crv, const int (&aiCorners)[kCorners]) {
+    int iDirection = DirectionOf(RowView(crv.rows, false));
+    if (iDirection == 0) return;  // adds no rows and can be interpolated for no corner
+    RowView view(crv.rows, iDirection < 0);
+    // Reversed, the rows are interpolated in their new order, whose direction is their own.
+    int iViewDirection = view.Reversed() ? DirectionOf(view) : iDirection;
+    volts = UsableRows(view, COL_FIRST);
+    for (int c = 0; c < kCorners; ++c)
+      corners[c] = CornerPoints(view, aiCorners[c], iViewDirection);
+  }
+};
+
+// The merge of A and B into rows (emptied first, its storage reused), the corners listed filled.
+// The voltages come first; then each input is walked along all of them for each corner, A's
+// value stored and B's added, so each corner holds A + B, an input that gives nothing adding 0.
+template <int kCorners>
+void MergeInto(const CRV *pA, const CRV *pB, const int (&aiCorners)[kCorners], RNGP_LIST &rows) {
+  const MergeInput<kCorners> a = pA ? MergeInput<kCorners>(*pA, aiCorners) : MergeInput<kCorners>();
+  const MergeInput<kCorners> b = pB ? MergeInput<kCorners>(*pB, aiCorners) : MergeInput<kCorners>();
+  const RowView va = a.volts.View();
+  const RowView vb = b.volts.View();
+  rows.clear();
+  rows.reserve(va.Size() + vb.Size());
+  size_t uiA = 0, uiB = 0;
+  while (uiA < va.Size() || uiB < vb.Size()) {
+    double dVoltage = 0.0;
+    if (uiA < va.Size() && uiB < vb.Size()) {
+      double dA = va.At(uiA).Value(COL_FIRST);
+      double dB = vb.At(uiB).Value(COL_FIRST);
+      if (std::fabs(dA - dB) < kMergeTolerance) {
+        dVoltage = dA;
+        uiA++;
+        uiB++;
+      } else if (dA < dB) {
+        dVoltage = dA;
+        uiA++;
+      } else {
+        dVoltage = dB;
+        uiB++;
+      }
+    } else if (uiA < va.Size()) {
+      dVoltage = va.At(uiA++).Value(COL_FIRST);
     } else {
-      dVoltage = b->dVoltage;
-      b->Next();
+      dVoltage = vb.At(uiB++).Value(COL_FIRST);
     }
-    RNGP row;
-    row.Set(COL_FIRST, dVoltage, VAL_GIVEN);
-    for (int i = 0; i < set.iCount; ++i) {
-      int iCorner = set.aiCorners[i];
-      double dA = 0.0;
-      double dB = 0.0;
-      bool bGotA = a && a->corners[iCorner].Eval(dVoltage, dA);
-      bool bGotB = b && b->corners[iCorner].Eval(dVoltage, dB);
-      if (bGotA || bGotB) row.Set(iCorner + 1, dA + dB, VAL_GIVEN);
+    rows.emplace_back().Set(COL_FIRST, dVoltage, VAL_GIVEN);
+  }
+
+  RNGP *pRows = rows.data();
+  const size_t uiRows = rows.size();
+  for (int c = 0; c < kCorners; ++c) {
+    const int iColumn = aiCorners[c] + 1;
+    if (!a.corners[c].Valid() && !b.corners[c].Valid()) continue;  // left absent
+    // Without A the column keeps 0.0, its value for A; without B, 0.0 is added.
+    Interpolate(a.corners[c], pRows, uiRows,
+                [pRows, iColumn](size_t i, double dY) { pRows[i].Set(iColumn, dY, VAL_GIVEN); });
+    auto add = [pRows, iColumn](size_t i, double dY) {
+      pRows[i].Set(iColumn, pRows[i].Value(iColumn) + dY, VAL_GIVEN);
+    };
+    if (!Interpolate(b.corners[c], pRows, uiRows, add)) {
+      for (size_t i = 0; i < uiRows; ++i) add(i, 0.0);
     }
-    rows.push_back(row);
-    bA = a && a->Active();
-    bB = b && b->Active();
   }
 }
 
@@ -304,7 +341,7 @@ int PWL_TooFewPoints(const RNGP_LIST &rows, int iCorner) {
 }
 
 size_t PWL_FirstVoltage(const RNGP_LIST &rows, size_t uiFrom, double &dVoltage) {
-  size_t uiRow = FirstVoltageIn(RowView{&rows, false}, uiFrom);
+  size_t uiRow = FirstVoltageIn(RowView(rows, false), uiFrom);
   if (uiRow != PWL_NO_ROW) dVoltage = rows[uiRow].Value(COL_FIRST);
   return uiRow;
 }
@@ -358,13 +395,16 @@ void PWL_Negate(RNGP_LIST &rows) {
   }
 }
 
-int PWL_Direction(const RNGP_LIST &rows) { return DirectionOf(RowView{&rows, false}); }
+int PWL_Direction(const RNGP_LIST &rows) { return DirectionOf(RowView(rows, false)); }
 
 int PWL_Interpolate(const CRV *pCurve, double dX, int iCorner, double &dY) {
   if (pCurve == nullptr || pCurve->rows.empty()) return 0;
   if (iCorner < 0 || iCorner >= PWL_CORNER_COUNT) return 0;
-  RowView view{&pCurve->rows, false};
-  return CornerCursor(view, DirectionOf(view), iCorner).Eval(dX, dY) ? 1 : 0;
+  RowView view(pCurve->rows, false);
+  const CornerPoints corner(view, iCorner, DirectionOf(view));
+  RNGP at;
+  at.Set(COL_FIRST, dX, VAL_GIVEN);
+  return Interpolate(corner, &at, 1, [&dY](size_t, double dValue) { dY = dValue; }) ? 1 : 0;
 }
 
 void PWL_SumAt(const CRV *pA, const CRV *pB, double dX, RNGP &row) {
@@ -384,7 +424,8 @@ std::unique_ptr<CRV> PWL_Merge(const CRV *pA, const CRV *pB) {
     return nullptr;
   }
   try {
-    MergeInto(pA, pB, CornerSet{}, pResult->rows);
+    static constexpr int kAll[] = {CORNER_MIN, CORNER_TYP, CORNER_MAX};
+    MergeInto(pA, pB, kAll, pResult->rows);
   } catch (const std::bad_alloc &) {
     return nullptr;
   }
@@ -394,7 +435,8 @@ std::unique_ptr<CRV> PWL_Merge(const CRV *pA, const CRV *pB) {
 int PWL_MergeCorner(const CRV *pA, const CRV *pB, int iCorner, CRV &result) {
   if (iCorner < 0 || iCorner >= PWL_CORNER_COUNT) return 0;
   try {
-    MergeInto(pA, pB, CornerSet{{iCorner}, 1}, result.rows);
+    const int aiOne[] = {iCorner};
+    MergeInto(pA, pB, aiOne, result.rows);
   } catch (const std::bad_alloc &) {
     result.rows.clear();
     return 0;
