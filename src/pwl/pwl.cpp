@@ -3,6 +3,7 @@
 #include "pwl/pwl.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -80,6 +81,7 @@ class UsableRows {
     }
   }
   RowView View() const { return bCopied_ ? RowView(copy_, false) : view_; }
+  bool InPlace() const { return !bCopied_; }
 
  private:
   RowView view_;
@@ -131,46 +133,48 @@ bool Beyond(double dX, double dV) {
   return kUp ? dX > dV : dX < dV;
 }
 
-// The segment the walk's answer at B = points[b] is read from: its other point O (the point
-// after B, or where that repeats B's voltage or B is the last, the one before B, widened when
-// it has no width) and the differences B - O, so that the value at x is
-// O.y + (x - O.v) * (B.y - O.y) / (B.v - O.v).
+// The segment the walk's answer at B = points[b] is read from, for the columns walked together:
+// its other point O (the point after B, or where that repeats B's voltage or B is the last, the
+// one before B, widened when it has no width) and the differences B - O, so that a column's
+// value at x is O.y + (x - O.v) * (B.y - O.y) / (B.v - O.v). The choice of O depends on the
+// voltages alone, so columns whose usable rows are the same share it.
+template <int kCols>
 struct Segment {
   double dVO = 0.0;
-  double dYO = 0.0;
-  double dDY = 0.0;
   double dDV = 0.0;
-
-  double At(double dX) const { return dYO + (dX - dVO) * dDY / dDV; }
+  double adYO[kCols] = {};
+  double adDY[kCols] = {};
 };
 
-template <bool kUp>
-Segment SegmentAt(const RowView &points, int iColumn, size_t b) {
-  const double dVB = points.At(b).Value(COL_FIRST);
-  const double dYB = points.At(b).Value(iColumn);
-  double dVO = 0.0;
-  double dYO = 0.0;
-  if (b + 1 < points.Size() && points.At(b + 1).Value(COL_FIRST) != dVB) {
-    dVO = points.At(b + 1).Value(COL_FIRST);
-    dYO = points.At(b + 1).Value(iColumn);
-  } else {
-    const RNGP &o = points.At(b == 0 ? 0 : b - 1);
-    dVO = o.Value(COL_FIRST);
-    dYO = o.Value(iColumn);
-    if (dVO == dVB) dVO = kUp ? dVO + kNudge : dVO - kNudge;
+template <bool kUp, int kCols>
+Segment<kCols> SegmentAt(const RowView &points, const int (&aiColumns)[kCols], size_t b) {
+  const RNGP &pb = points.At(b);
+  const bool bAfter =
+      b + 1 < points.Size() && points.At(b + 1).Value(COL_FIRST) != pb.Value(COL_FIRST);
+  const RNGP &po = points.At(bAfter ? b + 1 : b == 0 ? 0 : b - 1);
+  Segment<kCols> seg;
+  seg.dVO = po.Value(COL_FIRST);
+  if (!bAfter && seg.dVO == pb.Value(COL_FIRST))
+    seg.dVO = kUp ? seg.dVO + kNudge : seg.dVO - kNudge;
+  seg.dDV = pb.Value(COL_FIRST) - seg.dVO;
+  for (int c = 0; c < kCols; ++c) {
+    seg.adYO[c] = po.Value(aiColumns[c]);
+    seg.adDY[c] = pb.Value(aiColumns[c]) - seg.adYO[c];
   }
-  return {dVO, dYO, dYB - dYO, dVB - dVO};
+  return seg;
 }
 
-// The corner's values at the first-column values of rows, in row order, each handed to
-// emit(row index, value). The answer at x is that of the row walk: from the first usable row
-// on, move to the next while x lies strictly beyond it in the curve's direction. For rising x
-// the walk's stop never moves back, so the walk carries on from where the last answer stopped.
-// Once an x falls back to or behind a point already passed (a zigzag table, or voltages merged
-// within the tolerance), every later x is placed by a binary search over the running extreme of
-// the voltages, built then; so no order of rows or abscissas makes a merge quadratic.
-template <bool kUp, typename Emit>
-void WalkRun(const RowView &points, int iColumn, const RNGP *pRows, size_t uiRows, Emit emit) {
+// The values of the columns at the first-column values of rows, in row order, each handed to
+// emit(row index, column position, value); points holds rows usable for every column. The
+// answer at x is that of the row walk: from the first usable row on, move to the next while x
+// lies strictly beyond it in the curve's direction. For rising x the walk's stop never moves
+// back, so the walk carries on from where the last answer stopped. Once an x falls back to or
+// behind a point already passed (a zigzag table, or voltages merged within the tolerance), every
+// later x is placed by a binary search over the running extreme of the voltages, built then; so
+// no order of rows or abscissas makes a merge quadratic.
+template <bool kUp, int kCols, typename Emit>
+void WalkRun(const RowView &points, const int (&aiColumns)[kCols], const RNGP *pRows, size_t uiRows,
+             Emit emit) {
   const double kFar = kUp ? kInf : -kInf;  // beyond no x
   const size_t uiLast = points.Size() - 1;
   std::vector<double> reach;  // the index, once needed
@@ -180,12 +184,16 @@ void WalkRun(const RowView &points, int iColumn, const RNGP *pRows, size_t uiRow
   // start would pass them too.
   double dReach = -kFar;
   double dNext = uiLast > 0 ? points.At(1).Value(COL_FIRST) : kFar;  // the point after B
-  Segment seg = SegmentAt<kUp>(points, iColumn, 0);
+  Segment<kCols> seg = SegmentAt<kUp>(points, aiColumns, 0);
+  auto emitAt = [&emit](const Segment<kCols> &at, size_t uiRow, double dX) {
+    const double dT = dX - at.dVO;
+    for (int c = 0; c < kCols; ++c) emit(uiRow, c, at.adYO[c] + dT * at.adDY[c] / at.dDV);
+  };
   for (size_t i = 0; i < uiRows; ++i) {
     const double dX = pRows[i].Value(COL_FIRST);
     if (!Beyond<kUp>(dX, dReach)) {
       dReach = kFar;
-      emit(i, SegmentAt<kUp>(points, iColumn, PlaceByIndex(points, kUp, reach, dX)).At(dX));
+      emitAt(SegmentAt<kUp>(points, aiColumns, PlaceByIndex(points, kUp, reach, dX)), i, dX);
       continue;
     }
     if (Beyond<kUp>(dX, dNext)) {
@@ -198,27 +206,28 @@ void WalkRun(const RowView &points, int iColumn, const RNGP *pRows, size_t uiRow
       } while (Beyond<kUp>(dX, dNext));
       if (k < uiLast && dNext != dVB) {
         // The usual segment, B to the point after it, from the values at hand.
-        const double dYO = points.At(k + 1).Value(iColumn);
-        seg = {dNext, dYO, points.At(k).Value(iColumn) - dYO, dVB - dNext};
+        seg.dVO = dNext;
+        seg.dDV = dVB - dNext;
+        for (int c = 0; c < kCols; ++c) {
+          seg.adYO[c] = points.At(k + 1).Value(aiColumns[c]);
+          seg.adDY[c] = points.At(k).Value(aiColumns[c]) - seg.adYO[c];
+        }
       } else {
-        seg = SegmentAt<kUp>(points, iColumn, k);
+        seg = SegmentAt<kUp>(points, aiColumns, k);
       }
     }
-    emit(i, seg.At(dX));
+    emitAt(seg, i, dX);
   }
 }
 
-// WalkRun for a corner that gives values; false, and nothing emitted, for one that does not.
-template <typename Emit>
-bool Interpolate(const CornerPoints &corner, const RNGP *pRows, size_t uiRows, Emit emit) {
-  if (!corner.Valid()) return false;
-  const RowView points = corner.rows.View();
-  if (corner.iDirection > 0) {
-    WalkRun<true>(points, corner.iColumn, pRows, uiRows, emit);
+template <int kCols, typename Emit>
+void Walk(const RowView &points, int iDirection, const int (&aiColumns)[kCols], const RNGP *pRows,
+          size_t uiRows, Emit emit) {
+  if (iDirection > 0) {
+    WalkRun<true>(points, aiColumns, pRows, uiRows, emit);
   } else {
-    WalkRun<false>(points, corner.iColumn, pRows, uiRows, emit);
+    WalkRun<false>(points, aiColumns, pRows, uiRows, emit);
   }
-  return true;
 }
 
 // One input of a merge: its rows with a given voltage, in increasing order where the table is
@@ -236,15 +245,41 @@ struct MergeInput {
     RowView view(crv.rows, iDirection < 0);
     // Reversed, the rows are interpolated in their new order, whose direction is their own.
     int iViewDirection = view.Reversed() ? DirectionOf(view) : iDirection;
-    volts = UsableRows(view, COL_FIRST);
-    for (int c = 0; c < kCorners; ++c)
+    bool bAllInPlace = true;
+    for (int c = 0; c < kCorners; ++c) {
       corners[c] = CornerPoints(view, aiCorners[c], iViewDirection);
+      bAllInPlace = bAllInPlace && corners[c].rows.InPlace();
+    }
+    // Where every row is usable for a corner, every row has its voltage.
+    volts = bAllInPlace ? corners[0].rows : UsableRows(view, COL_FIRST);
+  }
+
+  // Walks the input along the rows for each corner it gives, handing emit(row, corner position,
+  // value). Corners read in place use the same rows, so they share one walk.
+  template <typename Emit>
+  void WalkAll(const RNGP *pRows, size_t uiRows, Emit emit) const {
+    bool bShared = true;
+    int aiColumns[kCorners];
+    for (int c = 0; c < kCorners; ++c) {
+      bShared = bShared && corners[c].Valid() && (kCorners == 1 || corners[c].rows.InPlace());
+      aiColumns[c] = corners[c].iColumn;
+    }
+    if (bShared) {
+      Walk(corners[0].rows.View(), corners[0].iDirection, aiColumns, pRows, uiRows, emit);
+      return;
+    }
+    for (int c = 0; c < kCorners; ++c) {
+      if (!corners[c].Valid()) continue;
+      const int aiOne[] = {corners[c].iColumn};
+      Walk(corners[c].rows.View(), corners[c].iDirection, aiOne, pRows, uiRows,
+           [&emit, c](size_t i, int, double dY) { emit(i, c, dY); });
+    }
   }
 };
 
 // The merge of A and B into rows (emptied first, its storage reused), the corners listed filled.
-// The voltages come first; then each input is walked along all of them for each corner, A's
-// value stored and B's added, so each corner holds A + B, an input that gives nothing adding 0.
+// The voltages come first; then each input is walked along all of them, A's values stored and
+// B's added, so each corner holds A + B, an input that gives nothing adding 0.
 template <int kCorners>
 void MergeInto(const CRV *pA, const CRV *pB, const int (&aiCorners)[kCorners], RNGP_LIST &rows) {
   const MergeInput<kCorners> a = pA ? MergeInput<kCorners>(*pA, aiCorners) : MergeInput<kCorners>();
@@ -280,17 +315,20 @@ void MergeInto(const CRV *pA, const CRV *pB, const int (&aiCorners)[kCorners], R
 
   RNGP *pRows = rows.data();
   const size_t uiRows = rows.size();
+  std::array<int, kCorners> aiColumns{};
+  for (int c = 0; c < kCorners; ++c) aiColumns[c] = aiCorners[c] + 1;
+  auto add = [pRows, aiColumns](size_t i, int c, double dY) {
+    pRows[i].Set(aiColumns[c], pRows[i].Value(aiColumns[c]) + dY, VAL_GIVEN);
+  };
+  // Without A a column keeps 0.0, its value for A; without B, 0.0 is added; a corner neither
+  // gives stays absent.
+  a.WalkAll(pRows, uiRows, [pRows, aiColumns](size_t i, int c, double dY) {
+    pRows[i].Set(aiColumns[c], dY, VAL_GIVEN);
+  });
+  b.WalkAll(pRows, uiRows, add);
   for (int c = 0; c < kCorners; ++c) {
-    const int iColumn = aiCorners[c] + 1;
-    if (!a.corners[c].Valid() && !b.corners[c].Valid()) continue;  // left absent
-    // Without A the column keeps 0.0, its value for A; without B, 0.0 is added.
-    Interpolate(a.corners[c], pRows, uiRows,
-                [pRows, iColumn](size_t i, double dY) { pRows[i].Set(iColumn, dY, VAL_GIVEN); });
-    auto add = [pRows, iColumn](size_t i, double dY) {
-      pRows[i].Set(iColumn, pRows[i].Value(iColumn) + dY, VAL_GIVEN);
-    };
-    if (!Interpolate(b.corners[c], pRows, uiRows, add)) {
-      for (size_t i = 0; i < uiRows; ++i) add(i, 0.0);
+    if (a.corners[c].Valid() && !b.corners[c].Valid()) {
+      for (size_t i = 0; i < uiRows; ++i) add(i, c, 0.0);
     }
   }
 }
@@ -402,9 +440,13 @@ int PWL_Interpolate(const CRV *pCurve, double dX, int iCorner, double &dY) {
   if (iCorner < 0 || iCorner >= PWL_CORNER_COUNT) return 0;
   RowView view(pCurve->rows, false);
   const CornerPoints corner(view, iCorner, DirectionOf(view));
+  if (!corner.Valid()) return 0;
   RNGP at;
   at.Set(COL_FIRST, dX, VAL_GIVEN);
-  return Interpolate(corner, &at, 1, [&dY](size_t, double dValue) { dY = dValue; }) ? 1 : 0;
+  const int aiColumn[] = {corner.iColumn};
+  Walk(corner.rows.View(), corner.iDirection, aiColumn, &at, 1,
+       [&dY](size_t, int, double dValue) { dY = dValue; });
+  return 1;
 }
 
 void PWL_SumAt(const CRV *pA, const CRV *pB, double dX, RNGP &row) {
