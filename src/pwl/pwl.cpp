@@ -154,8 +154,9 @@ Segment<kCols> SegmentAt(const RowView &points, const int (&aiColumns)[kCols], s
   const RNGP &po = points.At(bAfter ? b + 1 : b == 0 ? 0 : b - 1);
   Segment<kCols> seg;
   seg.dVO = po.Value(COL_FIRST);
-  if (!bAfter && seg.dVO == pb.Value(COL_FIRST))
+  if (!bAfter && seg.dVO == pb.Value(COL_FIRST)) {
     seg.dVO = kUp ? seg.dVO + kNudge : seg.dVO - kNudge;
+  }
   seg.dDV = pb.Value(COL_FIRST) - seg.dVO;
   for (int c = 0; c < kCols; ++c) {
     seg.adYO[c] = po.Value(aiColumns[c]);
@@ -220,6 +221,7 @@ void WalkRun(const RowView &points, const int (&aiColumns)[kCols], const RNGP *p
   }
 }
 
+// WalkRun in the curve's direction.
 template <int kCols, typename Emit>
 void Walk(const RowView &points, int iDirection, const int (&aiColumns)[kCols], const RNGP *pRows,
           size_t uiRows, Emit emit) {
