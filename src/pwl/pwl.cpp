@@ -3,6 +3,7 @@
 #include "pwl/pwl.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -22,14 +23,20 @@ constexpr double kNudge = 1e-5;           // stands in for a segment of zero wid
 bool Usable(const RNGP &row, int iCorner) { return row.Given(COL_FIRST) && row.Given(iCorner + 1); }
 
 // The rows of a list in list order, or in reverse order without touching the list.
-struct RowView {
-  const RNGP_LIST *pRows = nullptr;
-  bool bReversed = false;
+class RowView {
+ public:
+  RowView() = default;
+  RowView(const RNGP_LIST &rows, bool bReversed)
+      : pRows_(rows.data()), uiSize_(rows.size()), bReversed_(bReversed) {}
 
-  size_t Size() const { return pRows->size(); }
-  const RNGP &At(size_t i) const {
-    return bReversed ? (*pRows)[pRows->size() - 1 - i] : (*pRows)[i];
-  }
+  size_t Size() const { return uiSize_; }
+  bool Reversed() const { return bReversed_; }
+  const RNGP &At(size_t i) const { return pRows_[bReversed_ ? uiSize_ - 1 - i : i]; }
+
+ private:
+  const RNGP *pRows_ = nullptr;
+  size_t uiSize_ = 0;
+  bool bReversed_ = false;
 };
 
 size_t FirstVoltageIn(const RowView &view, size_t uiFrom) {
@@ -57,108 +64,276 @@ int DirectionOf(const RowView &view) {
   return 0;
 }
 
-// One corner of a curve, ready to be evaluated at many abscissas. The result at x is exactly
-// that of walking the usable rows from the first on while x lies strictly beyond the next one
-// in the curve's direction; the walk's stopping row is found by a binary search over the
-// running extreme of the rows' voltages, so a merge costs no more than sorting its inputs,
-// whatever order the rows are in.
-class Interpolator {
+// The rows of a view whose first column and column iColumn are given, in view order: the view
+// itself where every row is (the usual case, read in place at no cost), else a copy of them.
+class UsableRows {
  public:
-  Interpolator() = default;
-  Interpolator(const RowView &view, int iCorner) {
-    iDirection_ = DirectionOf(view);
-    if (iDirection_ == 0) return;
-    for (size_t i = 0; i < view.Size(); ++i) {
-      const RNGP &row = view.At(i);
-      if (Usable(row, iCorner)) points_.push_back({row.Value(COL_FIRST), row.Value(iCorner + 1)});
-    }
-    // reach_[r]: the extreme voltage among the points 1 to r + 1. A voltage that compares false
-    // with everything (NaN) stops the walk, as the farthest voltage would.
-    double dInf = std::numeric_limits<double>::infinity();
-    reach_.reserve(points_.empty() ? 0 : points_.size() - 1);
-    for (size_t j = 1; j < points_.size(); ++j) {
-      double dKey = points_[j].dV;
-      if (std::isnan(dKey)) dKey = iDirection_ > 0 ? dInf : -dInf;
-      if (!reach_.empty()) {
-        dKey = iDirection_ > 0 ? std::max(reach_.back(), dKey) : std::min(reach_.back(), dKey);
-      }
-      reach_.push_back(dKey);
+  UsableRows() = default;
+  UsableRows(const RowView &view, int iColumn) : view_(view) {
+    auto usable = [iColumn](const RNGP &row) { return row.Given(COL_FIRST) && row.Given(iColumn); };
+    size_t i = 0;
+    while (i < view.Size() && usable(view.At(i))) ++i;
+    if (i == view.Size()) return;
+    bCopied_ = true;
+    copy_.reserve(view.Size());
+    for (size_t j = 0; j < view.Size(); ++j) {
+      if (usable(view.At(j))) copy_.push_back(view.At(j));
     }
   }
-
-  bool Eval(double dX, double &dY) const {
-    if (iDirection_ == 0 || points_.empty()) return false;
-    size_t k = 0;  // the segment's row B
-    if (!std::isnan(dX)) {
-      auto it = iDirection_ > 0
-                    ? std::lower_bound(reach_.begin(), reach_.end(), dX)
-                    : std::lower_bound(reach_.begin(), reach_.end(), dX, std::greater<double>());
-      k = static_cast<size_t>(it - reach_.begin());
-    }
-    const Point &b = points_[k];
-    Point a = points_[k == 0 ? 0 : k - 1];  // the usable row before B, or B at the start
-    Point o;
-    if (k + 1 < points_.size() && points_[k + 1].dV != b.dV) {
-      o = points_[k + 1];
-    } else {
-      o = a;
-      if (a.dV == b.dV) o.dV = iDirection_ < 0 ? a.dV - kNudge : a.dV + kNudge;
-    }
-    dY = o.dY + (dX - o.dV) * (b.dY - o.dY) / (b.dV - o.dV);
-    return true;
-  }
+  RowView View() const { return bCopied_ ? RowView(copy_, false) : view_; }
+  bool InPlace() const { return !bCopied_; }
 
  private:
-  struct Point {
-    double dV = 0.0;
-    double dY = 0.0;
-  };
-  int iDirection_ = 0;
-  std::vector<Point> points_;
-  std::vector<double> reach_;
+  RowView view_;
+  bool bCopied_ = false;
+  RNGP_LIST copy_;
 };
 
-struct CurveCorners {
-  Interpolator corners[PWL_CORNER_COUNT];
+// One corner of a curve as the walk sees it: the rows usable for the corner, in the order of
+// the walk, and the curve's direction. It gives values only with a direction and a usable row.
+struct CornerPoints {
+  UsableRows rows;
+  int iColumn = COL_TYP;
+  int iDirection = 0;
 
-  CurveCorners() = default;
-  explicit CurveCorners(const RowView &view) {
-    for (int c = 0; c < PWL_CORNER_COUNT; ++c) corners[c] = Interpolator(view, c);
+  CornerPoints() = default;
+  CornerPoints(const RowView &view, int iCorner, int iViewDirection)
+      : iColumn(iCorner + 1), iDirection(iViewDirection) {
+    if (iDirection != 0) rows = UsableRows(view, iColumn);
   }
+  bool Valid() const { return iDirection != 0 && rows.View().Size() > 0; }
 };
 
-void SumInto(const CurveCorners *pA, const CurveCorners *pB, double dX, RNGP &row) {
-  for (int iCorner : {CORNER_MIN, CORNER_TYP, CORNER_MAX}) {
-    double dA = 0.0;
-    double dB = 0.0;
-    bool bA = pA != nullptr && pA->corners[iCorner].Eval(dX, dA);
-    bool bB = pB != nullptr && pB->corners[iCorner].Eval(dX, dB);
-    if (bA || bB) row.Set(iCorner + 1, dA + dB, VAL_GIVEN);
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// The walk's stop for x from an index of the points: reach[r + 1] is the extreme voltage among
+// the points 1 to r + 1, and the first point not passed is the first whose running extreme x
+// does not lie beyond. A voltage that compares false with everything (NaN) stops the walk, as
+// the farthest would; an x that is beyond nothing (NaN) stays at the first point. Rarely needed,
+// so kept out of the walk's path.
+[[gnu::noinline]] size_t PlaceByIndex(const RowView &points, bool bUp, std::vector<double> &reach,
+                                      double dX) {
+  if (reach.empty()) {
+    reach.reserve(points.Size());
+    reach.push_back(bUp ? -kInf : kInf);  // reach[0] stands for no point passed
+    for (size_t j = 1; j < points.Size(); ++j) {
+      double dKey = points.At(j).Value(COL_FIRST);
+      if (std::isnan(dKey)) dKey = bUp ? kInf : -kInf;
+      reach.push_back(bUp ? std::max(reach.back(), dKey) : std::min(reach.back(), dKey));
+    }
+  }
+  if (std::isnan(dX)) return 0;
+  auto it = bUp ? std::lower_bound(reach.begin() + 1, reach.end(), dX)
+                : std::lower_bound(reach.begin() + 1, reach.end(), dX, std::greater<double>());
+  return static_cast<size_t>(it - (reach.begin() + 1));
+}
+
+template <bool kUp>
+bool Beyond(double dX, double dV) {
+  return kUp ? dX > dV : dX < dV;
+}
+
+// The segment the walk's answer at B = points[b] is read from, for the columns walked together:
+// its other point O (the point after B, or where that repeats B's voltage or B is the last, the
+// one before B, widened when it has no width) and the differences B - O, so that a column's
+// value at x is O.y + (x - O.v) * (B.y - O.y) / (B.v - O.v). The choice of O depends on the
+// voltages alone, so columns whose usable rows are the same share it.
+template <int kCols>
+struct Segment {
+  double dVO = 0.0;
+  double dDV = 0.0;
+  double adYO[kCols] = {};
+  double adDY[kCols] = {};
+};
+
+template <bool kUp, int kCols>
+Segment<kCols> SegmentAt(const RowView &points, const int (&aiColumns)[kCols], size_t b) {
+  const RNGP &pb = points.At(b);
+  const bool bAfter =
+      b + 1 < points.Size() && points.At(b + 1).Value(COL_FIRST) != pb.Value(COL_FIRST);
+  const RNGP &po = points.At(bAfter ? b + 1 : b == 0 ? 0 : b - 1);
+  Segment<kCols> seg;
+  seg.dVO = po.Value(COL_FIRST);
+  if (!bAfter && seg.dVO == pb.Value(COL_FIRST)) {
+    seg.dVO = kUp ? seg.dVO + kNudge : seg.dVO - kNudge;
+  }
+  seg.dDV = pb.Value(COL_FIRST) - seg.dVO;
+  for (int c = 0; c < kCols; ++c) {
+    seg.adYO[c] = po.Value(aiColumns[c]);
+    seg.adDY[c] = pb.Value(aiColumns[c]) - seg.adYO[c];
+  }
+  return seg;
+}
+
+// The values of the columns at the first-column values of rows, in row order, each handed to
+// emit(row index, column position, value); points holds rows usable for every column. The
+// answer at x is that of the row walk: from the first usable row on, move to the next while x
+// lies strictly beyond it in the curve's direction. For rising x the walk's stop never moves
+// back, so the walk carries on from where the last answer stopped. Once an x falls back to or
+// behind a point already passed (a zigzag table, or voltages merged within the tolerance), every
+// later x is placed by a binary search over the running extreme of the voltages, built then; so
+// no order of rows or abscissas makes a merge quadratic.
+template <bool kUp, int kCols, typename Emit>
+void WalkRun(const RowView &points, const int (&aiColumns)[kCols], const RNGP *pRows, size_t uiRows,
+             Emit emit) {
+  const double kFar = kUp ? kInf : -kInf;  // beyond no x
+  const size_t uiLast = points.Size() - 1;
+  std::vector<double> reach;  // the index, once needed
+  size_t k = 0;               // the point the walk stops at, B
+  // The extreme voltage of the points passed, the near end of the axis while none is, and the
+  // far end once the index answers: an x beyond it is beyond all of them, so the walk from the
+  // start would pass them too.
+  double dReach = -kFar;
+  double dNext = uiLast > 0 ? points.At(1).Value(COL_FIRST) : kFar;  // the point after B
+  Segment<kCols> seg = SegmentAt<kUp>(points, aiColumns, 0);
+  auto emitAt = [&emit](const Segment<kCols> &at, size_t uiRow, double dX) {
+    const double dT = dX - at.dVO;
+    for (int c = 0; c < kCols; ++c) emit(uiRow, c, at.adYO[c] + dT * at.adDY[c] / at.dDV);
+  };
+  for (size_t i = 0; i < uiRows; ++i) {
+    const double dX = pRows[i].Value(COL_FIRST);
+    if (!Beyond<kUp>(dX, dReach)) {
+      dReach = kFar;
+      emitAt(SegmentAt<kUp>(points, aiColumns, PlaceByIndex(points, kUp, reach, dX)), i, dX);
+      continue;
+    }
+    if (Beyond<kUp>(dX, dNext)) {
+      double dVB = dNext;
+      do {
+        ++k;
+        dVB = dNext;
+        if (!Beyond<kUp>(dReach, dVB)) dReach = dVB;
+        dNext = k < uiLast ? points.At(k + 1).Value(COL_FIRST) : kFar;
+      } while (Beyond<kUp>(dX, dNext));
+      if (k < uiLast && dNext != dVB) {
+        // The usual segment, B to the point after it, from the values at hand.
+        seg.dVO = dNext;
+        seg.dDV = dVB - dNext;
+        for (int c = 0; c < kCols; ++c) {
+          seg.adYO[c] = points.At(k + 1).Value(aiColumns[c]);
+          seg.adDY[c] = points.At(k).Value(aiColumns[c]) - seg.adYO[c];
+        }
+      } else {
+        seg = SegmentAt<kUp>(points, aiColumns, k);
+      }
+    }
+    emitAt(seg, i, dX);
   }
 }
 
-// One input of a merge: its rows in increasing order where the table is decreasing, and the
-// cursor over its given voltages.
-struct MergeInput {
-  RowView view;
-  CurveCorners curve;
-  size_t uiCursor = PWL_NO_ROW;
-  double dVoltage = 0.0;
+// WalkRun in the curve's direction.
+template <int kCols, typename Emit>
+void Walk(const RowView &points, int iDirection, const int (&aiColumns)[kCols], const RNGP *pRows,
+          size_t uiRows, Emit emit) {
+  if (iDirection > 0) {
+    WalkRun<true>(points, aiColumns, pRows, uiRows, emit);
+  } else {
+    WalkRun<false>(points, aiColumns, pRows, uiRows, emit);
+  }
+}
 
-  explicit MergeInput(const CRV &crv) {
-    view.pRows = &crv.rows;
-    int iDirection = DirectionOf(view);
-    view.bReversed = iDirection < 0;
-    curve = CurveCorners(view);
-    if (iDirection != 0) Advance(FirstVoltageIn(view, 0));
+// One input of a merge: its rows with a given voltage, in increasing order where the table is
+// decreasing, and its points for each corner filled (in the order of the merge's corners). A
+// null input, or one without direction, has neither.
+template <int kCorners>
+struct MergeInput {
+  UsableRows volts;
+  CornerPoints corners[kCorners];
+
+  MergeInput() = default;
+  MergeInput(const CRV &crv, const int (&aiCorners)[kCorners]) {
+    int iDirection = DirectionOf(RowView(crv.rows, false));
+    if (iDirection == 0) return;  // adds no rows and can be interpolated for no corner
+    RowView view(crv.rows, iDirection < 0);
+    // Reversed, the rows are interpolated in their new order, whose direction is their own.
+    int iViewDirection = view.Reversed() ? DirectionOf(view) : iDirection;
+    bool bAllInPlace = true;
+    for (int c = 0; c < kCorners; ++c) {
+      corners[c] = CornerPoints(view, aiCorners[c], iViewDirection);
+      bAllInPlace = bAllInPlace && corners[c].rows.InPlace();
+    }
+    // Where every row is usable for a corner, every row has its voltage.
+    volts = bAllInPlace ? corners[0].rows : UsableRows(view, COL_FIRST);
   }
-  bool Active() const { return uiCursor != PWL_NO_ROW; }
-  void Advance(size_t uiRow) {
-    uiCursor = uiRow;
-    if (uiRow != PWL_NO_ROW) dVoltage = view.At(uiRow).Value(COL_FIRST);
+
+  // Walks the input along the rows for each corner it gives, handing emit(row, corner position,
+  // value). Corners read in place use the same rows, so they share one walk.
+  template <typename Emit>
+  void WalkAll(const RNGP *pRows, size_t uiRows, Emit emit) const {
+    bool bShared = true;
+    int aiColumns[kCorners];
+    for (int c = 0; c < kCorners; ++c) {
+      bShared = bShared && corners[c].Valid() && (kCorners == 1 || corners[c].rows.InPlace());
+      aiColumns[c] = corners[c].iColumn;
+    }
+    if (bShared) {
+      Walk(corners[0].rows.View(), corners[0].iDirection, aiColumns, pRows, uiRows, emit);
+      return;
+    }
+    for (int c = 0; c < kCorners; ++c) {
+      if (!corners[c].Valid()) continue;
+      const int aiOne[] = {corners[c].iColumn};
+      Walk(corners[c].rows.View(), corners[c].iDirection, aiOne, pRows, uiRows,
+           [&emit, c](size_t i, int, double dY) { emit(i, c, dY); });
+    }
   }
-  void Next() { Advance(NextVoltageIn(view, uiCursor)); }
 };
+
+// The merge of A and B into rows (emptied first, its storage reused), the corners listed filled.
+// The voltages come first; then each input is walked along all of them, A's values stored and
+// B's added, so each corner holds A + B, an input that gives nothing adding 0.
+template <int kCorners>
+void MergeInto(const CRV *pA, const CRV *pB, const int (&aiCorners)[kCorners], RNGP_LIST &rows) {
+  const MergeInput<kCorners> a = pA ? MergeInput<kCorners>(*pA, aiCorners) : MergeInput<kCorners>();
+  const MergeInput<kCorners> b = pB ? MergeInput<kCorners>(*pB, aiCorners) : MergeInput<kCorners>();
+  const RowView va = a.volts.View();
+  const RowView vb = b.volts.View();
+  rows.clear();
+  rows.reserve(va.Size() + vb.Size());
+  size_t uiA = 0, uiB = 0;
+  while (uiA < va.Size() || uiB < vb.Size()) {
+    double dVoltage = 0.0;
+    if (uiA < va.Size() && uiB < vb.Size()) {
+      double dA = va.At(uiA).Value(COL_FIRST);
+      double dB = vb.At(uiB).Value(COL_FIRST);
+      if (std::fabs(dA - dB) < kMergeTolerance) {
+        dVoltage = dA;
+        uiA++;
+        uiB++;
+      } else if (dA < dB) {
+        dVoltage = dA;
+        uiA++;
+      } else {
+        dVoltage = dB;
+        uiB++;
+      }
+    } else if (uiA < va.Size()) {
+      dVoltage = va.At(uiA++).Value(COL_FIRST);
+    } else {
+      dVoltage = vb.At(uiB++).Value(COL_FIRST);
+    }
+    rows.emplace_back().Set(COL_FIRST, dVoltage, VAL_GIVEN);
+  }
+
+  RNGP *pRows = rows.data();
+  const size_t uiRows = rows.size();
+  std::array<int, kCorners> aiColumns{};
+  for (int c = 0; c < kCorners; ++c) aiColumns[c] = aiCorners[c] + 1;
+  auto add = [pRows, aiColumns](size_t i, int c, double dY) {
+    pRows[i].Set(aiColumns[c], pRows[i].Value(aiColumns[c]) + dY, VAL_GIVEN);
+  };
+  // Without A a column keeps 0.0, its value for A; without B, 0.0 is added; a corner neither
+  // gives stays absent.
+  a.WalkAll(pRows, uiRows, [pRows, aiColumns](size_t i, int c, double dY) {
+    pRows[i].Set(aiColumns[c], dY, VAL_GIVEN);
+  });
+  b.WalkAll(pRows, uiRows, add);
+  for (int c = 0; c < kCorners; ++c) {
+    if (a.corners[c].Valid() && !b.corners[c].Valid()) {
+      for (size_t i = 0; i < uiRows; ++i) add(i, c, 0.0);
+    }
+  }
+}
 
 }  // namespace
 
@@ -206,7 +381,7 @@ int PWL_TooFewPoints(const RNGP_LIST &rows, int iCorner) {
 }
 
 size_t PWL_FirstVoltage(const RNGP_LIST &rows, size_t uiFrom, double &dVoltage) {
-  size_t uiRow = FirstVoltageIn(RowView{&rows, false}, uiFrom);
+  size_t uiRow = FirstVoltageIn(RowView(rows, false), uiFrom);
   if (uiRow != PWL_NO_ROW) dVoltage = rows[uiRow].Value(COL_FIRST);
   return uiRow;
 }
@@ -260,20 +435,30 @@ void PWL_Negate(RNGP_LIST &rows) {
   }
 }
 
-int PWL_Direction(const RNGP_LIST &rows) { return DirectionOf(RowView{&rows, false}); }
+int PWL_Direction(const RNGP_LIST &rows) { return DirectionOf(RowView(rows, false)); }
 
 int PWL_Interpolate(const CRV *pCurve, double dX, int iCorner, double &dY) {
   if (pCurve == nullptr || pCurve->rows.empty()) return 0;
   if (iCorner < 0 || iCorner >= PWL_CORNER_COUNT) return 0;
-  return Interpolator(RowView{&pCurve->rows, false}, iCorner).Eval(dX, dY) ? 1 : 0;
+  RowView view(pCurve->rows, false);
+  const CornerPoints corner(view, iCorner, DirectionOf(view));
+  if (!corner.Valid()) return 0;
+  RNGP at;
+  at.Set(COL_FIRST, dX, VAL_GIVEN);
+  const int aiColumn[] = {corner.iColumn};
+  Walk(corner.rows.View(), corner.iDirection, aiColumn, &at, 1,
+       [&dY](size_t, int, double dValue) { dY = dValue; });
+  return 1;
 }
 
 void PWL_SumAt(const CRV *pA, const CRV *pB, double dX, RNGP &row) {
-  std::optional<CurveCorners> a;
-  std::optional<CurveCorners> b;
-  if (pA != nullptr) a.emplace(RowView{&pA->rows, false});
-  if (pB != nullptr) b.emplace(RowView{&pB->rows, false});
-  SumInto(a ? &*a : nullptr, b ? &*b : nullptr, dX, row);
+  for (int iCorner : {CORNER_MIN, CORNER_TYP, CORNER_MAX}) {
+    double dA = 0.0;
+    double dB = 0.0;
+    bool bA = PWL_Interpolate(pA, dX, iCorner, dA) == 1;
+    bool bB = PWL_Interpolate(pB, dX, iCorner, dB) == 1;
+    if (bA || bB) row.Set(iCorner + 1, dA + dB, VAL_GIVEN);
+  }
 }
 
 std::unique_ptr<CRV> PWL_Merge(const CRV *pA, const CRV *pB) {
@@ -283,45 +468,24 @@ std::unique_ptr<CRV> PWL_Merge(const CRV *pA, const CRV *pB) {
     return nullptr;
   }
   try {
-    std::optional<MergeInput> a;
-    std::optional<MergeInput> b;
-    if (pA != nullptr) a.emplace(*pA);
-    if (pB != nullptr) b.emplace(*pB);
-    pResult->rows.reserve((pA ? pA->rows.size() : 0) + (pB ? pB->rows.size() : 0));
-    bool bA = a && a->Active();
-    bool bB = b && b->Active();
-    while (bA || bB) {
-      double dVoltage = 0.0;
-      if (bA && bB) {
-        if (std::fabs(a->dVoltage - b->dVoltage) < kMergeTolerance) {
-          dVoltage = a->dVoltage;
-          a->Next();
-          b->Next();
-        } else if (a->dVoltage < b->dVoltage) {
-          dVoltage = a->dVoltage;
-          a->Next();
-        } else {
-          dVoltage = b->dVoltage;
-          b->Next();
-        }
-      } else if (bA) {
-        dVoltage = a->dVoltage;
-        a->Next();
-      } else {
-        dVoltage = b->dVoltage;
-        b->Next();
-      }
-      RNGP row;
-      row.Set(COL_FIRST, dVoltage, VAL_GIVEN);
-      SumInto(a ? &a->curve : nullptr, b ? &b->curve : nullptr, dVoltage, row);
-      pResult->rows.push_back(row);
-      bA = a && a->Active();
-      bB = b && b->Active();
-    }
+    static constexpr int kAll[] = {CORNER_MIN, CORNER_TYP, CORNER_MAX};
+    MergeInto(pA, pB, kAll, pResult->rows);
   } catch (const std::bad_alloc &) {
     return nullptr;
   }
   return pResult;
+}
+
+int PWL_MergeCorner(const CRV *pA, const CRV *pB, int iCorner, CRV &result) {
+  if (iCorner < 0 || iCorner >= PWL_CORNER_COUNT) return 0;
+  try {
+    const int aiOne[] = {iCorner};
+    MergeInto(pA, pB, aiOne, result.rows);
+  } catch (const std::bad_alloc &) {
+    result.rows.clear();
+    return 0;
+  }
+  return 1;
 }
 
 const CRV *PWL_ZeroCurve() {

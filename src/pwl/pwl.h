@@ -71,5 +71,10 @@ void PWL_SumAt(const CRV *pA, const CRV *pB, double dX, RNGP &row);
 // order; the inputs are not changed. Either may be null. Null only when memory ran out.
 std::unique_ptr<CRV> PWL_Merge(const CRV *pA, const CRV *pB);
 
+// The rows of PWL_Merge(A, B) with only the corner's column filled (the others absent), into
+// result, whose storage is reused: a check that reads one corner pays for one. result must not
+// be one of the inputs. 1, or 0 with result emptied when memory ran out.
+int PWL_MergeCorner(const CRV *pA, const CRV *pB, int iCorner, CRV &result);
+
 // The shared curve of no current anywhere: rows at 0 V and 1 V, all corners 0.
 const CRV *PWL_ZeroCurve();

@@ -3,7 +3,12 @@
 // load, and the clamp and open-drain currents.
 #include "xchk/xchk.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <new>
 
 #include "pwl/pwl.h"
 #include "report/report.h"
@@ -22,6 +27,187 @@ constexpr double kClampCurrentLimit = 10.0;
 void OntoPin(CRV &crv, bool bMirror, double dRail) {
   if (bMirror) PWL_Negate(crv.rows);
   PWL_Shift(crv.rows, dRail);
+}
+
+// The model's tables merged with the zero curve, on their own axes. They do not depend on the
+// corner, so the corners of one model share them; built by the first corner checked.
+struct TableCopies {
+  bool bBuilt = false;
+  std::unique_ptr<CRV> pPulldown;
+  std::unique_ptr<CRV> pPullup;
+  std::unique_ptr<CRV> pGndClamp;
+  std::unique_ptr<CRV> pPowerClamp;
+
+  bool Build(const MDL &mdl) {
+    if (!bBuilt) {
+      bBuilt = true;
+      const CRV *pZero = PWL_ZeroCurve();
+      pPulldown = PWL_Merge(mdl.pPulldown.get(), pZero);
+      pPullup = PWL_Merge(mdl.pPullup.get(), pZero);
+      pGndClamp = PWL_Merge(mdl.pGndClamp.get(), pZero);
+      pPowerClamp = PWL_Merge(mdl.pPowerClamp.get(), pZero);
+    }
+    return pPulldown && pPullup && pGndClamp && pPowerClamp;
+  }
+};
+
+// One corner's curves on the pin voltage; only the corner's column is filled. Their storage is
+// reused from corner to corner.
+struct CornerCurves {
+  CRV pulldown;
+  CRV pullup;
+  CRV gndClamp;
+  CRV powerClamp;
+  CRV clamps;
+  CRV low;
+  CRV high;
+};
+
+struct CheckBuffers {
+  TableCopies copies;
+  CornerCurves curves;
+};
+
+// The first row from uiFrom on whose first column and column iColumn are given.
+size_t NextUsable(const RNGP_LIST &rows, size_t uiFrom, int iColumn) {
+  for (size_t i = uiFrom; i < rows.size(); ++i) {
+    if (rows[i].Given(COL_FIRST) && rows[i].Given(iColumn)) return i;
+  }
+  return PWL_NO_ROW;
+}
+
+// The operating points of one side of a corner, each load solved once: the waveforms of a model
+// mostly share their fixture, and the same load, bit for bit, gives the same answer. The last
+// few loads are kept, so a model with many fixtures costs no more than solving each.
+class LoadSolutions {
+ public:
+  LoadSolutions(const CRV *pCurve, int iCorner) : pCurve_(pCurve), iCorner_(iCorner) {}
+
+  // XCHK_OperatingPoint's result and voltage for the load.
+  int Solve(double dV0, double dR, double &dV) {
+    const std::uint64_t uiV0 = std::bit_cast<std::uint64_t>(dV0);
+    const std::uint64_t uiR = std::bit_cast<std::uint64_t>(dR);
+    for (size_t i = 0; i < uiKept_; ++i) {
+      if (aSolved_[i].uiV0 == uiV0 && aSolved_[i].uiR == uiR) {
+        if (aSolved_[i].iResult) dV = aSolved_[i].dV;
+        return aSolved_[i].iResult;
+      }
+    }
+    Solved &solved = aSolved_[uiNext_];
+    uiNext_ = (uiNext_ + 1) % std::size(aSolved_);
+    if (uiKept_ < std::size(aSolved_)) uiKept_++;
+    double dI = 0.0;
+    solved = {uiV0, uiR, 0, 0.0};
+    solved.iResult = XCHK_OperatingPoint(pCurve_, dV0, dR, iCorner_, solved.dV, dI);
+    if (solved.iResult) dV = solved.dV;
+    return solved.iResult;
+  }
+
+ private:
+  struct Solved {
+    std::uint64_t uiV0 = 0;
+    std::uint64_t uiR = 0;
+    int iResult = 0;
+    double dV = 0.0;
+  };
+  const CRV *pCurve_;
+  int iCorner_;
+  Solved aSolved_[4];
+  size_t uiKept_ = 0;
+  size_t uiNext_ = 0;
+};
+
+int CheckEndpoints(const MDL &mdl, int iCorner, const WVFRM &wvfrm, LoadSolutions &low,
+                   LoadSolutions &high, bool bRising) {
+  // Without R_fixture the fixture is an open circuit.
+  double dR = wvfrm.pdRFixture ? *wvfrm.pdRFixture : kHuge;
+  double dVFixture = wvfrm.pdVFixture ? *wvfrm.pdVFixture : 0.0;
+  if (iCorner == CORNER_MIN && wvfrm.pdVFixtureMin) dVFixture = *wvfrm.pdVFixtureMin;
+  if (iCorner == CORNER_MAX && wvfrm.pdVFixtureMax) dVFixture = *wvfrm.pdVFixtureMax;
+
+  double dTime = 0.0, dFirst = 0.0, dLast = 0.0;
+  if (PWL_FirstPoint(wvfrm.points, 0, iCorner, dTime, dFirst) == PWL_NO_ROW) return 1;
+  PWL_LastPoint(wvfrm.points, iCorner, dTime, dLast);
+  double dLowEnd = bRising ? dFirst : dLast;
+  double dHighEnd = bRising ? dLast : dFirst;
+
+  double dVLow = 0.0, dVHigh = 0.0;
+  if (!low.Solve(dVFixture, dR, dVLow) || !high.Solve(dVFixture, dR, dVHigh)) return 1;
+  double dTolerance = kEndpointTolerance * std::fabs(dHighEnd - dLowEnd);
+  if (std::fabs(dVLow - dLowEnd) > dTolerance || std::fabs(dVHigh - dHighEnd) > dTolerance) {
+    RPT_Warning(
+        "Model '%s': %s AC %s Endpoints (%5.2fV, %5.2fV) not within \n"
+        "          %5.3fV (%g%%) of (%5.2fV, %5.2fV) on VI curves for %g Ohms to %gV",
+        mdl.szName.c_str(), PWL_CornerName(iCorner), bRising ? "Rising" : "Falling", dLowEnd,
+        dHighEnd, dTolerance, kEndpointPercent, dVLow, dVHigh, dR, dVFixture);
+    return 0;
+  }
+  return 1;
+}
+
+int CheckVmeas(const MDL &mdl, int iCorner, LoadSolutions &low, LoadSolutions &high) {
+  if (!mdl.pdVmeas || !mdl.pdRref || !mdl.pdVref) return 1;
+  double dVLow = 0.0, dVHigh = 0.0;
+  if (!low.Solve(*mdl.pdVref, *mdl.pdRref, dVLow) ||
+      !high.Solve(*mdl.pdVref, *mdl.pdRref, dVHigh)) {
+    return 1;
+  }
+  // The low side must reach Vmeas or below, the high side Vmeas or above.
+  if (dVLow > *mdl.pdVmeas || dVHigh < *mdl.pdVmeas) {
+    RPT_Warning(
+        "Model '%s': %s VI curves cannot drive through Vmeas=%gV\n"
+        "          given load Rref=%g Ohms to Vref=%gV",
+        mdl.szName.c_str(), PWL_CornerName(iCorner), *mdl.pdVmeas, *mdl.pdRref, *mdl.pdVref);
+    return 0;
+  }
+  return 1;
+}
+
+// The work of XCHK_CheckCorner, with the corner-free table copies and the corner's buffers kept
+// by the caller. A copy or merge that fails (memory) ends the corner without a message.
+int CheckCorner(const MDL &mdl, int iCorner, CheckBuffers &buffers) {
+  if (mdl.pPulldown && mdl.pPullup && PWL_TooFewPoints(mdl.pPulldown->rows, iCorner) &&
+      PWL_TooFewPoints(mdl.pPullup->rows, iCorner)) {
+    return 1;
+  }
+  double dPowerClampRail = 0.0, dPullupRail = 0.0, dGndClampRail = 0.0, dPulldownRail = 0.0;
+  PWL_ReferenceVoltages(mdl, iCorner, dPowerClampRail, dPullupRail, dGndClampRail, dPulldownRail);
+
+  // Copies, so the model's own tables stay as they were read.
+  TableCopies &copies = buffers.copies;
+  CornerCurves &curves = buffers.curves;
+  try {
+    if (!copies.Build(mdl)) return 0;
+    curves.pulldown.rows = copies.pPulldown->rows;
+    curves.pullup.rows = copies.pPullup->rows;
+    curves.gndClamp.rows = copies.pGndClamp->rows;
+    curves.powerClamp.rows = copies.pPowerClamp->rows;
+  } catch (const std::bad_alloc &) {
+    return 0;
+  }
+  OntoPin(curves.pulldown, MDL_IsEcl(mdl.eModelType), dPulldownRail);
+  OntoPin(curves.pullup, true, dPullupRail);
+  OntoPin(curves.powerClamp, true, dPowerClampRail);
+  OntoPin(curves.gndClamp, false, dGndClampRail);
+
+  // The low side is the buffer driving low with its clamps, the high side driving high.
+  if (!PWL_MergeCorner(&curves.powerClamp, &curves.gndClamp, iCorner, curves.clamps) ||
+      !PWL_MergeCorner(&curves.clamps, &curves.pulldown, iCorner, curves.low) ||
+      !PWL_MergeCorner(&curves.clamps, &curves.pullup, iCorner, curves.high)) {
+    return 0;
+  }
+
+  int iOk = 1;
+  LoadSolutions low(&curves.low, iCorner);
+  LoadSolutions high(&curves.high, iCorner);
+  for (const std::unique_ptr<WVFRM> &pWvfrm : mdl.rising) {
+    if (!CheckEndpoints(mdl, iCorner, *pWvfrm, low, high, true)) iOk = 0;
+  }
+  for (const std::unique_ptr<WVFRM> &pWvfrm : mdl.falling) {
+    if (!CheckEndpoints(mdl, iCorner, *pWvfrm, low, high, false)) iOk = 0;
+  }
+  if (!CheckVmeas(mdl, iCorner, low, high)) iOk = 0;
+  return iOk;
 }
 
 bool IsOpenSource(int eModelType) {
@@ -46,8 +232,9 @@ int XCHK_CheckModel(const MDL &mdl) {
   int iOk = 1;
   bool bHasWaveforms = !mdl.rising.empty() || !mdl.falling.empty();
   if (bHasWaveforms || (mdl.pdVmeas && mdl.pdRref && mdl.pdVref)) {
+    CheckBuffers buffers;
     for (int iCorner : {CORNER_TYP, CORNER_MIN, CORNER_MAX}) {
-      if (!XCHK_CheckCorner(mdl, iCorner)) iOk = 0;
+      if (!CheckCorner(mdl, iCorner, buffers)) iOk = 0;
     }
   }
   if (!XCHK_CheckClampCurrents(mdl)) iOk = 0;
@@ -56,41 +243,8 @@ int XCHK_CheckModel(const MDL &mdl) {
 }
 
 int XCHK_CheckCorner(const MDL &mdl, int iCorner) {
-  if (mdl.pPulldown && mdl.pPullup && PWL_TooFewPoints(mdl.pPulldown->rows, iCorner) &&
-      PWL_TooFewPoints(mdl.pPullup->rows, iCorner)) {
-    return 1;
-  }
-  double dPowerClampRail = 0.0, dPullupRail = 0.0, dGndClampRail = 0.0, dPulldownRail = 0.0;
-  PWL_ReferenceVoltages(mdl, iCorner, dPowerClampRail, dPullupRail, dGndClampRail, dPulldownRail);
-
-  // Copies, so the model's own tables stay as they were read.
-  const CRV *pZero = PWL_ZeroCurve();
-  std::unique_ptr<CRV> pPulldown = PWL_Merge(mdl.pPulldown.get(), pZero);
-  std::unique_ptr<CRV> pPullup = PWL_Merge(mdl.pPullup.get(), pZero);
-  std::unique_ptr<CRV> pGndClamp = PWL_Merge(mdl.pGndClamp.get(), pZero);
-  std::unique_ptr<CRV> pPowerClamp = PWL_Merge(mdl.pPowerClamp.get(), pZero);
-  if (!pPulldown || !pPullup || !pGndClamp || !pPowerClamp) return 0;
-
-  OntoPin(*pPulldown, MDL_IsEcl(mdl.eModelType), dPulldownRail);
-  OntoPin(*pPullup, true, dPullupRail);
-  OntoPin(*pPowerClamp, true, dPowerClampRail);
-  OntoPin(*pGndClamp, false, dGndClampRail);
-
-  std::unique_ptr<CRV> pClamps = PWL_Merge(pPowerClamp.get(), pGndClamp.get());
-  if (!pClamps) return 0;
-  std::unique_ptr<CRV> pLow = PWL_Merge(pClamps.get(), pPulldown.get());
-  std::unique_ptr<CRV> pHigh = PWL_Merge(pClamps.get(), pPullup.get());
-  if (!pLow || !pHigh) return 0;
-
-  int iOk = 1;
-  for (const std::unique_ptr<WVFRM> &pWvfrm : mdl.rising) {
-    if (!XCHK_CheckEndpoints(mdl, iCorner, *pWvfrm, pLow.get(), pHigh.get(), true)) iOk = 0;
-  }
-  for (const std::unique_ptr<WVFRM> &pWvfrm : mdl.falling) {
-    if (!XCHK_CheckEndpoints(mdl, iCorner, *pWvfrm, pLow.get(), pHigh.get(), false)) iOk = 0;
-  }
-  if (!XCHK_CheckVmeas(mdl, iCorner, pLow.get(), pHigh.get())) iOk = 0;
-  return iOk;
+  CheckBuffers buffers;
+  return CheckCorner(mdl, iCorner, buffers);
 }
 
 int XCHK_IntersectLines(double dA, double dB, double dC, double dD, double &dX, double &dY) {
@@ -102,12 +256,15 @@ int XCHK_IntersectLines(double dA, double dB, double dC, double dD, double &dX, 
 
 int XCHK_OperatingPoint(const CRV *pCurve, double dV0, double dR, int iCorner, double &dV,
                         double &dI) {
-  if (pCurve == nullptr) return 0;
+  if (pCurve == nullptr || iCorner < 0 || iCorner >= PWL_CORNER_COUNT) return 0;
   const RNGP_LIST &rows = pCurve->rows;
-  double dV1 = 0.0, dI1 = 0.0, dV2 = 0.0, dI2 = 0.0;
-  size_t uiP1 = PWL_FirstPoint(rows, 0, iCorner, dV1, dI1);
-  size_t uiP2 = PWL_NextPoint(rows, uiP1, iCorner, dV2, dI2);
-  if (uiP1 == PWL_NO_ROW || uiP2 == PWL_NO_ROW || dV2 < dV1) return 0;
+  const int iColumn = iCorner + 1;
+  size_t uiP1 = NextUsable(rows, 0, iColumn);
+  size_t uiP2 = uiP1 == PWL_NO_ROW ? PWL_NO_ROW : NextUsable(rows, uiP1 + 1, iColumn);
+  if (uiP2 == PWL_NO_ROW) return 0;
+  double dV1 = rows[uiP1].Value(COL_FIRST), dI1 = rows[uiP1].Value(iColumn);
+  double dV2 = rows[uiP2].Value(COL_FIRST), dI2 = rows[uiP2].Value(iColumn);
+  if (dV2 < dV1) return 0;
 
   double dG = dR < kTiny ? kHuge : 1.0 / dR;
   bool bFirstSegment = true;
@@ -116,8 +273,7 @@ int XCHK_OperatingPoint(const CRV *pCurve, double dV0, double dR, int iCorner, d
     double dIntercept = dI1 - dSlope * dV1;
     double dX = 0.0, dY = 0.0;
     if (!XCHK_IntersectLines(-dG, dG * dV0, dSlope, dIntercept, dX, dY)) return 0;
-    double dV3 = 0.0, dI3 = 0.0;
-    size_t uiP3 = PWL_NextPoint(rows, uiP2, iCorner, dV3, dI3);
+    size_t uiP3 = NextUsable(rows, uiP2 + 1, iColumn);
     // Left of the curve on the extended first segment, right of it on the extended last.
     if ((bFirstSegment && dX <= dV1) || (dV1 <= dX && dX <= dV2) || uiP3 == PWL_NO_ROW) {
       dV = dX;
@@ -128,58 +284,22 @@ int XCHK_OperatingPoint(const CRV *pCurve, double dV0, double dR, int iCorner, d
     dV1 = dV2;
     dI1 = dI2;
     uiP2 = uiP3;
-    dV2 = dV3;
-    dI2 = dI3;
+    dV2 = rows[uiP3].Value(COL_FIRST);
+    dI2 = rows[uiP3].Value(iColumn);
   }
 }
 
 int XCHK_CheckEndpoints(const MDL &mdl, int iCorner, const WVFRM &wvfrm, const CRV *pLow,
                         const CRV *pHigh, bool bRising) {
-  // Without R_fixture the fixture is an open circuit.
-  double dR = wvfrm.pdRFixture ? *wvfrm.pdRFixture : kHuge;
-  double dVFixture = wvfrm.pdVFixture ? *wvfrm.pdVFixture : 0.0;
-  if (iCorner == CORNER_MIN && wvfrm.pdVFixtureMin) dVFixture = *wvfrm.pdVFixtureMin;
-  if (iCorner == CORNER_MAX && wvfrm.pdVFixtureMax) dVFixture = *wvfrm.pdVFixtureMax;
-
-  double dTime = 0.0, dFirst = 0.0, dLast = 0.0;
-  if (PWL_FirstPoint(wvfrm.points, 0, iCorner, dTime, dFirst) == PWL_NO_ROW) return 1;
-  PWL_LastPoint(wvfrm.points, iCorner, dTime, dLast);
-  double dLowEnd = bRising ? dFirst : dLast;
-  double dHighEnd = bRising ? dLast : dFirst;
-
-  double dVLow = 0.0, dVHigh = 0.0, dI = 0.0;
-  if (!XCHK_OperatingPoint(pLow, dVFixture, dR, iCorner, dVLow, dI) ||
-      !XCHK_OperatingPoint(pHigh, dVFixture, dR, iCorner, dVHigh, dI)) {
-    return 1;
-  }
-  double dTolerance = kEndpointTolerance * std::fabs(dHighEnd - dLowEnd);
-  if (std::fabs(dVLow - dLowEnd) > dTolerance || std::fabs(dVHigh - dHighEnd) > dTolerance) {
-    RPT_Warning(
-        "Model '%s': %s AC %s Endpoints (%5.2fV, %5.2fV) not within \n"
-        "          %5.3fV (%g%%) of (%5.2fV, %5.2fV) on VI curves for %g Ohms to %gV",
-        mdl.szName.c_str(), PWL_CornerName(iCorner), bRising ? "Rising" : "Falling", dLowEnd,
-        dHighEnd, dTolerance, kEndpointPercent, dVLow, dVHigh, dR, dVFixture);
-    return 0;
-  }
-  return 1;
+  LoadSolutions low(pLow, iCorner);
+  LoadSolutions high(pHigh, iCorner);
+  return CheckEndpoints(mdl, iCorner, wvfrm, low, high, bRising);
 }
 
 int XCHK_CheckVmeas(const MDL &mdl, int iCorner, const CRV *pLow, const CRV *pHigh) {
-  if (!mdl.pdVmeas || !mdl.pdRref || !mdl.pdVref) return 1;
-  double dVLow = 0.0, dVHigh = 0.0, dI = 0.0;
-  if (!XCHK_OperatingPoint(pLow, *mdl.pdVref, *mdl.pdRref, iCorner, dVLow, dI) ||
-      !XCHK_OperatingPoint(pHigh, *mdl.pdVref, *mdl.pdRref, iCorner, dVHigh, dI)) {
-    return 1;
-  }
-  // The low side must reach Vmeas or below, the high side Vmeas or above.
-  if (dVLow > *mdl.pdVmeas || dVHigh < *mdl.pdVmeas) {
-    RPT_Warning(
-        "Model '%s': %s VI curves cannot drive through Vmeas=%gV\n"
-        "          given load Rref=%g Ohms to Vref=%gV",
-        mdl.szName.c_str(), PWL_CornerName(iCorner), *mdl.pdVmeas, *mdl.pdRref, *mdl.pdVref);
-    return 0;
-  }
-  return 1;
+  LoadSolutions low(pLow, iCorner);
+  LoadSolutions high(pHigh, iCorner);
+  return CheckVmeas(mdl, iCorner, low, high);
 }
 
 int XCHK_CheckClampCurrents(const MDL &mdl) {

@@ -196,6 +196,33 @@ CRV RandomTable(std::mt19937 &gen, int iShape) {
   return crv;
 }
 
+// Longer tables whose voltages sit near a coarse grid, closer together than the merge tolerance
+// or just beyond it, so that merged voltages step back and a curve is asked again for a segment
+// it has passed; zigzags and swings growing about zero send the abscissas back a long way.
+CRV RandomLongTable(std::mt19937 &gen, int iShape) {
+  std::uniform_int_distribution<int> count(0, 60);
+  std::uniform_int_distribution<int> grid(-12, 12);
+  std::uniform_int_distribution<int> pick(0, 6);
+  std::uniform_real_distribution<double> current(-2.0, 2.0);
+  std::uniform_int_distribution<int> odd(0, 19);
+  const double adJitter[] = {0.0, 4e-6, -4e-6, 9e-6, -9e-6, 1.1e-5, -1.1e-5};
+  int n = count(gen);
+  std::vector<double> volts;
+  for (int i = 0; i < n; ++i) {
+    double v = iShape == 3 ? (i % 2 == 0 ? 1 : -1) * i * 0.125 : grid(gen) * 0.25;
+    volts.push_back(v + adJitter[pick(gen)]);
+  }
+  if (iShape == 0) std::sort(volts.begin(), volts.end());
+  if (iShape == 1) std::sort(volts.rbegin(), volts.rend());
+  CRV crv;
+  for (double v : volts) {
+    auto column = [&](double x) { return odd(gen) == 0 ? kNA : odd(gen) == 1 ? kAbsent : x; };
+    crv.rows.push_back(
+        MakeRow({column(v), column(current(gen)), column(current(gen)), column(current(gen))}));
+  }
+  return crv;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 TEST(PwlCornerName, NamesAndUnknown) {
@@ -481,6 +508,40 @@ TEST(PwlMerge, AgreesBitForBitWithTheDescribedProcedureAndRestoresItsInputs) {
     ASSERT_TRUE(SameRows(a.rows, aBefore.rows));
     ASSERT_TRUE(SameRows(b.rows, bBefore.rows));
   }
+}
+
+TEST(PwlMerge, AgreesWithTheDescribedProcedureWhenMergedVoltagesStepBack) {
+  std::mt19937 gen(4242);
+  CRV corner;  // reused throughout: nothing of an earlier merge may show in a later one
+  for (int i = 0; i < 2000; ++i) {
+    CRV a = RandomLongTable(gen, i % 4);
+    CRV b = RandomLongTable(gen, (i / 4) % 4);
+    const RNGP_LIST expected = RefMerge(a.rows, b.rows);
+    std::unique_ptr<CRV> merged = PWL_Merge(&a, &b);
+    ASSERT_NE(merged, nullptr);
+    ASSERT_TRUE(SameRows(merged->rows, expected)) << "pair " << i;
+    // One corner: the same rows, that corner's column alone.
+    for (int c : {CORNER_TYP, CORNER_MIN, CORNER_MAX}) {
+      RNGP_LIST oneCorner = expected;
+      for (RNGP &row : oneCorner) {
+        for (int other : {CORNER_TYP, CORNER_MIN, CORNER_MAX}) {
+          if (other != c) row.Set(other + 1, 0.0, VAL_ABSENT);
+        }
+      }
+      ASSERT_EQ(PWL_MergeCorner(&a, &b, c, corner), 1);
+      ASSERT_TRUE(SameRows(corner.rows, oneCorner)) << "pair " << i << " corner " << c;
+    }
+  }
+}
+
+TEST(PwlMergeCorner, NullInputsAndUnknownCorner) {
+  CRV result = Same({{7, 7}});
+  ASSERT_EQ(PWL_MergeCorner(nullptr, PWL_ZeroCurve(), CORNER_MAX, result), 1);
+  EXPECT_TRUE(
+      SameRows(result.rows, Curve({{0, kAbsent, kAbsent, 0}, {1, kAbsent, kAbsent, 0}}).rows));
+  ASSERT_EQ(PWL_MergeCorner(nullptr, nullptr, CORNER_TYP, result), 1);
+  EXPECT_TRUE(result.rows.empty());
+  EXPECT_EQ(PWL_MergeCorner(PWL_ZeroCurve(), nullptr, 3, result), 0);
 }
 
 TEST(PwlZeroCurve, SharedTwoRowsOfNoCurrent) {

@@ -181,6 +181,34 @@ TEST(XchkCheckModel, FixtureVoltagePerCornerAndOneRowWaveform) {
             "          0.000V (2%) of (-0.00V,  2.75V) on VI curves for 50 Ohms to 0V\n");
 }
 
+TEST(XchkCheckModel, EachWaveformAgainstItsOwnFixture) {
+  // Into R to V0 the 10-ohm driver sits at 10 V0 / (R + 10) low and (3.3 R + 10 V0) / (R + 10)
+  // high. Every rising waveform below ends where its own fixture puts it, so only a waveform
+  // checked against another one's fixture would be reported; fixtures come back after five
+  // others, and differ in R alone or in V alone. The falling waveform misses its high end.
+  struct Fixture {
+    double dR;  // 0: no R_fixture, an open circuit
+    double dV;
+  };
+  const Fixture fixtures[] = {{50, 0},   {50, 3.3}, {25, 0}, {100, 1},
+                              {25, 3.3}, {0, 0},    {50, 0}, {50, 3.3}};
+  std::unique_ptr<MDL> mdl = Driver("drv");
+  for (const Fixture &f : fixtures) {
+    double dR = f.dR == 0 ? 1e32 : f.dR;
+    double dLow = 10 * f.dV / (dR + 10);
+    double dHigh = (3.3 * dR + 10 * f.dV) / (dR + 10);
+    mdl->rising.push_back(Waveform({{0, dLow, kNA, kNA}, {1e-9, dHigh, kNA, kNA}}));
+    if (f.dR != 0) mdl->rising.back()->pdRFixture = f.dR;
+    mdl->rising.back()->pdVFixture = f.dV;
+  }
+  mdl->falling.push_back(Waveform({{0, 3.3, kNA, kNA}, {1e-9, 0, kNA, kNA}}));
+  mdl->falling.back()->pdRFixture = 50;
+  mdl->falling.back()->pdVFixture = 0;
+  EXPECT_EQ(CaptureFindings([&] { XCHK_CheckModel(*mdl); }),
+            "WARNING - Model 'drv': TYP AC Falling Endpoints ( 0.00V,  3.30V) not within \n"
+            "          0.066V (2%) of (-0.00V,  2.75V) on VI curves for 50 Ohms to 0V\n");
+}
+
 TEST(XchkCheckModel, CornerSkippedOnlyWhenBothDriverTablesLackIt) {
   struct Case {
     bool bPullupMaxNA;
