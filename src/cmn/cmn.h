@@ -105,17 +105,30 @@ void CMN_TrimRight(char *szText);
 // ---------------------------------------------------------------------------------------------
 // Fields, numbers and values
 
-// A text split into fields: up to iCapacity of them are kept (owned copies), all are counted.
+// A text split into fields: up to iCapacity of them are kept, all are counted. The kept fields
+// are copied one after another, each with its terminator, into storage inside the record, so a
+// split of a line of the usual length allocates nothing; longer texts and more slots than the
+// record holds spill to the heap.
 struct FIELDS {
   int iCapacity = 0;
   int iStored = 0;
   int iTotal = 0;
-  std::vector<std::string> items;  // the iStored stored fields
 
   // The stored field at index, or nullptr past the stored ones.
   const char *Item(int index) const {
-    return index >= 0 && index < iStored ? items[static_cast<size_t>(index)].c_str() : nullptr;
+    return index >= 0 && index < iStored ? Text() + Starts()[index] : nullptr;
   }
+  // Copies of the stored fields, in order.
+  std::vector<std::string> Items() const;
+
+  static constexpr size_t kInlineText = 128;
+  static constexpr size_t kInlineItems = 8;
+  char acText[kInlineText];          // the stored fields, terminated
+  std::vector<char> heapText;        // instead of acText when that is too small
+  unsigned auiStart[kInlineItems];   // where each stored field starts in the text
+  std::vector<unsigned> heapStarts;  // instead of auiStart for more slots
+  const char *Text() const { return heapText.empty() ? acText : heapText.data(); }
+  const unsigned *Starts() const { return heapStarts.empty() ? auiStart : heapStarts.data(); }
 };
 
 // Splits at blanks (space, tab), and also at the separator, which forms a field of its own.

@@ -63,15 +63,17 @@ bool ReadDecimal(const char *p, size_t uiLength, double &dOut) {
   return result.ec == std::errc() && result.ptr == pEnd;
 }
 
+// A separator of '\0' matches only the end, which ends a token anyway.
+bool EndsToken(char c, char cSeparator) {
+  return c == '\0' || c == ' ' || c == '\t' || c == cSeparator;
+}
+
 }  // namespace
 
 size_t CMN_TokenLength(const char *szText, char cSeparator) {
   RPT_ASSERT(szText != nullptr);
   size_t n = 0;
-  while (szText[n] != '\0' && szText[n] != ' ' && szText[n] != '\t' &&
-         (cSeparator == '\0' || szText[n] != cSeparator)) {
-    ++n;
-  }
+  while (!EndsToken(szText[n], cSeparator)) ++n;
   return n;
 }
 
@@ -81,23 +83,49 @@ int CMN_SplitFields(const char *szText, int iCapacity, FIELDS &fields) {
 
 int CMN_SplitFieldsSep(const char *szText, int iCapacity, char cSeparator, FIELDS &fields) {
   RPT_ASSERT(szText != nullptr && iCapacity >= 0);
-  fields = FIELDS();
   fields.iCapacity = iCapacity;
+  fields.iStored = 0;
+  fields.iTotal = 0;
+  // The stored fields and their terminators take at most the text's length plus one a slot.
+  const size_t uiSlots = static_cast<size_t>(iCapacity);
+  const size_t uiNeed = strnlen(szText, FIELDS::kInlineText) + uiSlots + 1;
+  char *pcText = fields.acText;
+  fields.heapText.clear();
+  if (uiNeed > FIELDS::kInlineText && iCapacity > 0) {
+    fields.heapText.resize(std::strlen(szText) + uiSlots + 1);
+    pcText = fields.heapText.data();
+  }
+  unsigned *puiStart = fields.auiStart;
+  fields.heapStarts.clear();
+  if (uiSlots > FIELDS::kInlineItems) {
+    fields.heapStarts.resize(uiSlots);
+    puiStart = fields.heapStarts.data();
+  }
+  unsigned uiUsed = 0;
   int iTotal = 0;
   while (true) {
     CMN_SkipBlanks(szText);
     if (*szText == '\0') break;
-    size_t uiLength = CMN_TokenLength(szText, cSeparator);
+    size_t uiLength = 0;
+    while (!EndsToken(szText[uiLength], cSeparator)) ++uiLength;
     if (uiLength == 0) uiLength = 1;  // the separator is a field of its own
     if (fields.iStored < iCapacity) {
-      fields.items.emplace_back(szText, uiLength);
-      fields.iStored++;
+      puiStart[fields.iStored++] = uiUsed;
+      std::memcpy(pcText + uiUsed, szText, uiLength);
+      uiUsed += static_cast<unsigned>(uiLength);
+      pcText[uiUsed++] = '\0';
     }
     szText += uiLength;
     iTotal++;
   }
   fields.iTotal = iTotal;
   return 1;
+}
+
+std::vector<std::string> FIELDS::Items() const {
+  std::vector<std::string> items;
+  for (int i = 0; i < iStored; ++i) items.emplace_back(Item(i));
+  return items;
 }
 
 int CMN_ScaleFactor(const char *szText, double &dFactor) {

@@ -92,15 +92,39 @@ TEST(SplitFields, CountsBeyondCapacityAndSeparators) {
       {"1.0/2.0n", 3, '/', 3, {"1.0", "/", "2.0n"}},
       {"==", 3, '=', 2, {"=", "="}},
       {"a b c", 0, '\0', 3, {}},
+      // more slots, and longer texts, than the record holds inline
+      {"1 2 3 4 5 6 7 8 9 10 11",
+       10,
+       '\0',
+       11,
+       {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
+      {"x=y", 12, '=', 3, {"x", "=", "y"}},
   };
   for (const Case &c : cases) {
     FIELDS fields;
     ASSERT_EQ(CMN_SplitFieldsSep(c.szText, c.iCapacity, c.cSeparator, fields), 1);
     EXPECT_EQ(fields.iTotal, c.iTotal) << c.szText;
     EXPECT_EQ(fields.iStored, static_cast<int>(c.items.size())) << c.szText;
-    EXPECT_EQ(fields.items, c.items) << c.szText;
+    EXPECT_EQ(fields.Items(), c.items) << c.szText;
     EXPECT_EQ(fields.Item(fields.iStored), nullptr);
   }
+}
+
+TEST(SplitFields, LongTextsAndReusedRecords) {
+  const std::string szLong = std::string(150, 'a') + "=" + std::string(100, 'b') + " c";
+  FIELDS fields;
+  ASSERT_EQ(CMN_SplitFieldsSep(szLong.c_str(), 3, '=', fields), 1);
+  EXPECT_EQ(fields.iTotal, 4);
+  EXPECT_EQ(fields.Items(),
+            (std::vector<std::string>{std::string(150, 'a'), "=", std::string(100, 'b')}));
+  // The same record split again, now short: nothing of the long split may show through.
+  ASSERT_EQ(CMN_SplitFieldsSep("p q", 3, '\0', fields), 1);
+  EXPECT_EQ(fields.iTotal, 2);
+  EXPECT_EQ(fields.Items(), (std::vector<std::string>{"p", "q"}));
+  EXPECT_EQ(fields.Item(2), nullptr);
+  ASSERT_EQ(CMN_SplitFieldsSep(szLong.c_str(), 0, '=', fields), 1);
+  EXPECT_EQ(fields.iTotal, 4);
+  EXPECT_EQ(fields.Item(0), nullptr);
 }
 
 TEST(ColumnValue, FindingsAndStates) {
