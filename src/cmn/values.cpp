@@ -2,6 +2,7 @@
 //
 // The number syntax and its findings are shared by every table and sub-parameter of the checker.
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -26,33 +27,86 @@ constexpr const char *kReservedWords[] = {"GND", "NC", "POWER", "NA"};
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+// The decimal number at the start of a text, as far as the exact conversion needs it: its digits
+// as an integer and the power of ten that scales them.
+struct DecimalScan {
+  bool bNegative = false;
+  uint64_t ulDigits = 0;
+  int iExponent = 0;
+  bool bInexact = false;  // more digits than 64 bits hold, or an exponent beyond any double
+};
+
+constexpr size_t kMaxDigits = 19;       // 10^19 - 1 fits in 64 bits
+constexpr int kExponentCeiling = 1000;  // past every double's range either way
+
 // Length of the decimal number at the start of the text (0 when there is none): optional sign,
 // digits with an optional point and at least one digit, an optional exponent of e, E, d or D with
-// an optional sign and at least one digit.
-size_t NumberLength(const char *p) {
-  size_t i = 0;
-  if (p[i] == '+' || p[i] == '-') ++i;
-  size_t uiDigits = 0;
-  while (IsDigit(p[i])) ++i, ++uiDigits;
-  if (p[i] == '.') {
-    ++i;
-    while (IsDigit(p[i])) ++i, ++uiDigits;
+// an optional sign and at least one digit. Fills scan on the way.
+size_t ScanDecimal(const char *p, DecimalScan &scan) {
+  const char *q = p;
+  if (*q == '+' || *q == '-') scan.bNegative = *q++ == '-';
+  // Past nineteen digits the integer wraps; the count says so and the value is not used.
+  uint64_t ulDigits = 0;
+  const char *pStart = q;
+  while (IsDigit(*q)) ulDigits = ulDigits * 10 + static_cast<unsigned>(*q++ - '0');
+  size_t uiDigits = static_cast<size_t>(q - pStart);
+  size_t uiFraction = 0;
+  if (*q == '.') {
+    pStart = ++q;
+    while (IsDigit(*q)) ulDigits = ulDigits * 10 + static_cast<unsigned>(*q++ - '0');
+    uiFraction = static_cast<size_t>(q - pStart);
+    uiDigits += uiFraction;
   }
   if (uiDigits == 0) return 0;
-  if (p[i] == 'e' || p[i] == 'E' || p[i] == 'd' || p[i] == 'D') {
-    size_t j = i + 1;
-    if (p[j] == '+' || p[j] == '-') ++j;
-    if (IsDigit(p[j])) {
-      while (IsDigit(p[j])) ++j;
-      i = j;
+  scan.ulDigits = ulDigits;
+  scan.bInexact = uiDigits > kMaxDigits;
+  scan.iExponent = -static_cast<int>(uiFraction < kExponentCeiling ? uiFraction : kExponentCeiling);
+  if (*q == 'e' || *q == 'E' || *q == 'd' || *q == 'D') {
+    const char *r = q + 1;
+    bool bNegative = false;
+    if (*r == '+' || *r == '-') bNegative = *r++ == '-';
+    if (IsDigit(*r)) {
+      int iValue = 0;
+      for (; IsDigit(*r); ++r) {
+        if (iValue < kExponentCeiling) iValue = iValue * 10 + (*r - '0');
+      }
+      if (iValue >= kExponentCeiling) scan.bInexact = true;
+      scan.iExponent += bNegative ? -iValue : iValue;
+      q = r;
     }
   }
-  return i;
+  return static_cast<size_t>(q - p);
 }
 
-// Tables are mostly numbers, so the common forms are converted without a copy: the same correctly
-// rounded double as strtod gives. False for what from_chars does not take (a "d" exponent, a
-// result out of range), which the caller hands to strtod.
+// The exact powers of ten a double holds.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kMaxExactPower = static_cast<int>(std::size(kPowersOfTen)) - 1;
+
+// Digits of at most 53 bits and a power of ten that is itself exact: one multiply or divide of
+// two exact doubles, which rounds correctly, so the result is strtod's. False otherwise.
+bool ReadExact(const DecimalScan &scan, double &dOut) {
+  if (scan.bInexact) return false;
+  double dNumber = 0.0;
+  if (scan.ulDigits != 0) {
+    if (scan.ulDigits > (uint64_t{1} << 53)) return false;
+    if (scan.iExponent < -kMaxExactPower || scan.iExponent > kMaxExactPower) return false;
+    dNumber = static_cast<double>(scan.ulDigits);
+    if (scan.iExponent < 0) {
+      dNumber = dNumber / kPowersOfTen[-scan.iExponent];
+    } else {
+      dNumber = dNumber * kPowersOfTen[scan.iExponent];
+    }
+  }
+  dOut = scan.bNegative ? -dNumber : dNumber;
+  return true;
+}
+
+// What the exact path leaves (long mantissas, large exponents) is converted without a copy where
+// from_chars takes it: the same correctly rounded double as strtod gives. False for what
+// from_chars does not take (a "d" exponent, a result out of range), which the caller hands to
+// strtod.
 bool ReadDecimal(const char *p, size_t uiLength, double &dOut) {
   const char *pEnd = p + uiLength;
   if (*p == '+') ++p;  // from_chars takes no plus sign
@@ -145,11 +199,12 @@ int CMN_ParseNumber(const char *szText, double &dValue) {
   RPT_ASSERT(szText != nullptr);
   const char *p = szText;
   CMN_SkipBlanks(p);
-  size_t uiLength = NumberLength(p);
+  DecimalScan scan;
+  size_t uiLength = ScanDecimal(p, scan);
   if (uiLength == 0) return 0;
 
   double dNumber = 0.0;
-  if (!ReadDecimal(p, uiLength, dNumber)) {
+  if (!ReadExact(scan, dNumber) && !ReadDecimal(p, uiLength, dNumber)) {
     // strtod knows no "d" exponent; hand it a copy with the letter turned into "e".
     std::string szNumber(p, uiLength);
     for (char &c : szNumber) {
@@ -176,7 +231,8 @@ int CMN_GetValue(const char *szText, double &dValue) { return CMN_ParseNumber(sz
 
 int CMN_GetValueOrNA(const char *szText, double &dValue, int &iIsNA) {
   RPT_ASSERT(szText != nullptr);
-  if (CMN_StrEqualNoCase(szText, "NA")) {
+  if ((szText[0] == 'N' || szText[0] == 'n') && (szText[1] == 'A' || szText[1] == 'a') &&
+      szText[2] == '\0') {
     dValue = 0.0;
     iIsNA = 1;
     return 1;
