@@ -6,7 +6,10 @@
 // and, later in the run, package files, where only header and package-model keywords count.
 #include "parse/parse.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <string_view>
 
 #include "cmpnt/cmpnt.h"
 #include "hdr/hdr.h"
@@ -45,6 +48,22 @@ constexpr PARSE_SECTION_HOOKS kModuleHooks[] = {
 static_assert(std::size(kModuleHooks) == GROUP_END + 1, "one hook set per keyword group");
 PARSE_SECTION_HOOKS gHooks[GROUP_END + 1] = {kModuleHooks[0], kModuleHooks[1], kModuleHooks[2],
                                              kModuleHooks[3], kModuleHooks[4], kModuleHooks[5]};
+
+// The table's names in byte order, each with its entry, so a keyword line costs a binary search
+// instead of a walk over the table. Equal names keep the order of their entries, so the first
+// equal entry is still the one found. The sentinel is left out: it never matches.
+struct IndexEntry {
+  std::string_view szName;
+  size_t uiEntry;
+};
+constexpr auto kKeywordIndex = [] {
+  std::array<IndexEntry, std::size(kKeywords) - 1> index{};
+  for (size_t i = 0; i < index.size(); ++i) index[i] = {kKeywords[i].szName, i};
+  std::sort(index.begin(), index.end(), [](const IndexEntry &a, const IndexEntry &b) {
+    return a.szName < b.szName || (a.szName == b.szName && a.uiEntry < b.uiEntry);
+  });
+  return index;
+}();
 
 void Reset() { gState = ScanState(); }
 
@@ -188,17 +207,24 @@ int PARSE_LookupKeyword(const char *szText, int iPrevious, int &iOutId) {
   char szName[kMaxKeywordName + 1];
   std::memcpy(szName, szText + 1, uiLength);
   szName[uiLength] = '\0';
-  for (char *p = szName; *p != '\0'; ++p) {
-    if (*p == ' ') *p = '_';
+  // The table's names are upper case, so comparing without regard to case is comparing the name
+  // in upper case exactly.
+  char szUpper[kMaxKeywordName + 1];
+  for (size_t i = 0; i < uiLength; ++i) {
+    if (szName[i] == ' ') szName[i] = '_';
+    char c = szName[i];
+    szUpper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
   }
-  for (size_t i = 0; i + 1 < std::size(kKeywords); ++i) {
-    if (CMN_StrEqualNoCase(kKeywords[i].szName, szName)) {
-      iOutId = kKeywords[i].eId;
-      if (iOutId == MANUFACTURER && iPrevious >= DEFINE_PACKAGE_MODEL && iPrevious <= DESCRIPTION) {
-        iOutId = PKG_MANUFACTURER;
-      }
-      return 1;
+  const std::string_view szKey(szUpper, uiLength);
+  auto it = std::lower_bound(
+      kKeywordIndex.begin(), kKeywordIndex.end(), szKey,
+      [](const IndexEntry &entry, std::string_view szText) { return entry.szName < szText; });
+  if (it != kKeywordIndex.end() && it->szName == szKey) {
+    iOutId = kKeywords[it->uiEntry].eId;
+    if (iOutId == MANUFACTURER && iPrevious >= DEFINE_PACKAGE_MODEL && iPrevious <= DESCRIPTION) {
+      iOutId = PKG_MANUFACTURER;
     }
+    return 1;
   }
   RPT_ErrorAtLine("Invalid Keyword. %s", szName);
   iOutId = NOT_KEY;
