@@ -8,9 +8,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "report/report.h"
@@ -167,3 +170,96 @@ void CMN_CheckKeywordAlone(const char *szText, const char *szWord, const char *s
 // Reserved words: GND, NC, POWER, NA, in any case.
 int CMN_NotReserved(const char *szText);
 void CMN_CheckReservedWord(const char *szText);
+
+// ---------------------------------------------------------------------------------------------
+// Name maps
+
+// A hash of a name, for the name maps: every byte counts, so names compare exactly.
+inline uint32_t CMN_HashName(std::string_view szName) {
+  uint64_t ulHash = 14695981039346656037ull;
+  for (char c : szName) ulHash = (ulHash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return static_cast<uint32_t>(ulHash ^ (ulHash >> 32));
+}
+
+// A map from names (compared exactly, byte for byte, as the checks compare names) to values, for
+// the indexes and counts kept beside the lists. The slots are one block searched by linear
+// probing, and the names are copied one after another into one text, so an entry costs no
+// allocation of its own and a look-up builds no string.
+template <typename V>
+struct CMN_NAMEMAP {
+  struct Slot {
+    size_t uiOffset = kEmpty;  // of the name in szNames
+    uint32_t uiLength = 0;
+    uint32_t uiHash = 0;
+    V value{};
+  };
+  static constexpr size_t kEmpty = static_cast<size_t>(-1);
+
+  std::vector<Slot> slots;  // a power of two of them, at most half in use
+  std::string szNames;
+  size_t uiCount = 0;
+
+  size_t Size() const { return uiCount; }
+
+  // The value of the name, or nullptr when the name is not in the map.
+  V *Find(std::string_view szName) {
+    if (uiCount == 0) return nullptr;
+    Slot &slot = slots[Probe(szName, CMN_HashName(szName))];
+    return slot.uiOffset == kEmpty ? nullptr : &slot.value;
+  }
+  const V *Find(std::string_view szName) const {
+    return const_cast<CMN_NAMEMAP *>(this)->Find(szName);
+  }
+
+  // The value of the name, made as V() when the name is new (then *pbInserted is set).
+  V &Get(std::string_view szName, bool *pbInserted = nullptr) {
+    if (pbInserted != nullptr) *pbInserted = false;
+    if ((uiCount + 1) * 2 > slots.size()) Grow(slots.empty() ? 16 : slots.size() * 2);
+    const uint32_t uiHash = CMN_HashName(szName);
+    Slot &slot = slots[Probe(szName, uiHash)];
+    if (slot.uiOffset == kEmpty) {
+      slot.uiOffset = szNames.size();
+      slot.uiLength = static_cast<uint32_t>(szName.size());
+      slot.uiHash = uiHash;
+      szNames.append(szName);
+      uiCount++;
+      if (pbInserted != nullptr) *pbInserted = true;
+    }
+    return slot.value;
+  }
+
+  // Room for uiNames names without growing.
+  void Reserve(size_t uiNames) {
+    size_t uiSlots = 16;
+    while (uiSlots < uiNames * 2) uiSlots *= 2;
+    if (uiSlots > slots.size()) Grow(uiSlots);
+  }
+
+  void Clear() { *this = CMN_NAMEMAP(); }
+
+ private:
+  // The slot of the name, or the empty slot where it would go.
+  size_t Probe(std::string_view szName, uint32_t uiHash) const {
+    const size_t uiMask = slots.size() - 1;
+    for (size_t i = uiHash & uiMask;; i = (i + 1) & uiMask) {
+      const Slot &slot = slots[i];
+      if (slot.uiOffset == kEmpty) return i;
+      if (slot.uiHash == uiHash && slot.uiLength == szName.size() &&
+          std::memcmp(szNames.data() + slot.uiOffset, szName.data(), szName.size()) == 0) {
+        return i;
+      }
+    }
+  }
+
+  void Grow(size_t uiSlots) {
+    std::vector<Slot> old(uiSlots);
+    old.swap(slots);
+    const size_t uiMask = slots.size() - 1;
+    for (Slot &slot : old) {
+      if (slot.uiOffset == kEmpty) continue;
+      size_t i = slot.uiHash & uiMask;
+      while (slots[i].uiOffset != kEmpty) i = (i + 1) & uiMask;
+      slots[i] = std::move(slot);
+    }
+  }
+};

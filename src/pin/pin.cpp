@@ -3,8 +3,6 @@
 #include "pin/pin.h"
 
 #include <iterator>
-#include <string_view>
-#include <unordered_set>
 
 #include "cmpnt/cmpnt.h"
 #include "ibis/ibis.h"
@@ -85,7 +83,7 @@ PIN PIN_ParseRow(const char *szText, int iHeaderColumns, const PINCOLUMNS &colum
 }
 
 void PIN_Append(PIN_LIST &pins, PIN_NAME_COUNTS &counts, PIN pin) {
-  unsigned &uiEarlier = counts[pin.szPin];
+  unsigned &uiEarlier = counts.Get(pin.szPin);
   for (unsigned i = 0; i < uiEarlier; ++i)
     RPT_ErrorAtLine("Duplicate Pin '%s'.", pin.szPin.c_str());
   uiEarlier++;
@@ -102,15 +100,15 @@ void PIN_CheckAll(const PIN_LIST &pins, const std::vector<PINMPG> &mappings,
   }
 
   // Model names compared exactly, as MDL_Find compares them, through one set per component.
-  std::unordered_set<std::string_view> modelNames;
+  CMN_NAMEMAP<bool> modelNames;
   MDL *pModels = nullptr;
   if (IBIS_GetModels(pIbis, pModels)) {
-    for (const MDL *p = pModels; p != nullptr; p = p->pNext.get()) modelNames.insert(p->szName);
+    for (const MDL *p = pModels; p != nullptr; p = p->pNext.get()) modelNames.Get(p->szName);
   }
   const PINMPG_INDEX mapped = PINMPG_BuildIndex(mappings);
 
   for (const PIN &pin : pins) {
-    if (NeedsModel(pin.szModelName) && modelNames.count(pin.szModelName) == 0) {
+    if (NeedsModel(pin.szModelName) && modelNames.Find(pin.szModelName) == nullptr) {
       RPT_Error("Component '%s': Model '%s' for Pin '%s' not defined.", szComponent,
                 pin.szModelName.c_str(), pin.szPin.c_str());
     }
@@ -140,18 +138,22 @@ void PIN_CheckAll(const PIN_LIST &pins, const std::vector<PINMPG> &mappings,
 
 PIN_INDEX PIN_BuildIndex(const PIN_LIST &pins) {
   PIN_INDEX index;
-  index.firstByName.reserve(pins.size());
-  for (const PIN &pin : pins) index.firstByName.emplace(pin.szPin, &pin);  // keeps the first
+  index.firstByName.Reserve(pins.size());
+  for (const PIN &pin : pins) {
+    bool bNew = false;
+    const PIN *&pFirst = index.firstByName.Get(pin.szPin, &bNew);
+    if (bNew) pFirst = &pin;
+  }
   return index;
 }
 
 int PIN_Exists(const PIN_INDEX &index, const char *szPin) {
   RPT_ASSERT(szPin != nullptr);
-  return index.firstByName.count(szPin) != 0;
+  return index.firstByName.Find(szPin) != nullptr;
 }
 
 int PIN_IsSupply(const PIN_INDEX &index, const char *szPin) {
   RPT_ASSERT(szPin != nullptr);
-  auto it = index.firstByName.find(szPin);
-  return it != index.firstByName.end() && IsSupplyModel(it->second->szModelName);
+  const PIN *const *ppPin = index.firstByName.Find(szPin);
+  return ppPin != nullptr && IsSupplyModel((*ppPin)->szModelName);
 }

@@ -2,8 +2,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "cmn/cmn.h"
@@ -29,7 +27,7 @@ using PIN_LIST = std::vector<PIN>;
 
 // How many pins of each (stored) name a list holds; kept beside the list while it is built, so
 // that a duplicate is found without walking the list.
-using PIN_NAME_COUNTS = std::unordered_map<std::string, unsigned>;
+using PIN_NAME_COUNTS = CMN_NAMEMAP<unsigned>;
 
 // Reads one [Pin] data line. iHeaderColumns is the column count of the table's header, columns
 // where the header put R_pin, L_pin and C_pin. Every finding of the line is reported; the pin is
@@ -46,10 +44,10 @@ void PIN_Append(PIN_LIST &pins, PIN_NAME_COUNTS &counts, PIN pin);
 void PIN_CheckAll(const PIN_LIST &pins, const std::vector<PINMPG> &mappings,
                   const char *szComponent, const char *szPackageModel);
 
-// The first pin of each name, for the look-ups of the mapping and diff-pin checks. Holds views
+// The first pin of each name, for the look-ups of the mapping and diff-pin checks. Holds pointers
 // into the list: valid while the list is not changed.
 struct PIN_INDEX {
-  std::unordered_map<std::string_view, const PIN *> firstByName;
+  CMN_NAMEMAP<const PIN *> firstByName;
 };
 PIN_INDEX PIN_BuildIndex(const PIN_LIST &pins);
 

@@ -3,8 +3,6 @@
 #include "pinmpg/pinmpg.h"
 
 #include <iterator>
-#include <string_view>
-#include <unordered_set>
 
 #include "cmn/cmn.h"
 #include "report/report.h"
@@ -33,16 +31,16 @@ static_assert(std::size(kBusColumns) == kWordsRead - 1, "one column per bus word
 // mapping. Either supply kind satisfies either bus; the clamp buses are not checked.
 void CheckBuses(const PINMPG_LIST &mappings, const PIN_INDEX &pins, std::string PINMPG::*pBus,
                 const char *szMessage, const char *szComponent) {
-  std::unordered_set<std::string_view> supplied;
+  CMN_NAMEMAP<bool> supplied;
   for (const PINMPG &mapping : mappings) {
-    if (PIN_IsSupply(pins, mapping.szPin.c_str())) supplied.insert(mapping.*pBus);
+    if (PIN_IsSupply(pins, mapping.szPin.c_str())) supplied.Get(mapping.*pBus);
   }
   // A mapping that needs checking is never a supply pin's, so it cannot satisfy itself.
   for (const PINMPG &mapping : mappings) {
     const std::string &szBus = mapping.*pBus;
     if (szBus.empty() || CMN_StrEqualNoCase(szBus.c_str(), "NC")) continue;
     if (PIN_IsSupply(pins, mapping.szPin.c_str())) continue;
-    if (supplied.count(szBus) == 0) RPT_Error(szMessage, szComponent, szBus.c_str());
+    if (supplied.Find(szBus) == nullptr) RPT_Error(szMessage, szComponent, szBus.c_str());
   }
 }
 
@@ -91,7 +89,7 @@ void PINMPG_CheckEntry(const char *szWord) {
 }
 
 void PINMPG_Append(PINMPG_LIST &mappings, PINMPG_NAME_COUNTS &counts, PINMPG mapping) {
-  unsigned &uiEarlier = counts[mapping.szPin];
+  unsigned &uiEarlier = counts.Get(mapping.szPin);
   for (unsigned i = 0; i < uiEarlier; ++i) RPT_ErrorAtLine("Duplicate Pin Mapping Pin.");
   uiEarlier++;
   mappings.push_back(std::move(mapping));
@@ -119,12 +117,12 @@ void PINMPG_CheckAll(const PINMPG_LIST &mappings, const PIN_LIST &pins, const ch
 
 PINMPG_INDEX PINMPG_BuildIndex(const PINMPG_LIST &mappings) {
   PINMPG_INDEX index;
-  index.pins.reserve(mappings.size());
-  for (const PINMPG &mapping : mappings) index.pins.insert(mapping.szPin);
+  index.pins.Reserve(mappings.size());
+  for (const PINMPG &mapping : mappings) index.pins.Get(mapping.szPin);
   return index;
 }
 
 int PINMPG_Exists(const PINMPG_INDEX &index, const char *szPin) {
   RPT_ASSERT(szPin != nullptr);
-  return index.pins.count(szPin) != 0;
+  return index.pins.Find(szPin) != nullptr;
 }

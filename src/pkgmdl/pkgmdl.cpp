@@ -58,7 +58,7 @@ struct PkgMdlState {
   uint64_t ulWalkPosition = 0;
   // The current package model's [Pin Numbers] names, each with its first 1-based slot; cleared
   // whenever another package model becomes current.
-  std::unordered_map<std::string, unsigned> pinSlots;
+  CMN_NAMEMAP<unsigned> pinSlots;
 };
 PkgMdlState gState;
 
@@ -179,7 +179,7 @@ void AddPinName(PKGMDL &pkgMdl, const char *szText) {
     // The slot array keeps this size, whatever [Number of Pins] does later.
     pkgMdl.uiPinSlots = pkgMdl.uiNumberOfPins;
     pkgMdl.ppszPinNumbers.clear();
-    gState.pinSlots.clear();
+    gState.pinSlots.Clear();
   }
   if (pkgMdl.ppszPinNumbers.size() + 1 > pkgMdl.uiPinSlots) {
     RPT_ErrorAtLine("More Pin Numbers names than Number of pins.");
@@ -188,7 +188,11 @@ void AddPinName(PKGMDL &pkgMdl, const char *szText) {
   pkgMdl.ppszPinNumbers.emplace_back(szText, uiLength);
   const std::string &szStored = pkgMdl.ppszPinNumbers.back();
   const unsigned uiSlot = static_cast<unsigned>(pkgMdl.ppszPinNumbers.size());
-  if (!gState.pinSlots.emplace(szStored, uiSlot).second) {
+  bool bNew = false;
+  unsigned &uiFirstSlot = gState.pinSlots.Get(szStored, &bNew);
+  if (bNew) {
+    uiFirstSlot = uiSlot;
+  } else {
     RPT_ErrorAtLine("Duplicate Pin <%s>.", szStored.c_str());
   }
 }
@@ -310,7 +314,7 @@ void Close() {
   if (!gState.seen.bEndModelData) RPT_Error("Required End_Model_Data keyword not found.");
   if (!gState.seen.bEndPackageModel) RPT_Error("Required End_Package_Model keyword not found.");
   gpCurrent = nullptr;
-  gState.pinSlots.clear();
+  gState.pinSlots.Clear();
 }
 
 }  // namespace
@@ -339,7 +343,7 @@ void PKGMDL_Init() {
   }
   std::unique_ptr<PKGMDL> pPkgMdl;
   gpCurrent = PKGMDL_Create(pPkgMdl) ? IBIS_AddPackageModel(pIbis, std::move(pPkgMdl)) : nullptr;
-  gState.pinSlots.clear();
+  gState.pinSlots.Clear();
   gState.seen = Seen();
 }
 
@@ -421,9 +425,9 @@ int PKGMDL_GetPinIndex(const char *szPin, unsigned &uiOutIndex) {
   RPT_ASSERT(szPin != nullptr);
   uiOutIndex = 0;
   if (gpCurrent == nullptr || gpCurrent->uiPinSlots == 0) return 0;
-  auto it = gState.pinSlots.find(szPin);
-  if (it == gState.pinSlots.end()) return 0;
-  uiOutIndex = it->second;
+  const unsigned *puiSlot = gState.pinSlots.Find(szPin);
+  if (puiSlot == nullptr) return 0;
+  uiOutIndex = *puiSlot;
   return 1;
 }
 

@@ -92,7 +92,7 @@ void ROW_Add(ROW_LIST &list, unsigned uiColumnCount, const char *szPin) {
     RPT_ErrorAtLine("Unable to find Pin <%s> in Package Model Pin_Number list.", row.szPin.c_str());
   }
   // One finding per earlier row of the same pin, as a walk over the list would give.
-  unsigned &uiEarlier = list.pinRows[row.szPin];
+  unsigned &uiEarlier = list.pinRows.Get(row.szPin);
   for (unsigned i = 0; i < uiEarlier; ++i) RPT_ErrorAtLine("Repeated ROW <%s>.", row.szPin.c_str());
   uiEarlier++;
   row.uiFirst = list.adValues.size();

@@ -5,8 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
+
+#include "cmn/cmn.h"
 
 struct ROW {
   std::string szPin;           // at most 5 characters
@@ -27,7 +28,7 @@ struct ROW_LIST {
   std::vector<ROW> rows;
   std::vector<double> adValues;
   std::vector<unsigned> auiColumns;  // sparse rows only: the slot of each entry of adValues
-  std::unordered_map<std::string, unsigned> pinRows;  // rows made so far per pin name
+  CMN_NAMEMAP<unsigned> pinRows;     // rows made so far per pin name
 };
 
 // Makes one row of uiColumnCount empty slots for the pin text (reported when empty or longer

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,44 @@ TEST(ReservedWords, AnyCase) {
   for (const char *szWord : {"GNDA", "N", "", "VCC"}) EXPECT_EQ(CMN_NotReserved(szWord), 1) << szWord;
   EXPECT_EQ(CaptureFindings([] { CMN_CheckReservedWord("gnd"); }),
             "ERROR (line    0) - Illegal use of Reserved Word 'gnd'.\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The name maps behind the counts and indexes: exact names, growth, and a value per name.
+TEST(NameMap, ExactNamesThroughGrowth) {
+  CMN_NAMEMAP<unsigned> map;
+  EXPECT_EQ(map.Find("x"), nullptr);
+  // Names that differ only in case, in length or by a blank are different names.
+  const char *const names[] = {"", "a", "A", "ab", "a ", " a", "GND", "gnd", "12345", "1234"};
+  for (unsigned i = 0; i < std::size(names); ++i) {
+    bool bNew = false;
+    map.Get(names[i], &bNew) = i;
+    EXPECT_TRUE(bNew) << names[i];
+  }
+  // Enough further names to grow the table several times over.
+  for (unsigned i = 0; i < 5000; ++i) map.Get("pin" + std::to_string(i)) = 100 + i;
+  EXPECT_EQ(map.Size(), std::size(names) + 5000);
+  for (unsigned i = 0; i < std::size(names); ++i) {
+    ASSERT_NE(map.Find(names[i]), nullptr) << names[i];
+    EXPECT_EQ(*map.Find(names[i]), i) << names[i];
+  }
+  for (unsigned i = 0; i < 5000; ++i) {
+    const unsigned *puiValue = map.Find("pin" + std::to_string(i));
+    ASSERT_NE(puiValue, nullptr) << i;
+    EXPECT_EQ(*puiValue, 100 + i);
+  }
+  for (const char *szAbsent : {"pin5000", "pin-1", "Pin1", "b", "  "}) {
+    EXPECT_EQ(map.Find(szAbsent), nullptr) << szAbsent;
+  }
+  bool bNew = true;
+  EXPECT_EQ(map.Get("pin7", &bNew), 107u);
+  EXPECT_FALSE(bNew);
+  map.Clear();
+  EXPECT_EQ(map.Size(), 0u);
+  EXPECT_EQ(map.Find("pin7"), nullptr);
 }
 
 }  // namespace
