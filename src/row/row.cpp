@@ -23,19 +23,39 @@ struct RowState {
 };
 RowState gState;
 
-// The next blank- or tab-separated token, or false at the end of the text.
-bool NextToken(const char *&pCursor, std::string &szToken) {
-  while (*pCursor == ' ' || *pCursor == '\t') ++pCursor;
-  if (*pCursor == '\0') return false;
-  const char *pStart = pCursor;
-  while (*pCursor != '\0' && *pCursor != ' ' && *pCursor != '\t') ++pCursor;
-  szToken.assign(pStart, pCursor);
-  return true;
-}
+// The blank- or tab-separated tokens of a data line, handed out one by one with their
+// terminators: the line is copied once and the copy cut behind each token. A line of the
+// scanner's length is copied into the walker itself.
+class Tokens {
+ public:
+  explicit Tokens(const char *szText) {
+    const size_t uiSize = std::strlen(szText) + 1;
+    if (uiSize > sizeof acLine) heap.resize(uiSize);
+    pcCursor = heap.empty() ? acLine : heap.data();
+    std::memcpy(pcCursor, szText, uiSize);
+  }
+  Tokens(const Tokens &) = delete;
+  Tokens &operator=(const Tokens &) = delete;
+
+  // The next token, or nullptr at the end of the line.
+  const char *Next() {
+    while (*pcCursor == ' ' || *pcCursor == '\t') ++pcCursor;
+    if (*pcCursor == '\0') return nullptr;
+    const char *pToken = pcCursor;
+    while (*pcCursor != '\0' && *pcCursor != ' ' && *pcCursor != '\t') ++pcCursor;
+    if (*pcCursor != '\0') *pcCursor++ = '\0';
+    return pToken;
+  }
+
+ private:
+  char acLine[1024];
+  std::vector<char> heap;
+  char *pcCursor = nullptr;
+};
 
 // False after "Unable to convert row data.": the caller drops the rest of the line.
-bool ReadValue(const std::string &szToken, double &dValue) {
-  switch (CMN_GetValue(szToken.c_str(), dValue)) {
+bool ReadValue(const char *szToken, double &dValue) {
+  switch (CMN_GetValue(szToken, dValue)) {
     case 1: return true;
     case 2: RPT_WarningAtLine("Suspicious row data."); return true;
     default: RPT_ErrorAtLine("Unable to convert row data."); return false;
@@ -106,9 +126,9 @@ void ROW_Add(ROW_LIST &list, unsigned uiColumnCount, const char *szPin) {
 
 void ROW_AddFullData(ROW_LIST &list, const char *szText) {
   RPT_ASSERT(szText != nullptr && !list.rows.empty());
-  std::string szToken;
+  Tokens tokens(szText);
   double dValue = 0.0;
-  while (NextToken(szText, szToken)) {
+  while (const char *szToken = tokens.Next()) {
     if (!ReadValue(szToken, dValue)) return;
     const ROW &row = list.rows.back();
     if (row.uiFilled >= row.uiColumnCount) {
@@ -122,9 +142,9 @@ void ROW_AddFullData(ROW_LIST &list, const char *szText) {
 void ROW_AddBandedData(ROW_LIST &list, const char *szText) {
   RPT_ASSERT(szText != nullptr && !list.rows.empty());
   const uint64_t ulPosition = list.rows.size();
-  std::string szToken;
+  Tokens tokens(szText);
   double dValue = 0.0;
-  while (NextToken(szText, szToken)) {
+  while (const char *szToken = tokens.Next()) {
     if (!ReadValue(szToken, dValue)) return;
     const ROW &row = list.rows.back();
     if (row.uiFilled >= row.uiColumnCount) {
@@ -166,15 +186,16 @@ void ROW_AddSparseData(ROW_LIST &list, const char *szText) {
   RPT_ASSERT(list.auiColumns.size() == list.adValues.size());
   ROW &row = list.rows.back();
   const size_t uiPosition = list.rows.size();
-  std::string szToken;
-  if (!NextToken(szText, szToken)) {
+  Tokens tokens(szText);
+  const char *szToken = tokens.Next();
+  if (szToken == nullptr) {
     RPT_ErrorAtLine("No Column Index.");
     return;
   }
-  if (szToken == row.szPin) row.bSelfCoupled = 1;
+  if (row.szPin == szToken) row.bSelfCoupled = 1;
   unsigned uiColumn = 0;
-  if (!PKGMDL_GetPinIndex(szToken.c_str(), uiColumn)) {
-    RPT_ErrorAtLine("Unable to find Pin <%s> in Package Model Pin_Number list.", szToken.c_str());
+  if (!PKGMDL_GetPinIndex(szToken, uiColumn)) {
+    RPT_ErrorAtLine("Unable to find Pin <%s> in Package Model Pin_Number list.", szToken);
     return;
   }
   if (uiColumn < uiPosition) {
@@ -190,7 +211,8 @@ void ROW_AddSparseData(ROW_LIST &list, const char *szText) {
     RPT_ErrorAtLine("Duplicate Row column index %u.", uiColumn);
     return;
   }
-  if (!NextToken(szText, szToken)) {
+  szToken = tokens.Next();
+  if (szToken == nullptr) {
     RPT_ErrorAtLine("No row data.");
     return;
   }
@@ -201,10 +223,10 @@ void ROW_AddSparseData(ROW_LIST &list, const char *szText) {
   row.uiFilled++;
   if (uiColumn >= gState.aulColumnStamp.size()) gState.aulColumnStamp.resize(uiColumn + 1, 0);
   gState.aulColumnStamp[uiColumn] = row.ulSerial;
-  if (NextToken(szText, szToken)) {
+  if ((szToken = tokens.Next()) != nullptr) {
     RPT_ErrorAtLine(
         "Excessive data <%s>, only Index and Value should be specified for a Sparse_matrix.",
-        szToken.c_str());
+        szToken);
   }
 }
 

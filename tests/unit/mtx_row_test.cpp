@@ -86,6 +86,35 @@ TEST_F(Matrices, RowWidthFollowsTypeRowCountAndBandwidth) {
   }
 }
 
+// Row data splits at blanks and tabs only, however long the line.
+TEST_F(Matrices, RowDataTokensAtBlanksAndTabsOnly) {
+  std::vector<std::string> pins;
+  for (int k = 1; k <= 300; ++k) pins.push_back(std::to_string(k));
+  StartPackageModel(pins);
+  std::unique_ptr<MTX> pMtx;
+  std::string szLong;
+  for (int k = 0; k < 300; ++k) szLong += "2.5n\t ";  // 1800 characters
+  std::string szOut = CaptureFindings([&] {
+    MTX_Create(pMtx, "Full_matrix", 300);
+    MTX_AddRow(*pMtx, "1");
+    MTX_AddRowData(*pMtx, szLong.c_str());
+  });
+  EXPECT_EQ(szOut, "");
+  EXPECT_EQ(pMtx->rows.rows[0].uiFilled, 300u);
+  double dValue = 0.0;
+  ASSERT_EQ(ROW_GetEntry(pMtx->rows, 1, 300, dValue), 1);
+  EXPECT_EQ(dValue, 2.5 * 1e-9);  // the number times its scale factor
+
+  // A vertical tab is no separator: standing alone it is a token, and no number.
+  szOut = CaptureFindings([&] {
+    MTX_AddRow(*pMtx, "2");
+    MTX_AddRowData(*pMtx, "1 \v 2");
+  });
+  EXPECT_EQ(szOut, "ERROR (line    0) - Unable to convert row data.\n");
+  EXPECT_EQ(pMtx->rows.rows[1].uiFilled, 1u);
+  MTX_ResetRun();
+}
+
 TEST_F(Matrices, QueriesOfTheMatrixBeingReadReportProgramBugs) {
   enum Setup { NONE, FULL, BANDED, WRAP };
   struct Case {
