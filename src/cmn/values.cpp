@@ -313,8 +313,10 @@ void CMN_RequireKeyword(const char *szKeyword, bool bSeen) {
 
 int CMN_NotReserved(const char *szText) {
   RPT_ASSERT(szText != nullptr);
+  // Names are checked by the thousand: the first letter rules most words out without a call.
+  const char cFirst = (szText[0] >= 'a' && szText[0] <= 'z') ? szText[0] - 'a' + 'A' : szText[0];
   for (const char *szWord : kReservedWords) {
-    if (CMN_StrEqualNoCase(szText, szWord)) return 0;
+    if (szWord[0] == cFirst && CMN_StrEqualNoCase(szText, szWord)) return 0;
   }
   return 1;
 }
