@@ -155,7 +155,10 @@ TEST(ParseNumberRounding, EdgesOfTheExactPathMatchStrtod) {
       if (d == iPoint) szText += '.';
       szText += static_cast<char>('0' + digit(random));
     }
-    if (i & 2) szText += "e" + std::to_string(exponent(random));
+    if (i & 2) {
+      szText += 'e';
+      szText += std::to_string(exponent(random));
+    }
     ExpectSameAsStrtod(szText);
   }
 }

@@ -48,7 +48,8 @@ class Matrices : public ::testing::Test {
     for (unsigned j = 1; j <= mtx.rows.rows[uiRow - 1].uiColumnCount && j <= 16; ++j) {
       double dValue = 0.0;
       if (ROW_GetEntry(mtx.rows, uiRow, j, dValue)) {
-        szOut += (szOut.empty() ? "" : " ") + std::to_string(j) + "=" + std::to_string(dValue);
+        if (!szOut.empty()) szOut += ' ';
+        szOut += std::to_string(j) + "=" + std::to_string(dValue);
       }
     }
     return szOut;
