@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "parse/parse.h"
@@ -15,10 +16,13 @@ namespace {
 
 RPT_COUNTS gCounts;
 
+constexpr size_t kTextBuffer = 1412;  // the longest message: one input line and a fixed text
+constexpr size_t kHeadBuffer = 64;    // the longest head: label, a 20-digit line number, indent
+
 // The message texts are bounded (one input line plus a fixed text), but the formatting grows
 // rather than truncates should one ever be longer.
 std::string FormatText(const char *format, va_list args) {
-  char acBuffer[1412];
+  char acBuffer[kTextBuffer];
   va_list copy;
   va_copy(copy, args);
   int iLength = std::vsnprintf(acBuffer, sizeof acBuffer, format, copy);
@@ -30,17 +34,139 @@ std::string FormatText(const char *format, va_list args) {
   return std::string(large.data(), iLength);
 }
 
+// Appends the decimal digits of the number; returns the new end.
+char *PutUnsigned(char *pcOut, unsigned long ulValue) {
+  char acDigits[24];
+  size_t n = 0;
+  do {
+    acDigits[n++] = static_cast<char>('0' + ulValue % 10);
+    ulValue /= 10;
+  } while (ulValue != 0);
+  while (n > 0) *pcOut++ = acDigits[--n];
+  return pcOut;
+}
+
+// Formats the conversions that the messages use, %s, %d, %u, %c and %%, written without flags,
+// width or precision, as printf does. Returns false for any other conversion, a null string or a
+// text that does not fit the buffer; the caller then leaves the whole text to vsnprintf.
+bool FormatSimple(char *pcBuffer, size_t uiSize, const char *format, va_list args,
+                  size_t &uiLength) {
+  char *pcOut = pcBuffer;
+  char *const pcEnd = pcBuffer + uiSize - 1;
+  // Room for the longest number, so that only the copies need a bound of their own.
+  constexpr size_t kNumberRoom = 24;
+  for (const char *p = format;; ++p) {
+    // The text up to the next conversion in one copy.
+    const char *pPercent = std::strchr(p, '%');
+    size_t uiRun = pPercent != nullptr ? static_cast<size_t>(pPercent - p) : std::strlen(p);
+    if (uiRun + kNumberRoom > static_cast<size_t>(pcEnd - pcOut)) return false;
+    std::memcpy(pcOut, p, uiRun);
+    pcOut += uiRun;
+    if (pPercent == nullptr) break;
+    p = pPercent;
+    switch (*++p) {
+      case '%': *pcOut++ = '%'; break;
+      case 'c': *pcOut++ = static_cast<char>(va_arg(args, int)); break;
+      case 'u': pcOut = PutUnsigned(pcOut, va_arg(args, unsigned)); break;
+      case 'd': {
+        int iValue = va_arg(args, int);
+        if (iValue < 0) *pcOut++ = '-';
+        // The magnitude in unsigned arithmetic, so that the most negative int is exact too.
+        unsigned uiMagnitude = static_cast<unsigned>(iValue);
+        if (iValue < 0) uiMagnitude = 0u - uiMagnitude;
+        pcOut = PutUnsigned(pcOut, uiMagnitude);
+        break;
+      }
+      case 's': {
+        const char *szArg = va_arg(args, const char *);
+        if (szArg == nullptr) return false;
+        size_t uiArg = std::strlen(szArg);
+        if (uiArg > static_cast<size_t>(pcEnd - pcOut)) return false;
+        std::memcpy(pcOut, szArg, uiArg);
+        pcOut += uiArg;
+        break;
+      }
+      default: return false;
+    }
+  }
+  *pcOut = '\0';
+  uiLength = static_cast<size_t>(pcOut - pcBuffer);
+  return true;
+}
+
+// The head of a finding's layout: label, the line number in a field of four, and what divides
+// it from the text (" - ", or " -" and the indent of a second line). Returns its length.
+size_t LayoutHead(RPT_Severity eSeverity, bool bAtLine, unsigned long ulLine, size_t uiLength,
+                  char *pcHead) {
+  static const char *const kLabels[] = {"PROGRAM BUG", "ERROR", "WARNING"};
+  // Texts whose length falls inside the window move to an indented second line; the lower bound
+  // depends on how much the label in front takes.
+  size_t uiLower = 0;
+  switch (eSeverity) {
+    case SEV_BUG: uiLower = 0; break;
+    case SEV_ERROR: uiLower = bAtLine ? 60 : 72; break;
+    case SEV_WARNING: uiLower = bAtLine ? 58 : 70; break;
+  }
+  bool bTwoLines = eSeverity != SEV_BUG && uiLength >= uiLower && uiLength <= 75;
+  char *pcOut = pcHead;
+  for (const char *p = kLabels[eSeverity]; *p != '\0'; ++p) *pcOut++ = *p;
+  if (bAtLine) {
+    static const char kLine[] = " (line ";
+    std::memcpy(pcOut, kLine, sizeof kLine - 1);
+    pcOut += sizeof kLine - 1;
+    char acNumber[24];
+    size_t uiDigits = static_cast<size_t>(PutUnsigned(acNumber, ulLine) - acNumber);
+    for (size_t i = uiDigits; i < 4; ++i) *pcOut++ = ' ';
+    std::memcpy(pcOut, acNumber, uiDigits);
+    pcOut += uiDigits;
+    *pcOut++ = ')';
+  }
+  const char *szDivider = bTwoLines ? " -\n    " : " - ";
+  for (const char *p = szDivider; *p != '\0'; ++p) *pcOut++ = *p;
+  return static_cast<size_t>(pcOut - pcHead);
+}
+
+// One finding: the text is formatted right behind room for the head, the head is put in front
+// of it, and the whole goes out in one write.
 int Report(RPT_Severity eSeverity, bool bAtLine, const char *format, va_list args) {
-  std::string szText = FormatText(format, args);
+  char acOut[kHeadBuffer + kTextBuffer + 1];
+  char *const pcText = acOut + kHeadBuffer;
+  size_t uiLength = 0;
+  std::string szLong;
+  const char *pcFormatted = pcText;
+  va_list copy;
+  va_copy(copy, args);
+  bool bSimple = FormatSimple(pcText, kTextBuffer, format, copy, uiLength);
+  va_end(copy);
+  if (!bSimple) {
+    va_copy(copy, args);
+    int iLength = std::vsnprintf(pcText, kTextBuffer, format, copy);
+    va_end(copy);
+    uiLength = iLength < 0 ? 0 : static_cast<size_t>(iLength);
+    if (iLength < 0) pcText[0] = '\0';
+    if (uiLength >= kTextBuffer) {
+      szLong = FormatText(format, args);
+      pcFormatted = szLong.data();
+    }
+  }
   switch (eSeverity) {
     case SEV_BUG: gCounts.iBugs++; break;
     case SEV_ERROR: gCounts.iErrors++; break;
     case SEV_WARNING: gCounts.iWarnings++; break;
   }
-  std::string szOut =
-      RPT_Layout(eSeverity, bAtLine, bAtLine ? PARSE_GetLineNumber() : 0, szText);
-  std::fwrite(szOut.data(), 1, szOut.size(), stdout);
-  return static_cast<int>(szOut.size());
+  char acHead[kHeadBuffer];
+  size_t uiHead =
+      LayoutHead(eSeverity, bAtLine, bAtLine ? PARSE_GetLineNumber() : 0, uiLength, acHead);
+  if (pcFormatted != pcText) {
+    std::fwrite(acHead, 1, uiHead, stdout);
+    std::fwrite(pcFormatted, 1, uiLength, stdout);
+    std::fputc('\n', stdout);
+  } else {
+    std::memcpy(pcText - uiHead, acHead, uiHead);
+    pcText[uiLength] = '\n';
+    std::fwrite(pcText - uiHead, 1, uiHead + uiLength + 1, stdout);
+  }
+  return static_cast<int>(uiHead + uiLength + 1);
 }
 
 std::string Printf(const char *format, ...) RPT_PRINTF(1, 2);
@@ -56,20 +182,9 @@ std::string Printf(const char *format, ...) {
 
 std::string RPT_Layout(RPT_Severity eSeverity, bool bAtLine, unsigned long ulLine,
                        const std::string &szText) {
-  static const char *const kLabels[] = {"PROGRAM BUG", "ERROR", "WARNING"};
-  // Texts whose length falls inside the window move to an indented second line; the lower bound
-  // depends on how much the label in front takes.
-  size_t uiLower = 0;
-  switch (eSeverity) {
-    case SEV_BUG: uiLower = 0; break;
-    case SEV_ERROR: uiLower = bAtLine ? 60 : 72; break;
-    case SEV_WARNING: uiLower = bAtLine ? 58 : 70; break;
-  }
-  size_t uiLength = szText.size();
-  bool bTwoLines = eSeverity != SEV_BUG && uiLength >= uiLower && uiLength <= 75;
-  std::string szHead = kLabels[eSeverity];
-  if (bAtLine) szHead += Printf(" (line %*lu)", 4, ulLine);
-  return szHead + (bTwoLines ? " -\n    " : " - ") + szText + "\n";
+  char acHead[kHeadBuffer];
+  size_t uiHead = LayoutHead(eSeverity, bAtLine, ulLine, szText.size(), acHead);
+  return std::string(acHead, uiHead) + szText + "\n";
 }
 
 #define REPORT_ENTRY(name, severity, at_line)                  \
