@@ -138,6 +138,9 @@ struct FIELDS {
 int CMN_SplitFields(const char *szText, int iCapacity, FIELDS &fields);
 int CMN_SplitFieldsSep(const char *szText, int iCapacity, char cSeparator, FIELDS &fields);
 size_t CMN_TokenLength(const char *szText, char cSeparator);
+// The first field that CMN_SplitFieldsSep would store, as a view into the text (empty when the
+// text has none), for callers that look at nothing else: the other fields are not counted.
+std::string_view CMN_FirstField(const char *szText, char cSeparator);
 
 enum CMN_ValueState : int { VAL_ABSENT = 0, VAL_GIVEN = 1, VAL_NA = 2 };
 

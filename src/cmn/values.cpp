@@ -176,6 +176,15 @@ int CMN_SplitFieldsSep(const char *szText, int iCapacity, char cSeparator, FIELD
   return 1;
 }
 
+std::string_view CMN_FirstField(const char *szText, char cSeparator) {
+  RPT_ASSERT(szText != nullptr);
+  CMN_SkipBlanks(szText);
+  if (*szText == '\0') return std::string_view();
+  size_t uiLength = 0;
+  while (!EndsToken(szText[uiLength], cSeparator)) ++uiLength;
+  return std::string_view(szText, uiLength == 0 ? 1 : uiLength);
+}
+
 std::vector<std::string> FIELDS::Items() const {
   std::vector<std::string> items;
   for (int i = 0; i < iStored; ++i) items.emplace_back(Item(i));

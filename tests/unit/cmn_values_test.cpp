@@ -111,6 +111,21 @@ TEST(SplitFields, CountsBeyondCapacityAndSeparators) {
   }
 }
 
+// The first field alone is the first field a split stores.
+TEST(SplitFields, FirstFieldIsTheSplitsFirst) {
+  const char *const texts[] = {"Vinl=0.8", "  Vinl = 0.8", "=x",           "\v\tword rest", "",
+                               "   ",      "a\vb c",       "R_fixture=50", "0.0200n 1 2 3"};
+  for (const char *szText : texts) {
+    for (char cSeparator : {'\0', '='}) {
+      FIELDS fields;
+      CMN_SplitFieldsSep(szText, 1, cSeparator, fields);
+      const char *szItem = fields.Item(0);
+      EXPECT_EQ(CMN_FirstField(szText, cSeparator), szItem != nullptr ? szItem : "")
+          << szText << " / " << static_cast<int>(cSeparator);
+    }
+  }
+}
+
 TEST(SplitFields, LongTextsAndReusedRecords) {
   const std::string szLong = std::string(150, 'a') + "=" + std::string(100, 'b') + " c";
   FIELDS fields;
