@@ -1,6 +1,7 @@
 // values.cpp — fields, numbers with scale letters, "NA", keyword value storage, reserved words.
 //
 // The number syntax and its findings are shared by every table and sub-parameter of the checker.
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +22,17 @@ constexpr ScaleEntry kScaleTable[] = {
     {'T', 1e12}, {'G', 1e9}, {'M', 1e6}, {'k', 1e3}, {'m', 1e-3},
     {'u', 1e-6}, {'n', 1e-9}, {'p', 1e-12}, {'f', 1e-15},
 };
+
+// The scale table by character, made from it: 1 for any character that is no scale letter.
+// Filled from the end, so that the first entry of a letter is the one that counts.
+constexpr auto kScaleByChar = [] {
+  std::array<double, 256> factors{};
+  factors.fill(1.0);
+  for (size_t i = std::size(kScaleTable); i-- > 0;) {
+    factors[static_cast<unsigned char>(kScaleTable[i].cLetter)] = kScaleTable[i].dFactor;
+  }
+  return factors;
+}();
 
 constexpr const char *kReservedWords[] = {"GND", "NC", "POWER", "NA"};
 
@@ -117,6 +129,42 @@ bool ReadDecimal(const char *p, size_t uiLength, double &dOut) {
   return result.ec == std::errc() && result.ptr == pEnd;
 }
 
+// What strtod makes of the number, which knows no "d" exponent: it reads a copy with the letter
+// turned into "e".
+double ReadWithStrtod(const char *p, size_t uiLength) {
+  std::string szNumber(p, uiLength);
+  for (char &c : szNumber) {
+    if (c == 'd' || c == 'D') c = 'e';
+  }
+  return std::strtod(szNumber.c_str(), nullptr);
+}
+
+// CMN_ParseNumber without its precondition, for the readers in this file to share.
+inline int ReadNumber(const char *szText, double &dValue) {
+  const char *p = szText;
+  CMN_SkipBlanks(p);
+  DecimalScan scan;
+  size_t uiLength = ScanDecimal(p, scan);
+  if (uiLength == 0) return 0;
+
+  double dNumber = 0.0;
+  if (!ReadExact(scan, dNumber) && !ReadDecimal(p, uiLength, dNumber)) {
+    dNumber = ReadWithStrtod(p, uiLength);
+  }
+
+  const char *pRest = p + uiLength;
+  if (*pRest == '\0') {
+    dValue = dNumber;
+    return 1;
+  }
+  if (!IsLetter(*pRest)) return 0;
+  dValue = dNumber * kScaleByChar[static_cast<unsigned char>(*pRest)];
+  for (; *pRest != '\0'; ++pRest) {
+    if (IsDigit(*pRest)) return 2;
+  }
+  return 1;
+}
+
 // A separator of '\0' matches only the end, which ends a token anyway.
 bool EndsToken(char c, char cSeparator) {
   return c == '\0' || c == ' ' || c == '\t' || c == cSeparator;
@@ -194,46 +242,13 @@ std::vector<std::string> FIELDS::Items() const {
 int CMN_ScaleFactor(const char *szText, double &dFactor) {
   RPT_ASSERT(szText != nullptr);
   if (!IsLetter(szText[0])) return 0;
-  dFactor = 1.0;
-  for (const ScaleEntry &entry : kScaleTable) {
-    if (entry.cLetter == szText[0]) {
-      dFactor = entry.dFactor;
-      break;
-    }
-  }
+  dFactor = kScaleByChar[static_cast<unsigned char>(szText[0])];
   return 1;
 }
 
 int CMN_ParseNumber(const char *szText, double &dValue) {
   RPT_ASSERT(szText != nullptr);
-  const char *p = szText;
-  CMN_SkipBlanks(p);
-  DecimalScan scan;
-  size_t uiLength = ScanDecimal(p, scan);
-  if (uiLength == 0) return 0;
-
-  double dNumber = 0.0;
-  if (!ReadExact(scan, dNumber) && !ReadDecimal(p, uiLength, dNumber)) {
-    // strtod knows no "d" exponent; hand it a copy with the letter turned into "e".
-    std::string szNumber(p, uiLength);
-    for (char &c : szNumber) {
-      if (c == 'd' || c == 'D') c = 'e';
-    }
-    dNumber = std::strtod(szNumber.c_str(), nullptr);
-  }
-
-  const char *pRest = p + uiLength;
-  if (*pRest == '\0') {
-    dValue = dNumber;
-    return 1;
-  }
-  double dFactor = 1.0;
-  if (!CMN_ScaleFactor(pRest, dFactor)) return 0;
-  dValue = dNumber * dFactor;
-  for (; *pRest != '\0'; ++pRest) {
-    if (IsDigit(*pRest)) return 2;
-  }
-  return 1;
+  return ReadNumber(szText, dValue);
 }
 
 int CMN_GetValue(const char *szText, double &dValue) { return CMN_ParseNumber(szText, dValue); }
@@ -247,7 +262,7 @@ int CMN_GetValueOrNA(const char *szText, double &dValue, int &iIsNA) {
     return 1;
   }
   iIsNA = 0;
-  return CMN_ParseNumber(szText, dValue);
+  return ReadNumber(szText, dValue);
 }
 
 int CMN_GetColumnValue(const char *szText, const char *szName, const char *szColumn,

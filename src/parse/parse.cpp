@@ -56,11 +56,24 @@ struct IndexEntry {
   std::string_view szName;
   size_t uiEntry;
 };
+
+// Byte order of two names, compared in line: the names are short, a library call per step would
+// cost more than the step.
+constexpr int CompareNames(std::string_view a, std::string_view b) {
+  const size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (a[i] != b[i])
+      return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
 constexpr auto kKeywordIndex = [] {
   std::array<IndexEntry, std::size(kKeywords) - 1> index{};
   for (size_t i = 0; i < index.size(); ++i) index[i] = {kKeywords[i].szName, i};
   std::sort(index.begin(), index.end(), [](const IndexEntry &a, const IndexEntry &b) {
-    return a.szName < b.szName || (a.szName == b.szName && a.uiEntry < b.uiEntry);
+    int iOrder = CompareNames(a.szName, b.szName);
+    return iOrder < 0 || (iOrder == 0 && a.uiEntry < b.uiEntry);
   });
   return index;
 }();
@@ -110,6 +123,14 @@ void SetCommentChar(const char *pText) {
   if (*pText != '\0' && *pText != cCandidate) {
     RPT_ErrorAtLine("Too Many Line Items For Keyword COMMENT_CHAR.");
   }
+}
+
+// "[Comment Char]" or "[Comment_Char]" over 14 characters, in any case. Most keyword lines are
+// told apart by their first letter.
+bool IsCommentCharLine(const char *pCursor) {
+  if (pCursor[1] != 'C' && pCursor[1] != 'c') return false;
+  return CMN_StrNEqualNoCase(pCursor, "[COMMENT_CHAR]", 14) ||
+         CMN_StrNEqualNoCase(pCursor, "[COMMENT CHAR]", 14);
 }
 
 void StripComment(char *szText) {
@@ -216,10 +237,11 @@ int PARSE_LookupKeyword(const char *szText, int iPrevious, int &iOutId) {
     szUpper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
   }
   const std::string_view szKey(szUpper, uiLength);
-  auto it = std::lower_bound(
-      kKeywordIndex.begin(), kKeywordIndex.end(), szKey,
-      [](const IndexEntry &entry, std::string_view szText) { return entry.szName < szText; });
-  if (it != kKeywordIndex.end() && it->szName == szKey) {
+  auto it = std::lower_bound(kKeywordIndex.begin(), kKeywordIndex.end(), szKey,
+                             [](const IndexEntry &entry, std::string_view szText) {
+                               return CompareNames(entry.szName, szText) < 0;
+                             });
+  if (it != kKeywordIndex.end() && CompareNames(it->szName, szKey) == 0) {
     iOutId = kKeywords[it->uiEntry].eId;
     if (iOutId == MANUFACTURER && iPrevious >= DEFINE_PACKAGE_MODEL && iPrevious <= DESCRIPTION) {
       iOutId = PKG_MANUFACTURER;
@@ -246,8 +268,7 @@ int PARSE_File(const char *szName, int eMode) {
     int iKind = ClassifyLine(pCursor);
     if (gState.bEndSeen && iKind != LINE_NONE) {
       RPT_ErrorAtLine("Non-comment line exists after 'End' keyword.");
-    } else if (iKind == LINE_KEYWORD && (CMN_StrNEqualNoCase(pCursor, "[COMMENT_CHAR]", 14) ||
-                                         CMN_StrNEqualNoCase(pCursor, "[COMMENT CHAR]", 14))) {
+    } else if (iKind == LINE_KEYWORD && IsCommentCharLine(pCursor)) {
       CMN_SkipPastBracket(pCursor);
       SetCommentChar(pCursor);
     } else if (iKind != LINE_NONE) {
