@@ -198,7 +198,7 @@ struct CMN_NAMEMAP {
   };
   static constexpr size_t kEmpty = static_cast<size_t>(-1);
 
-  std::vector<Slot> slots;  // a power of two of them, at most half in use
+  std::vector<Slot> slots;  // a power of two of them, at most three quarters in use
   std::string szNames;
   size_t uiCount = 0;
 
@@ -217,7 +217,7 @@ struct CMN_NAMEMAP {
   // The value of the name, made as V() when the name is new (then *pbInserted is set).
   V &Get(std::string_view szName, bool *pbInserted = nullptr) {
     if (pbInserted != nullptr) *pbInserted = false;
-    if ((uiCount + 1) * 2 > slots.size()) Grow(slots.empty() ? 16 : slots.size() * 2);
+    if ((uiCount + 1) * 4 > slots.size() * 3) Grow(slots.empty() ? 16 : slots.size() * 2);
     const uint32_t uiHash = CMN_HashName(szName);
     Slot &slot = slots[Probe(szName, uiHash)];
     if (slot.uiOffset == kEmpty) {
@@ -234,7 +234,7 @@ struct CMN_NAMEMAP {
   // Room for uiNames names without growing.
   void Reserve(size_t uiNames) {
     size_t uiSlots = 16;
-    while (uiSlots < uiNames * 2) uiSlots *= 2;
+    while (uiSlots * 3 < uiNames * 4) uiSlots *= 2;
     if (uiSlots > slots.size()) Grow(uiSlots);
   }
 
