@@ -176,6 +176,10 @@ void CMPNT_KeywordEnd(int iNewId) {
   }
   gpCmpnt->pinNameCounts = PIN_NAME_COUNTS();
   gpCmpnt->pinMappingNameCounts = PINMPG_NAME_COUNTS();
+  // The tables are complete: give back what growing them reserved.
+  gpCmpnt->pins.shrink_to_fit();
+  gpCmpnt->pinMappings.shrink_to_fit();
+  gpCmpnt->diffPins.shrink_to_fit();
   gpCmpnt = nullptr;
   gbManufacturerFound = false;
 }
