@@ -144,6 +144,10 @@ void MTX_End() {
                     gpMtx->uiRowCount, static_cast<unsigned>(uiRows));
   }
   if (uiRows != 0) ROW_CheckColumns(gpMtx->rows, CheckColumnCount());
+  // Give back what growing the row list reserved; a row that still comes (to a matrix of the
+  // kind given twice) grows it again.
+  gpMtx->rows.rows.shrink_to_fit();
+  ROW_EndList(gpMtx->rows);
   gpMtx = nullptr;
 }
 

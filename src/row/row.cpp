@@ -12,7 +12,7 @@
 namespace {
 
 constexpr const char *kModuleName = "row";
-constexpr size_t kPinLimit = 5;
+constexpr size_t kPinLimit = ROW_PIN_LIMIT;
 
 // Rows carry a serial so that the sparse reader's column index knows which row it describes;
 // serials are never reused in a run, so a stale stamp can never pass for a current one.
@@ -67,7 +67,7 @@ void StoreInOrder(ROW_LIST &list, double dValue) {
   ROW &row = list.rows.back();
   list.adValues.push_back(dValue);
   row.uiFilled++;
-  row.bSelfCoupled = 1;
+  row.bSelfCoupled = true;
 }
 
 // Brings the column index to the given (last) row of a sparse matrix.
@@ -96,8 +96,8 @@ int ROW_Create(ROW &outRow, unsigned uiColumnCount, const char *szPin) {
     RPT_ErrorAtLine("PIN NUMBER string too long.");
   }
   outRow = ROW();
-  outRow.szPin.assign(szPin, uiLength > kPinLimit ? kPinLimit : uiLength);
-  CMN_CheckReservedWord(outRow.szPin.c_str());
+  std::memcpy(outRow.szPin, szPin, uiLength > kPinLimit ? kPinLimit : uiLength);
+  CMN_CheckReservedWord(outRow.szPin);
   outRow.uiColumnCount = uiColumnCount;
   outRow.ulSerial = gState.ulNextSerial++;
   return 1;
@@ -108,19 +108,22 @@ void ROW_Add(ROW_LIST &list, unsigned uiColumnCount, const char *szPin) {
   ROW row;
   if (!ROW_Create(row, uiColumnCount, szPin)) return;
   unsigned uiExpected = 0;
-  if (!PKGMDL_GetPinIndex(row.szPin.c_str(), uiExpected)) {
-    RPT_ErrorAtLine("Unable to find Pin <%s> in Package Model Pin_Number list.", row.szPin.c_str());
+  if (!PKGMDL_GetPinIndex(row.szPin, uiExpected)) {
+    RPT_ErrorAtLine("Unable to find Pin <%s> in Package Model Pin_Number list.", row.szPin);
   }
   // One finding per earlier row of the same pin, as a walk over the list would give.
+  if (list.pinRows.Size() == 0) {
+    for (const ROW &earlier : list.rows) list.pinRows.Get(earlier.szPin)++;
+  }
   unsigned &uiEarlier = list.pinRows.Get(row.szPin);
-  for (unsigned i = 0; i < uiEarlier; ++i) RPT_ErrorAtLine("Repeated ROW <%s>.", row.szPin.c_str());
+  for (unsigned i = 0; i < uiEarlier; ++i) RPT_ErrorAtLine("Repeated ROW <%s>.", row.szPin);
   uiEarlier++;
   row.uiFirst = list.adValues.size();
   list.rows.push_back(std::move(row));
   unsigned uiPosition = static_cast<unsigned>(list.rows.size());
   if (uiExpected != 0 && uiExpected != uiPosition) {
     RPT_ErrorAtLine("Expected Pin <%s> at matrix row index %u, found at matrix row index %u.",
-                    list.rows.back().szPin.c_str(), uiExpected, uiPosition);
+                    list.rows.back().szPin, uiExpected, uiPosition);
   }
 }
 
@@ -192,7 +195,7 @@ void ROW_AddSparseData(ROW_LIST &list, const char *szText) {
     RPT_ErrorAtLine("No Column Index.");
     return;
   }
-  if (row.szPin == szToken) row.bSelfCoupled = 1;
+  if (std::strcmp(row.szPin, szToken) == 0) row.bSelfCoupled = true;
   unsigned uiColumn = 0;
   if (!PKGMDL_GetPinIndex(szToken, uiColumn)) {
     RPT_ErrorAtLine("Unable to find Pin <%s> in Package Model Pin_Number list.", szToken);
@@ -230,6 +233,8 @@ void ROW_AddSparseData(ROW_LIST &list, const char *szText) {
   }
 }
 
+void ROW_EndList(ROW_LIST &list) { list.pinRows.Clear(); }
+
 int ROW_Widen(ROW_LIST &list, unsigned uiNewColumnCount) {
   for (ROW &row : list.rows) {
     if (row.uiColumnCount > uiNewColumnCount) {
@@ -248,18 +253,18 @@ void ROW_CheckColumns(const ROW_LIST &list, int bAllColumns) {
         RPT_ErrorAtLine(
             "Expected %u columns of Row data for [Row] %s in Matrix ending previous to this line, "
             "found %u column%s.",
-            row.uiColumnCount, row.szPin.c_str(), row.uiFilled, row.uiFilled == 1 ? "" : "s");
+            row.uiColumnCount, row.szPin, row.uiFilled, row.uiFilled == 1 ? "" : "s");
         continue;
       }
     } else if (row.uiFilled == 0) {
       RPT_ErrorAtLine(
           "Expected at least one column of Row data for [Row] %s in Matrix ending previous to "
           "this line.",
-          row.szPin.c_str());
+          row.szPin);
       continue;
     }
     if (!row.bSelfCoupled) {
-      RPT_ErrorAtLine("[Row] %s must contain a self-coupled index and entry.", row.szPin.c_str());
+      RPT_ErrorAtLine("[Row] %s must contain a self-coupled index and entry.", row.szPin);
     }
   }
 }

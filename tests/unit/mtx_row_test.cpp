@@ -87,6 +87,20 @@ TEST_F(Matrices, RowWidthFollowsTypeRowCountAndBandwidth) {
   }
 }
 
+// The value store hands back every value at its position, across the growing blocks and the
+// fixed ones after them.
+TEST(RowStore, EveryPositionReadsItsValue) {
+  ROW_STORE<unsigned> store;
+  EXPECT_TRUE(store.empty());
+  const unsigned kCount = 300000;  // past the doubling blocks and into the fixed ones
+  for (unsigned i = 0; i < kCount; ++i) store.push_back(i * 7 + 1);
+  EXPECT_EQ(store.size(), kCount);
+  EXPECT_FALSE(store.empty());
+  unsigned uiWrong = 0;
+  for (unsigned i = 0; i < kCount; ++i) uiWrong += store[i] != i * 7 + 1;
+  EXPECT_EQ(uiWrong, 0u);
+}
+
 // Row data splits at blanks and tabs only, however long the line.
 TEST_F(Matrices, RowDataTokensAtBlanksAndTabsOnly) {
   std::vector<std::string> pins;
