@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "report/report.h"
@@ -187,18 +188,18 @@ inline uint32_t CMN_HashName(std::string_view szName) {
 // A map from names (compared exactly, byte for byte, as the checks compare names) to values, for
 // the indexes and counts kept beside the lists. The slots are one block searched by linear
 // probing, and the names are copied one after another into one text, so an entry costs no
-// allocation of its own and a look-up builds no string.
+// allocation of its own and a look-up builds no string. A slot takes 16 bytes for a value of 4:
+// the name's place and length share one word. Names are shorter than 64 KiB (they come from
+// lines).
 template <typename V>
 struct CMN_NAMEMAP {
   struct Slot {
-    size_t uiOffset = kEmpty;  // of the name in szNames
-    uint32_t uiLength = 0;
+    uint64_t ulPlace = 0;  // (offset in szNames + 1) << 16 | length; 0 for an empty slot
     uint32_t uiHash = 0;
     V value{};
   };
-  static constexpr size_t kEmpty = static_cast<size_t>(-1);
-
-  std::vector<Slot> slots;  // a power of two of them, at most three quarters in use
+  static constexpr size_t kLengthBits = 16;
+  static constexpr uint64_t kLengthMask = (uint64_t{1} << kLengthBits) - 1;  std::vector<Slot> slots;  // a power of two of them, at most three quarters in use
   std::string szNames;
   size_t uiCount = 0;
 
@@ -208,7 +209,7 @@ struct CMN_NAMEMAP {
   V *Find(std::string_view szName) {
     if (uiCount == 0) return nullptr;
     Slot &slot = slots[Probe(szName, CMN_HashName(szName))];
-    return slot.uiOffset == kEmpty ? nullptr : &slot.value;
+    return slot.ulPlace == 0 ? nullptr : &slot.value;
   }
   const V *Find(std::string_view szName) const {
     return const_cast<CMN_NAMEMAP *>(this)->Find(szName);
@@ -220,9 +221,9 @@ struct CMN_NAMEMAP {
     if ((uiCount + 1) * 4 > slots.size() * 3) Grow(slots.empty() ? 16 : slots.size() * 2);
     const uint32_t uiHash = CMN_HashName(szName);
     Slot &slot = slots[Probe(szName, uiHash)];
-    if (slot.uiOffset == kEmpty) {
-      slot.uiOffset = szNames.size();
-      slot.uiLength = static_cast<uint32_t>(szName.size());
+    if (slot.ulPlace == 0) {
+      RPT_ASSERT(szName.size() < (size_t{1} << kLengthBits));
+      slot.ulPlace = (uint64_t{szNames.size()} + 1) << kLengthBits | szName.size();
       slot.uiHash = uiHash;
       szNames.append(szName);
       uiCount++;
@@ -238,7 +239,11 @@ struct CMN_NAMEMAP {
     if (uiSlots > slots.size()) Grow(uiSlots);
   }
 
-  void Clear() { *this = CMN_NAMEMAP(); }
+  // Empty, its memory given back (assigning an empty map would keep the names' buffer).
+  void Clear() {
+    CMN_NAMEMAP empty;
+    std::swap(*this, empty);
+  }
 
  private:
   // The slot of the name, or the empty slot where it would go.
@@ -246,9 +251,10 @@ struct CMN_NAMEMAP {
     const size_t uiMask = slots.size() - 1;
     for (size_t i = uiHash & uiMask;; i = (i + 1) & uiMask) {
       const Slot &slot = slots[i];
-      if (slot.uiOffset == kEmpty) return i;
-      if (slot.uiHash == uiHash && slot.uiLength == szName.size() &&
-          std::memcmp(szNames.data() + slot.uiOffset, szName.data(), szName.size()) == 0) {
+      if (slot.ulPlace == 0) return i;
+      if (slot.uiHash == uiHash && (slot.ulPlace & kLengthMask) == szName.size() &&
+          std::memcmp(szNames.data() + (slot.ulPlace >> kLengthBits) - 1, szName.data(),
+                      szName.size()) == 0) {
         return i;
       }
     }
@@ -259,10 +265,11 @@ struct CMN_NAMEMAP {
     old.swap(slots);
     const size_t uiMask = slots.size() - 1;
     for (Slot &slot : old) {
-      if (slot.uiOffset == kEmpty) continue;
+      if (slot.ulPlace == 0) continue;
       size_t i = slot.uiHash & uiMask;
-      while (slots[i].uiOffset != kEmpty) i = (i + 1) & uiMask;
+      while (slots[i].ulPlace != 0) i = (i + 1) & uiMask;
       slots[i] = std::move(slot);
     }
   }
 };
+static_assert(sizeof(CMN_NAMEMAP<unsigned>::Slot) == 16, "a slot of a count map takes 16 bytes");

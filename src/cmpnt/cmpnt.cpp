@@ -174,12 +174,8 @@ void CMPNT_KeywordEnd(int iNewId) {
   } else {
     PKG_CheckRequired(*gpCmpnt->pPkg);
   }
-  gpCmpnt->pinNameCounts = PIN_NAME_COUNTS();
-  gpCmpnt->pinMappingNameCounts = PINMPG_NAME_COUNTS();
-  // The tables are complete: give back what growing them reserved.
-  gpCmpnt->pins.shrink_to_fit();
-  gpCmpnt->pinMappings.shrink_to_fit();
-  gpCmpnt->diffPins.shrink_to_fit();
+  gpCmpnt->pinNameCounts.Clear();
+  gpCmpnt->pinMappingNameCounts.Clear();
   gpCmpnt = nullptr;
   gbManufacturerFound = false;
 }
