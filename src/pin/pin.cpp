@@ -99,22 +99,26 @@ void PIN_CheckAll(const PIN_LIST &pins, const std::vector<PINMPG> &mappings,
     return;
   }
 
-  // Model names compared exactly, as MDL_Find compares them, through one set per component.
-  CMN_NAMEMAP<bool> modelNames;
-  MDL *pModels = nullptr;
-  if (IBIS_GetModels(pIbis, pModels)) {
-    for (const MDL *p = pModels; p != nullptr; p = p->pNext.get()) modelNames.Get(p->szName);
-  }
-  const PINMPG_INDEX mapped = PINMPG_BuildIndex(mappings);
-
-  for (const PIN &pin : pins) {
-    if (NeedsModel(pin.szModelName) && modelNames.Find(pin.szModelName) == nullptr) {
-      RPT_Error("Component '%s': Model '%s' for Pin '%s' not defined.", szComponent,
-                pin.szModelName.c_str(), pin.szPin.c_str());
+  // The indexes live one after the other, not together: files with thousands of pins keep
+  // the checks' memory to one index at a time.
+  {
+    // Model names compared exactly, as MDL_Find compares them, through one set per component.
+    CMN_NAMEMAP<bool> modelNames;
+    MDL *pModels = nullptr;
+    if (IBIS_GetModels(pIbis, pModels)) {
+      for (const MDL *p = pModels; p != nullptr; p = p->pNext.get()) modelNames.Get(p->szName);
     }
-    if (!mappings.empty() && !PINMPG_Exists(mapped, pin.szPin.c_str())) {
-      RPT_Error("Component '%s': Pin '%s' not referenced in Pin Mappings.", szComponent,
-                pin.szPin.c_str());
+    const PINMPG_INDEX mapped = PINMPG_BuildIndex(mappings);
+
+    for (const PIN &pin : pins) {
+      if (NeedsModel(pin.szModelName) && modelNames.Find(pin.szModelName) == nullptr) {
+        RPT_Error("Component '%s': Model '%s' for Pin '%s' not defined.", szComponent,
+                  pin.szModelName.c_str(), pin.szPin.c_str());
+      }
+      if (!mappings.empty() && !PINMPG_Exists(mapped, pin.szPin.c_str())) {
+        RPT_Error("Component '%s': Pin '%s' not referenced in Pin Mappings.", szComponent,
+                  pin.szPin.c_str());
+      }
     }
   }
 
@@ -138,11 +142,12 @@ void PIN_CheckAll(const PIN_LIST &pins, const std::vector<PINMPG> &mappings,
 
 PIN_INDEX PIN_BuildIndex(const PIN_LIST &pins) {
   PIN_INDEX index;
+  index.pPins = &pins;
   index.firstByName.Reserve(pins.size());
-  for (const PIN &pin : pins) {
+  for (size_t i = 0; i < pins.size(); ++i) {
     bool bNew = false;
-    const PIN *&pFirst = index.firstByName.Get(pin.szPin, &bNew);
-    if (bNew) pFirst = &pin;
+    unsigned &uiFirst = index.firstByName.Get(pins[i].szPin, &bNew);
+    if (bNew) uiFirst = static_cast<unsigned>(i);
   }
   return index;
 }
@@ -154,6 +159,6 @@ int PIN_Exists(const PIN_INDEX &index, const char *szPin) {
 
 int PIN_IsSupply(const PIN_INDEX &index, const char *szPin) {
   RPT_ASSERT(szPin != nullptr);
-  const PIN *const *ppPin = index.firstByName.Find(szPin);
-  return ppPin != nullptr && IsSupplyModel((*ppPin)->szModelName);
+  const unsigned *puiFirst = index.firstByName.Find(szPin);
+  return puiFirst != nullptr && IsSupplyModel((*index.pPins)[*puiFirst].szModelName);
 }

@@ -14,11 +14,13 @@ struct PIN {
   std::string szPin;          // at most 5 characters
   std::string szSignalName;   // at most 20 characters
   std::string szModelName;    // at most 20 characters: a model, or POWER, GND, NC
+  // Values before states, so that a pin, of which a component may have many thousands, packs
+  // without padding.
   double dRPin = 0.0;
-  int iRPinState = VAL_ABSENT;
   double dLPin = 0.0;
-  int iLPinState = VAL_ABSENT;
   double dCPin = 0.0;
+  int iRPinState = VAL_ABSENT;
+  int iLPinState = VAL_ABSENT;
   int iCPinState = VAL_ABSENT;
 };
 
@@ -44,10 +46,11 @@ void PIN_Append(PIN_LIST &pins, PIN_NAME_COUNTS &counts, PIN pin);
 void PIN_CheckAll(const PIN_LIST &pins, const std::vector<PINMPG> &mappings,
                   const char *szComponent, const char *szPackageModel);
 
-// The first pin of each name, for the look-ups of the mapping and diff-pin checks. Holds pointers
-// into the list: valid while the list is not changed.
+// The first pin of each name, for the look-ups of the mapping and diff-pin checks, by its place
+// in the list: valid while the list is not changed.
 struct PIN_INDEX {
-  CMN_NAMEMAP<const PIN *> firstByName;
+  CMN_NAMEMAP<unsigned> firstByName;
+  const PIN_LIST *pPins = nullptr;
 };
 PIN_INDEX PIN_BuildIndex(const PIN_LIST &pins);
 
