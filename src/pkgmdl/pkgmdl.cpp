@@ -224,6 +224,8 @@ void ParseKeyword(PKGMDL &pkgMdl, int iId, const char *szText) {
         RPT_ErrorAtLine("%s", kind.szDuplicate);
       } else {
         MTX_Create(pSlot, szText, pkgMdl.uiNumberOfPins);
+        // One row per pin name is the usual shape; the names are data given, the count is not.
+        MTX_ReserveRows(*pSlot, pkgMdl.ppszPinNumbers.size());
       }
       break;
     }
@@ -361,6 +363,8 @@ void PKGMDL_Parse(int iKind, int iId, char *szText) {
     ParseData(*gpCurrent, szText);
     return;
   }
+  // The [Pin Numbers] block is over: give back what growing the name list reserved.
+  if (gState.iKeyword == PIN_NUMBERS) gpCurrent->ppszPinNumbers.shrink_to_fit();
   gState.iPreviousKeyword = gState.iKeyword;
   gState.iKeyword = iId;
   const char *pValue = szText;

@@ -14,12 +14,15 @@ namespace {
 constexpr const char *kModuleName = "row";
 constexpr size_t kPinLimit = ROW_PIN_LIMIT;
 
-// Rows carry a serial so that the sparse reader's column index knows which row it describes;
-// serials are never reused in a run, so a stale stamp can never pass for a current one.
+// The sparse reader's column index describes one row, named by its list's serial and its
+// position. Each time it turns to another row it takes a new generation, so a stamp left by an
+// earlier row can never pass for a current one; list serials are never reused in a run.
 struct RowState {
   uint64_t ulNextSerial = 1;
-  uint64_t ulIndexedRow = 0;             // serial of the row aulColumnStamp describes
-  std::vector<uint64_t> aulColumnStamp;  // [j] == ulIndexedRow: slot j of that row is filled
+  uint64_t ulIndexedList = 0;  // the row aulColumnStamp describes
+  size_t uiIndexedPosition = 0;
+  uint64_t ulGeneration = 0;
+  std::vector<uint64_t> aulColumnStamp;  // [j] == ulGeneration: slot j of that row is filled
 };
 RowState gState;
 
@@ -70,19 +73,40 @@ void StoreInOrder(ROW_LIST &list, double dValue) {
   row.bSelfCoupled = true;
 }
 
-// Brings the column index to the given (last) row of a sparse matrix.
-void IndexRow(const ROW_LIST &list, const ROW &row) {
-  if (gState.ulIndexedRow == row.ulSerial) return;
-  gState.ulIndexedRow = row.ulSerial;
-  for (size_t k = row.uiFirst; k < row.uiFirst + row.uiFilled; ++k) {
-    unsigned uiColumn = list.auiColumns[k];
-    if (uiColumn >= gState.aulColumnStamp.size()) gState.aulColumnStamp.resize(uiColumn + 1, 0);
-    gState.aulColumnStamp[uiColumn] = row.ulSerial;
+// Counts one more row of the pin, whose place in the [Pin Numbers] list is uiPlace (0 for none);
+// returns how many there were before. A name's rows are those counted at its place and those
+// counted by name before it had one.
+unsigned CountRow(ROW_LIST &list, const char *szPin, unsigned uiPlace) {
+  const unsigned *puiByName = list.pinRows.Find(szPin);
+  unsigned uiEarlier = puiByName != nullptr ? *puiByName : 0;
+  if (uiPlace != 0) {
+    if (uiPlace > list.auiRowsAtPin.size()) list.auiRowsAtPin.resize(uiPlace, 0);
+    uiEarlier += list.auiRowsAtPin[uiPlace - 1]++;
+  } else {
+    list.pinRows.Get(szPin)++;
   }
+  return uiEarlier;
 }
 
-bool SlotFilled(const ROW &row, unsigned uiColumn) {
-  return uiColumn < gState.aulColumnStamp.size() && gState.aulColumnStamp[uiColumn] == row.ulSerial;
+void Stamp(unsigned uiColumn) {
+  if (uiColumn >= gState.aulColumnStamp.size()) gState.aulColumnStamp.resize(uiColumn + 1, 0);
+  gState.aulColumnStamp[uiColumn] = gState.ulGeneration;
+}
+
+// Brings the column index to the last row of a sparse matrix.
+void IndexLastRow(const ROW_LIST &list) {
+  if (gState.ulIndexedList == list.ulSerial && gState.uiIndexedPosition == list.rows.size()) return;
+  gState.ulIndexedList = list.ulSerial;
+  gState.uiIndexedPosition = list.rows.size();
+  gState.ulGeneration++;
+  const ROW &row = list.rows.back();
+  for (size_t k = row.uiFirst; k < row.uiFirst + row.uiFilled; ++k) Stamp(list.auiColumns[k]);
+}
+
+// Whether slot uiColumn of the indexed row is filled.
+bool SlotFilled(unsigned uiColumn) {
+  return uiColumn < gState.aulColumnStamp.size() &&
+         gState.aulColumnStamp[uiColumn] == gState.ulGeneration;
 }
 
 }  // namespace
@@ -99,7 +123,6 @@ int ROW_Create(ROW &outRow, unsigned uiColumnCount, const char *szPin) {
   std::memcpy(outRow.szPin, szPin, uiLength > kPinLimit ? kPinLimit : uiLength);
   CMN_CheckReservedWord(outRow.szPin);
   outRow.uiColumnCount = uiColumnCount;
-  outRow.ulSerial = gState.ulNextSerial++;
   return 1;
 }
 
@@ -112,13 +135,18 @@ void ROW_Add(ROW_LIST &list, unsigned uiColumnCount, const char *szPin) {
     RPT_ErrorAtLine("Unable to find Pin <%s> in Package Model Pin_Number list.", row.szPin);
   }
   // One finding per earlier row of the same pin, as a walk over the list would give.
-  if (list.pinRows.Size() == 0) {
-    for (const ROW &earlier : list.rows) list.pinRows.Get(earlier.szPin)++;
+  if (!list.bRowsCounted) {
+    for (const ROW &earlier : list.rows) {
+      unsigned uiPlace = 0;
+      PKGMDL_GetPinIndex(earlier.szPin, uiPlace);
+      CountRow(list, earlier.szPin, uiPlace);
+    }
+    list.bRowsCounted = true;
   }
-  unsigned &uiEarlier = list.pinRows.Get(row.szPin);
+  const unsigned uiEarlier = CountRow(list, row.szPin, uiExpected);
   for (unsigned i = 0; i < uiEarlier; ++i) RPT_ErrorAtLine("Repeated ROW <%s>.", row.szPin);
-  uiEarlier++;
   row.uiFirst = list.adValues.size();
+  if (list.ulSerial == 0) list.ulSerial = gState.ulNextSerial++;
   list.rows.push_back(std::move(row));
   unsigned uiPosition = static_cast<unsigned>(list.rows.size());
   if (uiExpected != 0 && uiExpected != uiPosition) {
@@ -209,8 +237,8 @@ void ROW_AddSparseData(ROW_LIST &list, const char *szText) {
     RPT_BugAtLine("%s:%d:(uiColIndex > pLastRow->uiColumnCount)", kModuleName, __LINE__);
     return;
   }
-  IndexRow(list, row);
-  if (SlotFilled(row, uiColumn)) {
+  IndexLastRow(list);
+  if (SlotFilled(uiColumn)) {
     RPT_ErrorAtLine("Duplicate Row column index %u.", uiColumn);
     return;
   }
@@ -224,8 +252,7 @@ void ROW_AddSparseData(ROW_LIST &list, const char *szText) {
   list.adValues.push_back(dValue);
   list.auiColumns.push_back(uiColumn);
   row.uiFilled++;
-  if (uiColumn >= gState.aulColumnStamp.size()) gState.aulColumnStamp.resize(uiColumn + 1, 0);
-  gState.aulColumnStamp[uiColumn] = row.ulSerial;
+  Stamp(uiColumn);
   if ((szToken = tokens.Next()) != nullptr) {
     RPT_ErrorAtLine(
         "Excessive data <%s>, only Index and Value should be specified for a Sparse_matrix.",
@@ -233,7 +260,11 @@ void ROW_AddSparseData(ROW_LIST &list, const char *szText) {
   }
 }
 
-void ROW_EndList(ROW_LIST &list) { list.pinRows.Clear(); }
+void ROW_EndList(ROW_LIST &list) {
+  list.pinRows.Clear();
+  std::vector<unsigned>().swap(list.auiRowsAtPin);
+  list.bRowsCounted = false;
+}
 
 int ROW_Widen(ROW_LIST &list, unsigned uiNewColumnCount) {
   for (ROW &row : list.rows) {

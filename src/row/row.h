@@ -14,7 +14,7 @@
 
 inline constexpr size_t ROW_PIN_LIMIT = 5;
 
-// A matrix has a row for every pin, so a row is kept to 32 bytes: the pin name in place rather
+// A matrix has a row for every pin, so a row is kept to 24 bytes: the pin name in place rather
 // than in a string, the fields ordered so that nothing pads.
 struct ROW {
   // The row's stored entries are ROW_LIST::adValues[uiFirst, uiFirst + uiFilled). Full and banded
@@ -22,13 +22,12 @@ struct ROW {
   // empty; a sparse entry's slot (its matrix column) stands beside it in auiColumns. Only filled
   // slots cost memory, however many the row has.
   size_t uiFirst = 0;
-  uint64_t ulSerial = 0;       // unique in the run; ties the sparse column index to this row
   unsigned uiColumnCount = 0;  // entry slots of the row
   unsigned uiFilled = 0;
   char szPin[ROW_PIN_LIMIT + 1] = {};  // at most 5 characters
   bool bSelfCoupled = false;           // the row holds its self-coupled (diagonal) entry
 };
-static_assert(sizeof(ROW) <= 32, "a row stays compact");
+static_assert(sizeof(ROW) <= 24, "a row stays compact");
 
 // Values appended one by one and read by position, kept in blocks that double in size up to a
 // limit. Appending never moves what is stored, so a matrix of millions of entries grows without
@@ -37,7 +36,7 @@ static_assert(sizeof(ROW) <= 32, "a row stays compact");
 template <typename T>
 struct ROW_STORE {
   static constexpr size_t kFirstBlock = 16;
-  static constexpr size_t kDoublings = 12;  // the blocks after the first 12 all hold 65536
+  static constexpr size_t kDoublings = 9;  // the blocks after the first 9 all hold 8192
   static constexpr size_t kDoubledSize = kFirstBlock * ((size_t{1} << kDoublings) - 1);
 
   std::vector<std::unique_ptr<T[]>> blocks;
@@ -74,9 +73,15 @@ struct ROW_LIST {
   std::vector<ROW> rows;
   ROW_STORE<double> adValues;
   ROW_STORE<unsigned> auiColumns;  // sparse rows only: the slot of each entry of adValues
-  // Rows made so far per pin name, while rows are added; released when the matrix ends and made
-  // again from the rows should one still come.
-  CMN_NAMEMAP<unsigned> pinRows;
+  // Rows made so far per pin name, while rows are added: a name of the package model's
+  // [Pin Numbers] list is counted by its place there (a name keeps its place once it has one),
+  // any other by name. Released when the matrix ends, and made again from the rows should one
+  // still come.
+  std::vector<unsigned> auiRowsAtPin;  // [i - 1]: rows whose pin is the list's name i
+  CMN_NAMEMAP<unsigned> pinRows;       // rows whose pin was in no place of the list
+  bool bRowsCounted = false;
+  uint64_t ulSerial =
+      0;  // unique in the run once the list has a row; names it to the sparse reader
 };
 
 // Makes one row of uiColumnCount empty slots for the pin text (reported when empty or longer
