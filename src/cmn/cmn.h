@@ -199,7 +199,9 @@ struct CMN_NAMEMAP {
     V value{};
   };
   static constexpr size_t kLengthBits = 16;
-  static constexpr uint64_t kLengthMask = (uint64_t{1} << kLengthBits) - 1;  std::vector<Slot> slots;  // a power of two of them, at most three quarters in use
+  static constexpr uint64_t kLengthMask = (uint64_t{1} << kLengthBits) - 1;
+
+  std::vector<Slot> slots;  // a power of two of them, at most three quarters in use
   std::string szNames;
   size_t uiCount = 0;
 
