@@ -176,28 +176,38 @@ int CMN_NotReserved(const char *szText);
 void CMN_CheckReservedWord(const char *szText);
 
 // ---------------------------------------------------------------------------------------------
-// Name maps
+// Lists
 
-// A hash of a name, for the name maps: every byte counts, so names compare exactly.
-inline uint32_t CMN_HashName(std::string_view szName) {
-  uint64_t ulHash = 14695981039346656037ull;
-  for (char c : szName) ulHash = (ulHash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  return static_cast<uint32_t>(ulHash ^ (ulHash >> 32));
+// Room for one more item in a list that may grow to many thousands of rows (pins, mappings,
+// pairs, pin names): the list grows in steps of eight times, so it is copied to new memory a few
+// times instead of a dozen. Room reserved but not used is never touched, so it costs address
+// space, not memory.
+template <typename T>
+void CMN_RoomForOne(std::vector<T> &list) {
+  if (list.size() == list.capacity()) list.reserve(list.capacity() < 8 ? 8 : list.capacity() * 8);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Name maps
 
 // A map from names (compared exactly, byte for byte, as the checks compare names) to values, for
 // the indexes and counts kept beside the lists. The slots are one block searched by linear
-// probing, and the names are copied one after another into one text, so an entry costs no
-// allocation of its own and a look-up builds no string. A slot takes 16 bytes for a value of 4:
-// the name's place and length share one word. Names are shorter than 64 KiB (they come from
-// lines).
+// probing. A name of up to 7 characters (pins, most buses) is kept in its slot itself, packed
+// into one word with its length, so finding it is one compare of words and no second place in
+// memory; longer names are copied one after another into one text. An entry thus costs no
+// allocation of its own and a look-up builds no string; a slot takes 16 bytes for a value of 4.
+// Names are shorter than 64 KiB (they come from lines).
 template <typename V>
 struct CMN_NAMEMAP {
   struct Slot {
-    uint64_t ulPlace = 0;  // (offset in szNames + 1) << 16 | length; 0 for an empty slot
+    // 0: empty. Top bit set: a short name, its bytes from the low end and its length in the top
+    // byte. Otherwise (offset in szNames + 1) << 16 | length.
+    uint64_t ulName = 0;
     uint32_t uiHash = 0;
     V value{};
   };
+  static constexpr size_t kShortMax = 7;
+  static constexpr uint64_t kShortFlag = uint64_t{1} << 63;
   static constexpr size_t kLengthBits = 16;
   static constexpr uint64_t kLengthMask = (uint64_t{1} << kLengthBits) - 1;
 
@@ -210,8 +220,9 @@ struct CMN_NAMEMAP {
   // The value of the name, or nullptr when the name is not in the map.
   V *Find(std::string_view szName) {
     if (uiCount == 0) return nullptr;
-    Slot &slot = slots[Probe(szName, CMN_HashName(szName))];
-    return slot.ulPlace == 0 ? nullptr : &slot.value;
+    const Key key = KeyOf(szName);
+    Slot &slot = slots[Probe(szName, key)];
+    return slot.ulName == 0 ? nullptr : &slot.value;
   }
   const V *Find(std::string_view szName) const {
     return const_cast<CMN_NAMEMAP *>(this)->Find(szName);
@@ -221,13 +232,17 @@ struct CMN_NAMEMAP {
   V &Get(std::string_view szName, bool *pbInserted = nullptr) {
     if (pbInserted != nullptr) *pbInserted = false;
     if ((uiCount + 1) * 4 > slots.size() * 3) Grow(slots.empty() ? 16 : slots.size() * 2);
-    const uint32_t uiHash = CMN_HashName(szName);
-    Slot &slot = slots[Probe(szName, uiHash)];
-    if (slot.ulPlace == 0) {
-      RPT_ASSERT(szName.size() < (size_t{1} << kLengthBits));
-      slot.ulPlace = (uint64_t{szNames.size()} + 1) << kLengthBits | szName.size();
-      slot.uiHash = uiHash;
-      szNames.append(szName);
+    const Key key = KeyOf(szName);
+    Slot &slot = slots[Probe(szName, key)];
+    if (slot.ulName == 0) {
+      if (key.ulShort != 0) {
+        slot.ulName = key.ulShort;
+      } else {
+        RPT_ASSERT(szName.size() < (size_t{1} << kLengthBits));
+        slot.ulName = (uint64_t{szNames.size()} + 1) << kLengthBits | szName.size();
+        szNames.append(szName);
+      }
+      slot.uiHash = key.uiHash;
       uiCount++;
       if (pbInserted != nullptr) *pbInserted = true;
     }
@@ -248,15 +263,40 @@ struct CMN_NAMEMAP {
   }
 
  private:
+  struct Key {
+    uint64_t ulShort = 0;  // the slot word of a short name; 0 for a long one
+    uint32_t uiHash = 0;
+  };
+
+  // Every byte counts in both forms, so names compare exactly.
+  static Key KeyOf(std::string_view szName) {
+    Key key;
+    if (szName.size() <= kShortMax) {
+      uint64_t ulBytes = 0;
+      if (!szName.empty()) std::memcpy(&ulBytes, szName.data(), szName.size());
+      key.ulShort = kShortFlag | uint64_t{szName.size()} << 56 | ulBytes;
+      const uint64_t ulMixed = key.ulShort * 0x9E3779B97F4A7C15ull;
+      key.uiHash = static_cast<uint32_t>(ulMixed >> 32);
+    } else {
+      uint64_t ulHash = 14695981039346656037ull;
+      for (char c : szName) ulHash = (ulHash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+      key.uiHash = static_cast<uint32_t>(ulHash ^ (ulHash >> 32));
+    }
+    return key;
+  }
+
   // The slot of the name, or the empty slot where it would go.
-  size_t Probe(std::string_view szName, uint32_t uiHash) const {
+  size_t Probe(std::string_view szName, const Key &key) const {
     const size_t uiMask = slots.size() - 1;
-    for (size_t i = uiHash & uiMask;; i = (i + 1) & uiMask) {
+    for (size_t i = key.uiHash & uiMask;; i = (i + 1) & uiMask) {
       const Slot &slot = slots[i];
-      if (slot.ulPlace == 0) return i;
-      if (slot.uiHash == uiHash && (slot.ulPlace & kLengthMask) == szName.size() &&
-          std::memcmp(szNames.data() + (slot.ulPlace >> kLengthBits) - 1, szName.data(),
-                      szName.size()) == 0) {
+      if (slot.ulName == 0) return i;
+      if (key.ulShort != 0) {
+        if (slot.ulName == key.ulShort) return i;
+      } else if ((slot.ulName & kShortFlag) == 0 && slot.uiHash == key.uiHash &&
+                 (slot.ulName & kLengthMask) == szName.size() &&
+                 std::memcmp(szNames.data() + (slot.ulName >> kLengthBits) - 1, szName.data(),
+                             szName.size()) == 0) {
         return i;
       }
     }
@@ -267,9 +307,9 @@ struct CMN_NAMEMAP {
     old.swap(slots);
     const size_t uiMask = slots.size() - 1;
     for (Slot &slot : old) {
-      if (slot.ulPlace == 0) continue;
+      if (slot.ulName == 0) continue;
       size_t i = slot.uiHash & uiMask;
-      while (slots[i].ulPlace != 0) i = (i + 1) & uiMask;
+      while (slots[i].ulName != 0) i = (i + 1) & uiMask;
       slots[i] = std::move(slot);
     }
   }

@@ -170,7 +170,10 @@ void DIFPIN_ReadValue(const char *szWord, double &dValue, int &iState, const cha
   }
 }
 
-void DIFPIN_Append(DIFPIN_LIST &pairs, DIFPIN pair) { pairs.push_back(std::move(pair)); }
+void DIFPIN_Append(DIFPIN_LIST &pairs, DIFPIN pair) {
+  CMN_RoomForOne(pairs);
+  pairs.push_back(std::move(pair));
+}
 
 void DIFPIN_CheckAll(const DIFPIN_LIST &pairs, const PIN_LIST &pins, const char *szComponent) {
   RPT_ASSERT(szComponent != nullptr);

@@ -87,6 +87,7 @@ void PIN_Append(PIN_LIST &pins, PIN_NAME_COUNTS &counts, PIN pin) {
   for (unsigned i = 0; i < uiEarlier; ++i)
     RPT_ErrorAtLine("Duplicate Pin '%s'.", pin.szPin.c_str());
   uiEarlier++;
+  CMN_RoomForOne(pins);
   pins.push_back(std::move(pin));
 }
 

@@ -93,6 +93,7 @@ void PINMPG_Append(PINMPG_LIST &mappings, PINMPG_NAME_COUNTS &counts, PINMPG map
   unsigned &uiEarlier = counts.Get(mapping.szPin);
   for (unsigned i = 0; i < uiEarlier; ++i) RPT_ErrorAtLine("Duplicate Pin Mapping Pin.");
   uiEarlier++;
+  CMN_RoomForOne(mappings);
   mappings.push_back(std::move(mapping));
 }
 

@@ -185,6 +185,7 @@ void AddPinName(PKGMDL &pkgMdl, const char *szText) {
     RPT_ErrorAtLine("More Pin Numbers names than Number of pins.");
     return;
   }
+  CMN_RoomForOne(pkgMdl.ppszPinNumbers);
   pkgMdl.ppszPinNumbers.emplace_back(szText, uiLength);
   const std::string &szStored = pkgMdl.ppszPinNumbers.back();
   const unsigned uiSlot = static_cast<unsigned>(pkgMdl.ppszPinNumbers.size());

@@ -197,30 +197,51 @@ namespace {
 TEST(NameMap, ExactNamesThroughGrowth) {
   CMN_NAMEMAP<unsigned> map;
   EXPECT_EQ(map.Find("x"), nullptr);
-  // Names that differ only in case, in length or by a blank are different names.
-  const char *const names[] = {"", "a", "A", "ab", "a ", " a", "GND", "gnd", "12345", "1234"};
+  // Names that differ only in case, in length or by a blank are different names, whether kept in
+  // the slot or aside (more than 7 characters); an embedded NUL is a character like any other.
+  const std::string names[] = {"",
+                               "a",
+                               "A",
+                               "ab",
+                               "a ",
+                               " a",
+                               "GND",
+                               "gnd",
+                               "12345",
+                               "1234",
+                               "1234567",
+                               "12345678",
+                               "1234568",
+                               "12345679",
+                               std::string("ab\0", 3),
+                               std::string("\0", 1),
+                               "a_signal_name_20char",
+                               "a_signal_name_20chaR"};
   for (unsigned i = 0; i < std::size(names); ++i) {
     bool bNew = false;
     map.Get(names[i], &bNew) = i;
     EXPECT_TRUE(bNew) << names[i];
   }
-  // Enough further names to grow the table several times over.
-  for (unsigned i = 0; i < 5000; ++i) map.Get("pin" + std::to_string(i)) = 100 + i;
+  // Enough further names, short and long, to grow the table several times over.
+  auto name = [](unsigned i) { return (i % 2 ? "pin" : "longer_pin_") + std::to_string(i); };
+  for (unsigned i = 0; i < 5000; ++i) map.Get(name(i)) = 100 + i;
   EXPECT_EQ(map.Size(), std::size(names) + 5000);
   for (unsigned i = 0; i < std::size(names); ++i) {
     ASSERT_NE(map.Find(names[i]), nullptr) << names[i];
     EXPECT_EQ(*map.Find(names[i]), i) << names[i];
   }
   for (unsigned i = 0; i < 5000; ++i) {
-    const unsigned *puiValue = map.Find("pin" + std::to_string(i));
+    const unsigned *puiValue = map.Find(name(i));
     ASSERT_NE(puiValue, nullptr) << i;
     EXPECT_EQ(*puiValue, 100 + i);
   }
-  for (const char *szAbsent : {"pin5000", "pin-1", "Pin1", "b", "  "}) {
+  for (const char *szAbsent : {"pin5001", "pin2", "longer_pin_1", "Pin1", "b", "  ", "1234567 "}) {
     EXPECT_EQ(map.Find(szAbsent), nullptr) << szAbsent;
   }
   bool bNew = true;
   EXPECT_EQ(map.Get("pin7", &bNew), 107u);
+  EXPECT_FALSE(bNew);
+  EXPECT_EQ(map.Get("longer_pin_8", &bNew), 108u);
   EXPECT_FALSE(bNew);
   map.Clear();
   EXPECT_EQ(map.Size(), 0u);
