@@ -49,23 +49,24 @@ static_assert(std::size(kModuleHooks) == GROUP_END + 1, "one hook set per keywor
 PARSE_SECTION_HOOKS gHooks[GROUP_END + 1] = {kModuleHooks[0], kModuleHooks[1], kModuleHooks[2],
                                              kModuleHooks[3], kModuleHooks[4], kModuleHooks[5]};
 
-// The table's names in byte order, each with its entry, so a keyword line costs a binary search
-// instead of a walk over the table. Equal names keep the order of their entries, so the first
-// equal entry is still the one found. The sentinel is left out: it never matches.
+// The table's names ordered by length and then byte by byte, each with its entry, so a keyword
+// line costs a binary search, most of whose steps compare two lengths, instead of a walk over
+// the table. Equal names keep the order of their entries, so the first equal entry is still the
+// one found. The sentinel is left out: it never matches.
 struct IndexEntry {
   std::string_view szName;
   size_t uiEntry;
 };
 
-// Byte order of two names, compared in line: the names are short, a library call per step would
+// The order of the index, compared in line: the names are short, a library call per step would
 // cost more than the step.
 constexpr int CompareNames(std::string_view a, std::string_view b) {
-  const size_t n = a.size() < b.size() ? a.size() : b.size();
-  for (size_t i = 0; i < n; ++i) {
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  for (size_t i = 0; i < a.size(); ++i) {
     if (a[i] != b[i])
       return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
   }
-  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+  return 0;
 }
 
 constexpr auto kKeywordIndex = [] {
@@ -225,15 +226,12 @@ int PARSE_LookupKeyword(const char *szText, int iPrevious, int &iOutId) {
     RPT_ErrorAtLine("Invalid Keyword.");
     return 0;
   }
-  char szName[kMaxKeywordName + 1];
-  std::memcpy(szName, szText + 1, uiLength);
-  szName[uiLength] = '\0';
-  // The table's names are upper case, so comparing without regard to case is comparing the name
-  // in upper case exactly.
+  // Blanks become underscores, and as the table's names are upper case, comparing without regard
+  // to case is comparing the name in upper case exactly.
+  const char *pName = szText + 1;
   char szUpper[kMaxKeywordName + 1];
   for (size_t i = 0; i < uiLength; ++i) {
-    if (szName[i] == ' ') szName[i] = '_';
-    char c = szName[i];
+    char c = pName[i] == ' ' ? '_' : pName[i];
     szUpper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
   }
   const std::string_view szKey(szUpper, uiLength);
@@ -248,6 +246,10 @@ int PARSE_LookupKeyword(const char *szText, int iPrevious, int &iOutId) {
     }
     return 1;
   }
+  // The finding shows the name as written, its blanks as underscores.
+  char szName[kMaxKeywordName + 1];
+  for (size_t i = 0; i < uiLength; ++i) szName[i] = pName[i] == ' ' ? '_' : pName[i];
+  szName[uiLength] = '\0';
   RPT_ErrorAtLine("Invalid Keyword. %s", szName);
   iOutId = NOT_KEY;
   return 0;
