@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "parse/parse.h"
@@ -17,7 +18,8 @@ namespace {
 RPT_COUNTS gCounts;
 
 constexpr size_t kTextBuffer = 1412;  // the longest message: one input line and a fixed text
-constexpr size_t kHeadBuffer = 64;    // the longest head: label, a 20-digit line number, indent
+constexpr size_t kHeadBuffer =
+    64;  // the longest head (label, 20-digit line number, indent), padded
 
 // The message texts are bounded (one input line plus a fixed text), but the formatting grows
 // rather than truncates should one ever be longer.
@@ -94,11 +96,26 @@ bool FormatSimple(char *pcBuffer, size_t uiSize, const char *format, va_list arg
   return true;
 }
 
+// Texts padded to a fixed size, so that each goes into the head with one copy of that constant
+// size (a few moves, no call), the head then moving on by the text's true length. The head
+// buffer has room for the padding.
+struct PaddedText {
+  char ac[16];
+  size_t uiLength;
+};
+constexpr PaddedText kLabels[] = {{"PROGRAM BUG", 11}, {"ERROR", 5}, {"WARNING", 7}};
+static_assert(std::size(kLabels) == SEV_WARNING + 1, "one label per severity");
+constexpr PaddedText kDividers[] = {{" - ", 3}, {" -\n    ", 7}};  // one line, two lines
+
+char *PutPadded(char *pcOut, const PaddedText &text) {
+  std::memcpy(pcOut, text.ac, sizeof text.ac);
+  return pcOut + text.uiLength;
+}
+
 // The head of a finding's layout: label, the line number in a field of four, and what divides
 // it from the text (" - ", or " -" and the indent of a second line). Returns its length.
 size_t LayoutHead(RPT_Severity eSeverity, bool bAtLine, unsigned long ulLine, size_t uiLength,
                   char *pcHead) {
-  static const char *const kLabels[] = {"PROGRAM BUG", "ERROR", "WARNING"};
   // Texts whose length falls inside the window move to an indented second line; the lower bound
   // depends on how much the label in front takes.
   size_t uiLower = 0;
@@ -108,21 +125,24 @@ size_t LayoutHead(RPT_Severity eSeverity, bool bAtLine, unsigned long ulLine, si
     case SEV_WARNING: uiLower = bAtLine ? 58 : 70; break;
   }
   bool bTwoLines = eSeverity != SEV_BUG && uiLength >= uiLower && uiLength <= 75;
-  char *pcOut = pcHead;
-  for (const char *p = kLabels[eSeverity]; *p != '\0'; ++p) *pcOut++ = *p;
+  char *pcOut = PutPadded(pcHead, kLabels[eSeverity]);
   if (bAtLine) {
-    static const char kLine[] = " (line ";
-    std::memcpy(pcOut, kLine, sizeof kLine - 1);
-    pcOut += sizeof kLine - 1;
+    std::memcpy(pcOut, " (line ", 7);
+    pcOut += 7;
+    // The digits from the right, in a field of at least four.
     char acNumber[24];
-    size_t uiDigits = static_cast<size_t>(PutUnsigned(acNumber, ulLine) - acNumber);
-    for (size_t i = uiDigits; i < 4; ++i) *pcOut++ = ' ';
-    std::memcpy(pcOut, acNumber, uiDigits);
-    pcOut += uiDigits;
+    char *pcFirst = acNumber + sizeof acNumber;
+    do {
+      *--pcFirst = static_cast<char>('0' + ulLine % 10);
+      ulLine /= 10;
+    } while (ulLine != 0);
+    while (pcFirst > acNumber + sizeof acNumber - 4) *--pcFirst = ' ';
+    const size_t uiField = static_cast<size_t>(acNumber + sizeof acNumber - pcFirst);
+    std::memcpy(pcOut, pcFirst, uiField);
+    pcOut += uiField;
     *pcOut++ = ')';
   }
-  const char *szDivider = bTwoLines ? " -\n    " : " - ";
-  for (const char *p = szDivider; *p != '\0'; ++p) *pcOut++ = *p;
+  pcOut = PutPadded(pcOut, kDividers[bTwoLines ? 1 : 0]);
   return static_cast<size_t>(pcOut - pcHead);
 }
 

@@ -68,6 +68,12 @@ TEST(Layout, LineNumbersTakeFourColumnsOrMore) {
   EXPECT_EQ(RPT_Layout(SEV_ERROR, true, 12345, "x"), "ERROR (line 12345) - x\n");
 }
 
+TEST(Layout, LineNumbersFromZeroToTheLargest) {
+  EXPECT_EQ(RPT_Layout(SEV_WARNING, true, 0, "w"), "WARNING (line    0) - w\n");
+  EXPECT_EQ(RPT_Layout(SEV_BUG, true, 99999, "b"), "PROGRAM BUG (line 99999) - b\n");
+  EXPECT_EQ(RPT_Layout(SEV_ERROR, true, ULONG_MAX, "x"), "ERROR (line 18446744073709551615) - x\n");
+}
+
 TEST(Layout, EmbeddedLineEndCountsInTheLength) {
   // 25 + 1 + 34 = 60 characters: inside the error-at-line window because of the line end.
   std::string szText = std::string("Data for unknown keyword.") + "\n" + std::string(34, 'd');
