@@ -165,6 +165,27 @@ inline int ReadNumber(const char *szText, double &dValue) {
   return 1;
 }
 
+// The characters as the field split sees them: white space is skipped between fields, and a
+// field ends at a blank, a tab or the end (white space other than these belongs to a field).
+enum CharClass : unsigned char { kWhiteSpace = 1, kFieldEnd = 2 };
+constexpr auto kCharClass = [] {
+  std::array<unsigned char, 256> classes{};
+  classes[static_cast<unsigned char>('\0')] = kFieldEnd;
+  for (char c : {' ', '\t'}) classes[static_cast<unsigned char>(c)] = kWhiteSpace | kFieldEnd;
+  for (char c : {'\n', '\r', '\v', '\f'}) classes[static_cast<unsigned char>(c)] = kWhiteSpace;
+  return classes;
+}();
+
+// Where the field from p on ends: at a blank, a tab, the end, or the separator.
+const unsigned char *FieldEnd(const unsigned char *p) {
+  while (!(kCharClass[*p] & kFieldEnd)) ++p;
+  return p;
+}
+const unsigned char *FieldEnd(const unsigned char *p, unsigned char ucSeparator) {
+  while (!(kCharClass[*p] & kFieldEnd) && *p != ucSeparator) ++p;
+  return p;
+}
+
 // A separator of '\0' matches only the end, which ends a token anyway.
 bool EndsToken(char c, char cSeparator) {
   return c == '\0' || c == ' ' || c == '\t' || c == cSeparator;
@@ -203,21 +224,26 @@ int CMN_SplitFieldsSep(const char *szText, int iCapacity, char cSeparator, FIELD
     fields.heapStarts.resize(uiSlots);
     puiStart = fields.heapStarts.data();
   }
-  unsigned uiUsed = 0;
+  const unsigned char *p = reinterpret_cast<const unsigned char *>(szText);
+  const unsigned char ucSeparator = static_cast<unsigned char>(cSeparator);
+  char *pcOut = pcText;
   int iTotal = 0;
   while (true) {
-    CMN_SkipBlanks(szText);
-    if (*szText == '\0') break;
-    size_t uiLength = 0;
-    while (!EndsToken(szText[uiLength], cSeparator)) ++uiLength;
-    if (uiLength == 0) uiLength = 1;  // the separator is a field of its own
-    if (fields.iStored < iCapacity) {
-      puiStart[fields.iStored++] = uiUsed;
-      std::memcpy(pcText + uiUsed, szText, uiLength);
-      uiUsed += static_cast<unsigned>(uiLength);
-      pcText[uiUsed++] = '\0';
+    while (kCharClass[*p] & kWhiteSpace) ++p;
+    if (*p == '\0') break;
+    // A field runs to a blank, a tab, the end or the separator; the separator alone is a field
+    // of its own. Stored fields are copied in the same walk.
+    const unsigned char *pEnd = p + 1;
+    if (*p != ucSeparator) {
+      pEnd = ucSeparator == '\0' ? FieldEnd(p) : FieldEnd(p, ucSeparator);
     }
-    szText += uiLength;
+    if (fields.iStored < iCapacity) {
+      puiStart[fields.iStored++] = static_cast<unsigned>(pcOut - pcText);
+      std::memcpy(pcOut, p, static_cast<size_t>(pEnd - p));
+      pcOut += pEnd - p;
+      *pcOut++ = '\0';
+    }
+    p = pEnd;
     iTotal++;
   }
   fields.iTotal = iTotal;
