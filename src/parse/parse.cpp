@@ -81,15 +81,18 @@ constexpr auto kKeywordIndex = [] {
 
 void Reset() { gState = ScanState(); }
 
-void CheckLine(char *szLine) {
+// Returns the line's length without its line feed, which the later steps of the line use
+// instead of measuring it again.
+size_t CheckLine(char *szLine) {
   RPT_ASSERT(szLine != nullptr);
   size_t uiLength = std::strlen(szLine);
   if (uiLength > 0 && szLine[uiLength - 1] == '\n') szLine[--uiLength] = '\0';
   if (uiLength > kMaxColumns) RPT_ErrorAtLine("Exceeds 80 chararacters.");
-  if (!gbTabReported && std::strchr(szLine, '\t') != nullptr) {
+  if (!gbTabReported && std::memchr(szLine, '\t', uiLength) != nullptr) {
     RPT_WarningAtLine("IBIS files should not contain tab characters.");
     gbTabReported = true;
   }
+  return uiLength;
 }
 
 int ClassifyLine(char *&pCursor) {
@@ -134,10 +137,19 @@ bool IsCommentCharLine(const char *pCursor) {
          CMN_StrNEqualNoCase(pCursor, "[COMMENT CHAR]", 14);
 }
 
-void StripComment(char *szText) {
+// szText holds uiLength characters; returns the length left.
+size_t StripComment(char *szText, size_t uiLength) {
   RPT_ASSERT(szText != nullptr);
-  char *pComment = std::strchr(szText, gState.cCommentChar);
-  if (pComment != nullptr) *pComment = '\0';
+  char *pComment = static_cast<char *>(std::memchr(szText, gState.cCommentChar, uiLength));
+  if (pComment == nullptr) return uiLength;
+  *pComment = '\0';
+  return static_cast<size_t>(pComment - szText);
+}
+
+// CMN_TrimRight on a text of known length.
+void TrimRight(char *szText, size_t uiLength) {
+  while (uiLength > 1 && CMN_IsSpace(szText[uiLength - 1])) --uiLength;
+  szText[uiLength] = '\0';
 }
 
 void KeywordEnd(int iPrevious, int iNew) {
@@ -265,7 +277,7 @@ int PARSE_File(const char *szName, int eMode) {
   char acLine[kLineBufferSize];
   while (CMN_ReadLine(acLine, sizeof acLine, file.get()) != nullptr) {
     gState.ulLineNumber++;
-    CheckLine(acLine);
+    const size_t uiLength = CheckLine(acLine);
     char *pCursor = acLine;
     int iKind = ClassifyLine(pCursor);
     if (gState.bEndSeen && iKind != LINE_NONE) {
@@ -274,8 +286,9 @@ int PARSE_File(const char *szName, int eMode) {
       CMN_SkipPastBracket(pCursor);
       SetCommentChar(pCursor);
     } else if (iKind != LINE_NONE) {
-      StripComment(pCursor);
-      CMN_TrimRight(pCursor);
+      size_t uiLeft = uiLength - static_cast<size_t>(pCursor - acLine);
+      uiLeft = StripComment(pCursor, uiLeft);
+      TrimRight(pCursor, uiLeft);
       Dispatch(eMode, iKind, pCursor);
     }
   }

@@ -4,6 +4,7 @@
 // exit and before an abort.
 #include "report/report.h"
 
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -36,16 +37,40 @@ std::string FormatText(const char *format, va_list args) {
   return std::string(large.data(), iLength);
 }
 
+// "00" to "99", so that numbers are written two digits a step.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> digits{};
+  for (int i = 0; i < 100; ++i) {
+    digits[2 * i] = static_cast<char>('0' + i / 10);
+    digits[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return digits;
+}();
+
+size_t DigitCount(unsigned long ulValue) {
+  size_t n = 1;
+  for (; ulValue >= 100; ulValue /= 100) n += 2;
+  return ulValue >= 10 ? n + 1 : n;
+}
+
+// Writes the decimal digits of the number so that they end at pcEnd.
+void PutDigitsBefore(char *pcEnd, unsigned long ulValue) {
+  for (; ulValue >= 100; ulValue /= 100) {
+    pcEnd -= 2;
+    std::memcpy(pcEnd, &kDigitPairs[2 * (ulValue % 100)], 2);
+  }
+  if (ulValue >= 10) {
+    std::memcpy(pcEnd - 2, &kDigitPairs[2 * ulValue], 2);
+  } else {
+    pcEnd[-1] = static_cast<char>('0' + ulValue);
+  }
+}
+
 // Appends the decimal digits of the number; returns the new end.
 char *PutUnsigned(char *pcOut, unsigned long ulValue) {
-  char acDigits[24];
-  size_t n = 0;
-  do {
-    acDigits[n++] = static_cast<char>('0' + ulValue % 10);
-    ulValue /= 10;
-  } while (ulValue != 0);
-  while (n > 0) *pcOut++ = acDigits[--n];
-  return pcOut;
+  char *pcEnd = pcOut + DigitCount(ulValue);
+  PutDigitsBefore(pcEnd, ulValue);
+  return pcEnd;
 }
 
 // Formats the conversions that the messages use, %s, %d, %u, %c and %%, written without flags,
@@ -129,16 +154,11 @@ size_t LayoutHead(RPT_Severity eSeverity, bool bAtLine, unsigned long ulLine, si
   if (bAtLine) {
     std::memcpy(pcOut, " (line ", 7);
     pcOut += 7;
-    // The digits from the right, in a field of at least four.
-    char acNumber[24];
-    char *pcFirst = acNumber + sizeof acNumber;
-    do {
-      *--pcFirst = static_cast<char>('0' + ulLine % 10);
-      ulLine /= 10;
-    } while (ulLine != 0);
-    while (pcFirst > acNumber + sizeof acNumber - 4) *--pcFirst = ' ';
-    const size_t uiField = static_cast<size_t>(acNumber + sizeof acNumber - pcFirst);
-    std::memcpy(pcOut, pcFirst, uiField);
+    // A field of at least four: blanks, then the digits written from the right.
+    const size_t uiDigits = DigitCount(ulLine);
+    const size_t uiField = uiDigits < 4 ? 4 : uiDigits;
+    std::memcpy(pcOut, "    ", 4);
+    PutDigitsBefore(pcOut + uiField, ulLine);
     pcOut += uiField;
     *pcOut++ = ')';
   }
