@@ -49,8 +49,8 @@ constexpr auto kDigitPairs = [] {
 
 size_t DigitCount(unsigned long ulValue) {
   size_t n = 1;
-  for (; ulValue >= 100; ulValue /= 100) n += 2;
-  return ulValue >= 10 ? n + 1 : n;
+  for (; ulValue >= 10000; ulValue /= 10000) n += 4;
+  return n + (ulValue >= 10) + (ulValue >= 100) + (ulValue >= 1000);
 }
 
 // Writes the decimal digits of the number so that they end at pcEnd.
@@ -125,11 +125,15 @@ bool FormatSimple(char *pcBuffer, size_t uiSize, const char *format, va_list arg
 // size (a few moves, no call), the head then moving on by the text's true length. The head
 // buffer has room for the padding.
 struct PaddedText {
-  char ac[16];
+  char ac[24];
   size_t uiLength;
 };
+// ORDER RPT_Severity: the label, and the label with the start of the line number field.
 constexpr PaddedText kLabels[] = {{"PROGRAM BUG", 11}, {"ERROR", 5}, {"WARNING", 7}};
-static_assert(std::size(kLabels) == SEV_WARNING + 1, "one label per severity");
+constexpr PaddedText kLabelsAtLine[] = {
+    {"PROGRAM BUG (line ", 18}, {"ERROR (line ", 12}, {"WARNING (line ", 14}};
+static_assert(std::size(kLabels) == SEV_WARNING + 1 && std::size(kLabelsAtLine) == SEV_WARNING + 1,
+              "one label per severity");
 constexpr PaddedText kDividers[] = {{" - ", 3}, {" -\n    ", 7}};  // one line, two lines
 
 char *PutPadded(char *pcOut, const PaddedText &text) {
@@ -150,10 +154,8 @@ size_t LayoutHead(RPT_Severity eSeverity, bool bAtLine, unsigned long ulLine, si
     case SEV_WARNING: uiLower = bAtLine ? 58 : 70; break;
   }
   bool bTwoLines = eSeverity != SEV_BUG && uiLength >= uiLower && uiLength <= 75;
-  char *pcOut = PutPadded(pcHead, kLabels[eSeverity]);
+  char *pcOut = PutPadded(pcHead, (bAtLine ? kLabelsAtLine : kLabels)[eSeverity]);
   if (bAtLine) {
-    std::memcpy(pcOut, " (line ", 7);
-    pcOut += 7;
     // A field of at least four: blanks, then the digits written from the right.
     const size_t uiDigits = DigitCount(ulLine);
     const size_t uiField = uiDigits < 4 ? 4 : uiDigits;
