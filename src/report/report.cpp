@@ -19,8 +19,8 @@ namespace {
 RPT_COUNTS gCounts;
 
 constexpr size_t kTextBuffer = 1412;  // the longest message: one input line and a fixed text
-constexpr size_t kHeadBuffer =
-    64;  // the longest head (label, 20-digit line number, indent), padded
+// The longest head (label, a 20-digit line number, the indent) with the padding of its copies.
+constexpr size_t kHeadBuffer = 72;
 
 // The message texts are bounded (one input line plus a fixed text), but the formatting grows
 // rather than truncates should one ever be longer.
