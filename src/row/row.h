@@ -80,8 +80,8 @@ struct ROW_LIST {
   std::vector<unsigned> auiRowsAtPin;  // [i - 1]: rows whose pin is the list's name i
   CMN_NAMEMAP<unsigned> pinRows;       // rows whose pin was in no place of the list
   bool bRowsCounted = false;
-  uint64_t ulSerial =
-      0;  // unique in the run once the list has a row; names it to the sparse reader
+  // Unique in the run once the list has a row: names the list to the sparse reader's index.
+  uint64_t ulSerial = 0;
 };
 
 // Makes one row of uiColumnCount empty slots for the pin text (reported when empty or longer
