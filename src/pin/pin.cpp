@@ -39,6 +39,21 @@ bool NeedsModel(const std::string &szModel) {
   return !IsSupplyModel(szModel) && !CMN_StrEqualNoCase(szModel.c_str(), "NC");
 }
 
+// The place of the first pin of the name, or nullptr; makes the name map at the first need.
+const unsigned *FirstPin(const PIN_INDEX &index, const char *szPin) {
+  if (!index.bMade) {
+    const PIN_LIST &pins = *index.pPins;
+    index.firstByName.Reserve(pins.size());
+    for (size_t i = 0; i < pins.size(); ++i) {
+      bool bNew = false;
+      unsigned &uiFirst = index.firstByName.Get(pins[i].szPin, &bNew);
+      if (bNew) uiFirst = static_cast<unsigned>(i);
+    }
+    index.bMade = true;
+  }
+  return index.firstByName.Find(szPin);
+}
+
 }  // namespace
 
 PIN PIN_ParseRow(const char *szText, int iHeaderColumns, const PINCOLUMNS &columns) {
@@ -144,22 +159,24 @@ void PIN_CheckAll(const PIN_LIST &pins, const std::vector<PINMPG> &mappings,
 PIN_INDEX PIN_BuildIndex(const PIN_LIST &pins) {
   PIN_INDEX index;
   index.pPins = &pins;
-  index.firstByName.Reserve(pins.size());
-  for (size_t i = 0; i < pins.size(); ++i) {
-    bool bNew = false;
-    unsigned &uiFirst = index.firstByName.Get(pins[i].szPin, &bNew);
-    if (bNew) uiFirst = static_cast<unsigned>(i);
-  }
   return index;
 }
 
 int PIN_Exists(const PIN_INDEX &index, const char *szPin) {
   RPT_ASSERT(szPin != nullptr);
-  return index.firstByName.Find(szPin) != nullptr;
+  const PIN_LIST &pins = *index.pPins;
+  if (index.uiNext < pins.size() && pins[index.uiNext].szPin == szPin) {
+    index.uiNext++;
+    return 1;
+  }
+  const unsigned *puiFirst = FirstPin(index, szPin);
+  if (puiFirst == nullptr) return 0;
+  index.uiNext = *puiFirst + 1;
+  return 1;
 }
 
 int PIN_IsSupply(const PIN_INDEX &index, const char *szPin) {
   RPT_ASSERT(szPin != nullptr);
-  const unsigned *puiFirst = index.firstByName.Find(szPin);
+  const unsigned *puiFirst = FirstPin(index, szPin);
   return puiFirst != nullptr && IsSupplyModel((*index.pPins)[*puiFirst].szModelName);
 }

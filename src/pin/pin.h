@@ -46,11 +46,15 @@ void PIN_Append(PIN_LIST &pins, PIN_NAME_COUNTS &counts, PIN pin);
 void PIN_CheckAll(const PIN_LIST &pins, const std::vector<PINMPG> &mappings,
                   const char *szComponent, const char *szPackageModel);
 
-// The first pin of each name, for the look-ups of the mapping and diff-pin checks, by its place
-// in the list: valid while the list is not changed.
+// The first pin of each name, by its place in the list, for the look-ups of the mapping,
+// diff-pin and package-pin checks: valid while the list is not changed. Those checks mostly ask
+// in the list's own order, so a question of existence first tries the pin after the one found
+// last; the name map is made only when that fails or when the first pin of a name is asked for.
 struct PIN_INDEX {
-  CMN_NAMEMAP<unsigned> firstByName;
   const PIN_LIST *pPins = nullptr;
+  mutable CMN_NAMEMAP<unsigned> firstByName;
+  mutable bool bMade = false;
+  mutable size_t uiNext = 0;  // the place after the pin found last
 };
 PIN_INDEX PIN_BuildIndex(const PIN_LIST &pins);
 
