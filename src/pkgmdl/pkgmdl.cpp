@@ -374,8 +374,6 @@ void PKGMDL_Parse(int iKind, int iId, char *szText) {
     ParseData(*gpCurrent, szText);
     return;
   }
-  // The [Pin Numbers] block is over: give back what growing the name list reserved.
-  if (gState.iKeyword == PIN_NUMBERS) gpCurrent->ppszPinNumbers.shrink_to_fit();
   gState.iPreviousKeyword = gState.iKeyword;
   gState.iKeyword = iId;
   const char *pValue = szText;
