@@ -77,7 +77,7 @@ void StoreInOrder(ROW_LIST &list, double dValue) {
 // returns how many there were before. A name's rows are those counted at its place and those
 // counted by name before it had one.
 unsigned CountRow(ROW_LIST &list, const char *szPin, unsigned uiPlace) {
-  const unsigned *puiByName = list.pinRows.Find(szPin);
+  const unsigned *puiByName = list.pinRows.Size() != 0 ? list.pinRows.Find(szPin) : nullptr;
   unsigned uiEarlier = puiByName != nullptr ? *puiByName : 0;
   if (uiPlace != 0) {
     if (uiPlace > list.auiRowsAtPin.size()) list.auiRowsAtPin.resize(uiPlace, 0);
