@@ -42,21 +42,6 @@ bool Fill(CMN_FILE &file) {
   return true;
 }
 
-// The next character of the file as text (carriage return + line feed read as a line feed), or
-// EOF.
-int NextChar(CMN_FILE &file) {
-  if (file.uiPos == file.uiLen && !Fill(file)) return EOF;
-  char c = file.buffer[file.uiPos++];
-  if (c == '\r') {
-    if (file.uiPos == file.uiLen && !Fill(file)) return '\r';
-    if (file.buffer[file.uiPos] == '\n') {
-      ++file.uiPos;
-      return '\n';
-    }
-  }
-  return static_cast<unsigned char>(c);
-}
-
 }  // namespace
 
 CMN_FILE::~CMN_FILE() {
@@ -119,23 +104,43 @@ int CMN_OpenFile(const char *szName, int eMode, CMN_FileHandle &outFile, std::st
   return 1;
 }
 
+// A line is cut out of the block with memchr and memcpy; only a line that runs past the end of
+// the block takes a second round. The raw bytes before the line feed are counted even where they
+// no longer fit, so the carriage return of a CR LF is dropped only when it was stored.
 char *CMN_ReadLine(char *pcBuffer, size_t uiSize, CMN_FILE *pFile) {
   RPT_ASSERT(pcBuffer != nullptr && uiSize != 0 && pFile != nullptr);
-  size_t uiLength = 0;
-  int c = EOF;
-  while (uiLength + 1 < uiSize) {
-    c = NextChar(*pFile);
-    if (c == EOF) break;
-    pcBuffer[uiLength++] = static_cast<char>(c);
-    if (c == '\n') break;
+  CMN_FILE &file = *pFile;
+  const size_t uiRoom = uiSize - 1;
+  size_t uiLength = 0;  // characters stored
+  size_t uiRaw = 0;     // bytes of the line before its line feed
+  char cLast = '\0';    // the last of them
+  bool bLineFeed = false;
+  pcBuffer[0] = '\0';
+  if (uiRoom == 0) return nullptr;
+  while (file.uiPos < file.uiLen || Fill(file)) {
+    const char *pStart = file.buffer.data() + file.uiPos;
+    const size_t uiAvailable = file.uiLen - file.uiPos;
+    const char *pLineFeed = static_cast<const char *>(std::memchr(pStart, '\n', uiAvailable));
+    const size_t uiTake =
+        pLineFeed != nullptr ? static_cast<size_t>(pLineFeed - pStart) : uiAvailable;
+    const size_t uiCopy = uiTake < uiRoom - uiLength ? uiTake : uiRoom - uiLength;
+    std::memcpy(pcBuffer + uiLength, pStart, uiCopy);
+    uiLength += uiCopy;
+    uiRaw += uiTake;
+    if (uiTake > 0) cLast = pStart[uiTake - 1];
+    file.uiPos += uiTake;
+    if (pLineFeed != nullptr) {
+      file.uiPos++;
+      bLineFeed = true;
+      break;
+    }
+  }
+  if (!bLineFeed && uiRaw == 0) return nullptr;
+  if (bLineFeed) {
+    if (cLast == '\r' && uiRaw <= uiRoom) uiLength--;
+    if (uiLength < uiRoom) pcBuffer[uiLength++] = '\n';
   }
   pcBuffer[uiLength] = '\0';
-  if (uiLength == 0 && c == EOF) return nullptr;
-  if (uiLength == uiSize - 1 && pcBuffer[uiLength - 1] != '\n') {
-    do {
-      c = NextChar(*pFile);
-    } while (c != EOF && c != '\n');
-  }
   return pcBuffer;
 }
 

@@ -8,9 +8,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "report/report.h"
@@ -105,23 +109,39 @@ void CMN_TrimRight(char *szText);
 // ---------------------------------------------------------------------------------------------
 // Fields, numbers and values
 
-// A text split into fields: up to iCapacity of them are kept (owned copies), all are counted.
+// A text split into fields: up to iCapacity of them are kept, all are counted. The kept fields
+// are copied one after another, each with its terminator, into storage inside the record, so a
+// split of a line of the usual length allocates nothing; longer texts and more slots than the
+// record holds spill to the heap.
 struct FIELDS {
   int iCapacity = 0;
   int iStored = 0;
   int iTotal = 0;
-  std::vector<std::string> items;  // the iStored stored fields
 
   // The stored field at index, or nullptr past the stored ones.
   const char *Item(int index) const {
-    return index >= 0 && index < iStored ? items[static_cast<size_t>(index)].c_str() : nullptr;
+    return index >= 0 && index < iStored ? Text() + Starts()[index] : nullptr;
   }
+  // Copies of the stored fields, in order.
+  std::vector<std::string> Items() const;
+
+  static constexpr size_t kInlineText = 128;
+  static constexpr size_t kInlineItems = 8;
+  char acText[kInlineText];          // the stored fields, terminated
+  std::vector<char> heapText;        // instead of acText when that is too small
+  unsigned auiStart[kInlineItems];   // where each stored field starts in the text
+  std::vector<unsigned> heapStarts;  // instead of auiStart for more slots
+  const char *Text() const { return heapText.empty() ? acText : heapText.data(); }
+  const unsigned *Starts() const { return heapStarts.empty() ? auiStart : heapStarts.data(); }
 };
 
 // Splits at blanks (space, tab), and also at the separator, which forms a field of its own.
 int CMN_SplitFields(const char *szText, int iCapacity, FIELDS &fields);
 int CMN_SplitFieldsSep(const char *szText, int iCapacity, char cSeparator, FIELDS &fields);
 size_t CMN_TokenLength(const char *szText, char cSeparator);
+// The first field that CMN_SplitFieldsSep would store, as a view into the text (empty when the
+// text has none), for callers that look at nothing else: the other fields are not counted.
+std::string_view CMN_FirstField(const char *szText, char cSeparator);
 
 enum CMN_ValueState : int { VAL_ABSENT = 0, VAL_GIVEN = 1, VAL_NA = 2 };
 
@@ -154,3 +174,144 @@ void CMN_CheckKeywordAlone(const char *szText, const char *szWord, const char *s
 // Reserved words: GND, NC, POWER, NA, in any case.
 int CMN_NotReserved(const char *szText);
 void CMN_CheckReservedWord(const char *szText);
+
+// ---------------------------------------------------------------------------------------------
+// Lists
+
+// Room for one more item in a list that may grow to many thousands of rows (pins, mappings,
+// pairs, pin names): the list grows in steps of eight times, so it is copied to new memory a few
+// times instead of a dozen. Room reserved but not used is never touched, so it costs address
+// space, not memory.
+template <typename T>
+void CMN_RoomForOne(std::vector<T> &list) {
+  if (list.size() == list.capacity()) list.reserve(list.capacity() < 8 ? 8 : list.capacity() * 8);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Name maps
+
+// A map from names (compared exactly, byte for byte, as the checks compare names) to values, for
+// the indexes and counts kept beside the lists. The slots are one block searched by linear
+// probing. A name of up to 7 characters (pins, most buses) is kept in its slot itself, packed
+// into one word with its length, so finding it is one compare of words and no second place in
+// memory; longer names are copied one after another into one text. An entry thus costs no
+// allocation of its own and a look-up builds no string; a slot takes 16 bytes for a value of 4.
+// Names are shorter than 64 KiB (they come from lines).
+template <typename V>
+struct CMN_NAMEMAP {
+  struct Slot {
+    // 0: empty. Top bit set: a short name, its bytes from the low end and its length in the top
+    // byte. Otherwise (offset in szNames + 1) << 16 | length.
+    uint64_t ulName = 0;
+    uint32_t uiHash = 0;
+    V value{};
+  };
+  static constexpr size_t kShortMax = 7;
+  static constexpr uint64_t kShortFlag = uint64_t{1} << 63;
+  static constexpr size_t kLengthBits = 16;
+  static constexpr uint64_t kLengthMask = (uint64_t{1} << kLengthBits) - 1;
+
+  std::vector<Slot> slots;  // a power of two of them, at most three quarters in use
+  std::string szNames;
+  size_t uiCount = 0;
+
+  size_t Size() const { return uiCount; }
+
+  // The value of the name, or nullptr when the name is not in the map.
+  V *Find(std::string_view szName) {
+    if (uiCount == 0) return nullptr;
+    const Key key = KeyOf(szName);
+    Slot &slot = slots[Probe(szName, key)];
+    return slot.ulName == 0 ? nullptr : &slot.value;
+  }
+  const V *Find(std::string_view szName) const {
+    return const_cast<CMN_NAMEMAP *>(this)->Find(szName);
+  }
+
+  // The value of the name, made as V() when the name is new (then *pbInserted is set).
+  V &Get(std::string_view szName, bool *pbInserted = nullptr) {
+    if (pbInserted != nullptr) *pbInserted = false;
+    if ((uiCount + 1) * 4 > slots.size() * 3) Grow(slots.empty() ? 16 : slots.size() * 2);
+    const Key key = KeyOf(szName);
+    Slot &slot = slots[Probe(szName, key)];
+    if (slot.ulName == 0) {
+      if (key.ulShort != 0) {
+        slot.ulName = key.ulShort;
+      } else {
+        RPT_ASSERT(szName.size() < (size_t{1} << kLengthBits));
+        slot.ulName = (uint64_t{szNames.size()} + 1) << kLengthBits | szName.size();
+        szNames.append(szName);
+      }
+      slot.uiHash = key.uiHash;
+      uiCount++;
+      if (pbInserted != nullptr) *pbInserted = true;
+    }
+    return slot.value;
+  }
+
+  // Room for uiNames names without growing.
+  void Reserve(size_t uiNames) {
+    size_t uiSlots = 16;
+    while (uiSlots * 3 < uiNames * 4) uiSlots *= 2;
+    if (uiSlots > slots.size()) Grow(uiSlots);
+  }
+
+  // Empty, its memory given back (assigning an empty map would keep the names' buffer).
+  void Clear() {
+    CMN_NAMEMAP empty;
+    std::swap(*this, empty);
+  }
+
+ private:
+  struct Key {
+    uint64_t ulShort = 0;  // the slot word of a short name; 0 for a long one
+    uint32_t uiHash = 0;
+  };
+
+  // Every byte counts in both forms, so names compare exactly.
+  static Key KeyOf(std::string_view szName) {
+    Key key;
+    if (szName.size() <= kShortMax) {
+      uint64_t ulBytes = 0;
+      if (!szName.empty()) std::memcpy(&ulBytes, szName.data(), szName.size());
+      key.ulShort = kShortFlag | uint64_t{szName.size()} << 56 | ulBytes;
+      const uint64_t ulMixed = key.ulShort * 0x9E3779B97F4A7C15ull;
+      key.uiHash = static_cast<uint32_t>(ulMixed >> 32);
+    } else {
+      uint64_t ulHash = 14695981039346656037ull;
+      for (char c : szName) ulHash = (ulHash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+      key.uiHash = static_cast<uint32_t>(ulHash ^ (ulHash >> 32));
+    }
+    return key;
+  }
+
+  // The slot of the name, or the empty slot where it would go.
+  size_t Probe(std::string_view szName, const Key &key) const {
+    const size_t uiMask = slots.size() - 1;
+    for (size_t i = key.uiHash & uiMask;; i = (i + 1) & uiMask) {
+      const Slot &slot = slots[i];
+      if (slot.ulName == 0) return i;
+      if (key.ulShort != 0) {
+        if (slot.ulName == key.ulShort) return i;
+      } else if ((slot.ulName & kShortFlag) == 0 && slot.uiHash == key.uiHash &&
+                 (slot.ulName & kLengthMask) == szName.size() &&
+                 std::memcmp(szNames.data() + (slot.ulName >> kLengthBits) - 1, szName.data(),
+                             szName.size()) == 0) {
+        return i;
+      }
+    }
+  }
+
+  void Grow(size_t uiSlots) {
+    std::vector<Slot> old(uiSlots);
+    old.swap(slots);
+    const size_t uiMask = slots.size() - 1;
+    for (Slot &slot : old) {
+      if (slot.ulName == 0) continue;
+      size_t i = slot.uiHash & uiMask;
+      while (slots[i].ulName != 0) i = (i + 1) & uiMask;
+      slots[i] = std::move(slot);
+    }
+  }
+};
+static_assert(sizeof(CMN_NAMEMAP<unsigned>::Slot) == 16, "a slot of a count map takes 16 bytes");

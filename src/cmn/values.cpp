@@ -1,7 +1,9 @@
 // values.cpp — fields, numbers with scale letters, "NA", keyword value storage, reserved words.
 //
 // The number syntax and its findings are shared by every table and sub-parameter of the checker.
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -21,38 +23,102 @@ constexpr ScaleEntry kScaleTable[] = {
     {'u', 1e-6}, {'n', 1e-9}, {'p', 1e-12}, {'f', 1e-15},
 };
 
+// The scale table by character, made from it: 1 for any character that is no scale letter.
+// Filled from the end, so that the first entry of a letter is the one that counts.
+constexpr auto kScaleByChar = [] {
+  std::array<double, 256> factors{};
+  factors.fill(1.0);
+  for (size_t i = std::size(kScaleTable); i-- > 0;) {
+    factors[static_cast<unsigned char>(kScaleTable[i].cLetter)] = kScaleTable[i].dFactor;
+  }
+  return factors;
+}();
+
 constexpr const char *kReservedWords[] = {"GND", "NC", "POWER", "NA"};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+// The decimal number at the start of a text, as far as the exact conversion needs it: its digits
+// as an integer and the power of ten that scales them.
+struct DecimalScan {
+  bool bNegative = false;
+  uint64_t ulDigits = 0;
+  int iExponent = 0;
+  bool bInexact = false;  // more digits than 64 bits hold, or an exponent beyond any double
+};
+
+constexpr size_t kMaxDigits = 19;       // 10^19 - 1 fits in 64 bits
+constexpr int kExponentCeiling = 1000;  // past every double's range either way
+
 // Length of the decimal number at the start of the text (0 when there is none): optional sign,
 // digits with an optional point and at least one digit, an optional exponent of e, E, d or D with
-// an optional sign and at least one digit.
-size_t NumberLength(const char *p) {
-  size_t i = 0;
-  if (p[i] == '+' || p[i] == '-') ++i;
-  size_t uiDigits = 0;
-  while (IsDigit(p[i])) ++i, ++uiDigits;
-  if (p[i] == '.') {
-    ++i;
-    while (IsDigit(p[i])) ++i, ++uiDigits;
+// an optional sign and at least one digit. Fills scan on the way.
+size_t ScanDecimal(const char *p, DecimalScan &scan) {
+  const char *q = p;
+  if (*q == '+' || *q == '-') scan.bNegative = *q++ == '-';
+  // Past nineteen digits the integer wraps; the count says so and the value is not used.
+  uint64_t ulDigits = 0;
+  const char *pStart = q;
+  while (IsDigit(*q)) ulDigits = ulDigits * 10 + static_cast<unsigned>(*q++ - '0');
+  size_t uiDigits = static_cast<size_t>(q - pStart);
+  size_t uiFraction = 0;
+  if (*q == '.') {
+    pStart = ++q;
+    while (IsDigit(*q)) ulDigits = ulDigits * 10 + static_cast<unsigned>(*q++ - '0');
+    uiFraction = static_cast<size_t>(q - pStart);
+    uiDigits += uiFraction;
   }
   if (uiDigits == 0) return 0;
-  if (p[i] == 'e' || p[i] == 'E' || p[i] == 'd' || p[i] == 'D') {
-    size_t j = i + 1;
-    if (p[j] == '+' || p[j] == '-') ++j;
-    if (IsDigit(p[j])) {
-      while (IsDigit(p[j])) ++j;
-      i = j;
+  scan.ulDigits = ulDigits;
+  scan.bInexact = uiDigits > kMaxDigits;
+  scan.iExponent = -static_cast<int>(uiFraction < kExponentCeiling ? uiFraction : kExponentCeiling);
+  if (*q == 'e' || *q == 'E' || *q == 'd' || *q == 'D') {
+    const char *r = q + 1;
+    bool bNegative = false;
+    if (*r == '+' || *r == '-') bNegative = *r++ == '-';
+    if (IsDigit(*r)) {
+      int iValue = 0;
+      for (; IsDigit(*r); ++r) {
+        if (iValue < kExponentCeiling) iValue = iValue * 10 + (*r - '0');
+      }
+      if (iValue >= kExponentCeiling) scan.bInexact = true;
+      scan.iExponent += bNegative ? -iValue : iValue;
+      q = r;
     }
   }
-  return i;
+  return static_cast<size_t>(q - p);
 }
 
-// Tables are mostly numbers, so the common forms are converted without a copy: the same correctly
-// rounded double as strtod gives. False for what from_chars does not take (a "d" exponent, a
-// result out of range), which the caller hands to strtod.
+// The exact powers of ten a double holds.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kMaxExactPower = static_cast<int>(std::size(kPowersOfTen)) - 1;
+
+// Digits of at most 53 bits and a power of ten that is itself exact: one multiply or divide of
+// two exact doubles, which rounds correctly, so the result is strtod's. False otherwise.
+bool ReadExact(const DecimalScan &scan, double &dOut) {
+  if (scan.bInexact) return false;
+  double dNumber = 0.0;
+  if (scan.ulDigits != 0) {
+    if (scan.ulDigits > (uint64_t{1} << 53)) return false;
+    if (scan.iExponent < -kMaxExactPower || scan.iExponent > kMaxExactPower) return false;
+    dNumber = static_cast<double>(scan.ulDigits);
+    if (scan.iExponent < 0) {
+      dNumber = dNumber / kPowersOfTen[-scan.iExponent];
+    } else {
+      dNumber = dNumber * kPowersOfTen[scan.iExponent];
+    }
+  }
+  dOut = scan.bNegative ? -dNumber : dNumber;
+  return true;
+}
+
+// What the exact path leaves (long mantissas, large exponents) is converted without a copy where
+// from_chars takes it: the same correctly rounded double as strtod gives. False for what
+// from_chars does not take (a "d" exponent, a result out of range), which the caller hands to
+// strtod.
 bool ReadDecimal(const char *p, size_t uiLength, double &dOut) {
   const char *pEnd = p + uiLength;
   if (*p == '+') ++p;  // from_chars takes no plus sign
@@ -63,15 +129,74 @@ bool ReadDecimal(const char *p, size_t uiLength, double &dOut) {
   return result.ec == std::errc() && result.ptr == pEnd;
 }
 
+// What strtod makes of the number, which knows no "d" exponent: it reads a copy with the letter
+// turned into "e".
+double ReadWithStrtod(const char *p, size_t uiLength) {
+  std::string szNumber(p, uiLength);
+  for (char &c : szNumber) {
+    if (c == 'd' || c == 'D') c = 'e';
+  }
+  return std::strtod(szNumber.c_str(), nullptr);
+}
+
+// CMN_ParseNumber without its precondition, for the readers in this file to share.
+inline int ReadNumber(const char *szText, double &dValue) {
+  const char *p = szText;
+  CMN_SkipBlanks(p);
+  DecimalScan scan;
+  size_t uiLength = ScanDecimal(p, scan);
+  if (uiLength == 0) return 0;
+
+  double dNumber = 0.0;
+  if (!ReadExact(scan, dNumber) && !ReadDecimal(p, uiLength, dNumber)) {
+    dNumber = ReadWithStrtod(p, uiLength);
+  }
+
+  const char *pRest = p + uiLength;
+  if (*pRest == '\0') {
+    dValue = dNumber;
+    return 1;
+  }
+  if (!IsLetter(*pRest)) return 0;
+  dValue = dNumber * kScaleByChar[static_cast<unsigned char>(*pRest)];
+  for (; *pRest != '\0'; ++pRest) {
+    if (IsDigit(*pRest)) return 2;
+  }
+  return 1;
+}
+
+// The characters as the field split sees them: white space is skipped between fields, and a
+// field ends at a blank, a tab or the end (white space other than these belongs to a field).
+enum CharClass : unsigned char { kWhiteSpace = 1, kFieldEnd = 2 };
+constexpr auto kCharClass = [] {
+  std::array<unsigned char, 256> classes{};
+  classes[static_cast<unsigned char>('\0')] = kFieldEnd;
+  for (char c : {' ', '\t'}) classes[static_cast<unsigned char>(c)] = kWhiteSpace | kFieldEnd;
+  for (char c : {'\n', '\r', '\v', '\f'}) classes[static_cast<unsigned char>(c)] = kWhiteSpace;
+  return classes;
+}();
+
+// Where the field from p on ends: at a blank, a tab, the end, or the separator.
+const unsigned char *FieldEnd(const unsigned char *p) {
+  while (!(kCharClass[*p] & kFieldEnd)) ++p;
+  return p;
+}
+const unsigned char *FieldEnd(const unsigned char *p, unsigned char ucSeparator) {
+  while (!(kCharClass[*p] & kFieldEnd) && *p != ucSeparator) ++p;
+  return p;
+}
+
+// A separator of '\0' matches only the end, which ends a token anyway.
+bool EndsToken(char c, char cSeparator) {
+  return c == '\0' || c == ' ' || c == '\t' || c == cSeparator;
+}
+
 }  // namespace
 
 size_t CMN_TokenLength(const char *szText, char cSeparator) {
   RPT_ASSERT(szText != nullptr);
   size_t n = 0;
-  while (szText[n] != '\0' && szText[n] != ' ' && szText[n] != '\t' &&
-         (cSeparator == '\0' || szText[n] != cSeparator)) {
-    ++n;
-  }
+  while (!EndsToken(szText[n], cSeparator)) ++n;
   return n;
 }
 
@@ -81,80 +206,89 @@ int CMN_SplitFields(const char *szText, int iCapacity, FIELDS &fields) {
 
 int CMN_SplitFieldsSep(const char *szText, int iCapacity, char cSeparator, FIELDS &fields) {
   RPT_ASSERT(szText != nullptr && iCapacity >= 0);
-  fields = FIELDS();
   fields.iCapacity = iCapacity;
+  fields.iStored = 0;
+  fields.iTotal = 0;
+  // The stored fields and their terminators take at most the text's length plus one a slot.
+  const size_t uiSlots = static_cast<size_t>(iCapacity);
+  const size_t uiNeed = strnlen(szText, FIELDS::kInlineText) + uiSlots + 1;
+  char *pcText = fields.acText;
+  fields.heapText.clear();
+  if (uiNeed > FIELDS::kInlineText && iCapacity > 0) {
+    fields.heapText.resize(std::strlen(szText) + uiSlots + 1);
+    pcText = fields.heapText.data();
+  }
+  unsigned *puiStart = fields.auiStart;
+  fields.heapStarts.clear();
+  if (uiSlots > FIELDS::kInlineItems) {
+    fields.heapStarts.resize(uiSlots);
+    puiStart = fields.heapStarts.data();
+  }
+  const unsigned char *p = reinterpret_cast<const unsigned char *>(szText);
+  const unsigned char ucSeparator = static_cast<unsigned char>(cSeparator);
+  char *pcOut = pcText;
   int iTotal = 0;
   while (true) {
-    CMN_SkipBlanks(szText);
-    if (*szText == '\0') break;
-    size_t uiLength = CMN_TokenLength(szText, cSeparator);
-    if (uiLength == 0) uiLength = 1;  // the separator is a field of its own
-    if (fields.iStored < iCapacity) {
-      fields.items.emplace_back(szText, uiLength);
-      fields.iStored++;
+    while (kCharClass[*p] & kWhiteSpace) ++p;
+    if (*p == '\0') break;
+    // A field runs to a blank, a tab, the end or the separator; the separator alone is a field
+    // of its own. Stored fields are copied in the same walk.
+    const unsigned char *pEnd = p + 1;
+    if (*p != ucSeparator) {
+      pEnd = ucSeparator == '\0' ? FieldEnd(p) : FieldEnd(p, ucSeparator);
     }
-    szText += uiLength;
+    if (fields.iStored < iCapacity) {
+      puiStart[fields.iStored++] = static_cast<unsigned>(pcOut - pcText);
+      std::memcpy(pcOut, p, static_cast<size_t>(pEnd - p));
+      pcOut += pEnd - p;
+      *pcOut++ = '\0';
+    }
+    p = pEnd;
     iTotal++;
   }
   fields.iTotal = iTotal;
   return 1;
 }
 
+std::string_view CMN_FirstField(const char *szText, char cSeparator) {
+  RPT_ASSERT(szText != nullptr);
+  CMN_SkipBlanks(szText);
+  if (*szText == '\0') return std::string_view();
+  size_t uiLength = 0;
+  while (!EndsToken(szText[uiLength], cSeparator)) ++uiLength;
+  return std::string_view(szText, uiLength == 0 ? 1 : uiLength);
+}
+
+std::vector<std::string> FIELDS::Items() const {
+  std::vector<std::string> items;
+  for (int i = 0; i < iStored; ++i) items.emplace_back(Item(i));
+  return items;
+}
+
 int CMN_ScaleFactor(const char *szText, double &dFactor) {
   RPT_ASSERT(szText != nullptr);
   if (!IsLetter(szText[0])) return 0;
-  dFactor = 1.0;
-  for (const ScaleEntry &entry : kScaleTable) {
-    if (entry.cLetter == szText[0]) {
-      dFactor = entry.dFactor;
-      break;
-    }
-  }
+  dFactor = kScaleByChar[static_cast<unsigned char>(szText[0])];
   return 1;
 }
 
 int CMN_ParseNumber(const char *szText, double &dValue) {
   RPT_ASSERT(szText != nullptr);
-  const char *p = szText;
-  CMN_SkipBlanks(p);
-  size_t uiLength = NumberLength(p);
-  if (uiLength == 0) return 0;
-
-  double dNumber = 0.0;
-  if (!ReadDecimal(p, uiLength, dNumber)) {
-    // strtod knows no "d" exponent; hand it a copy with the letter turned into "e".
-    std::string szNumber(p, uiLength);
-    for (char &c : szNumber) {
-      if (c == 'd' || c == 'D') c = 'e';
-    }
-    dNumber = std::strtod(szNumber.c_str(), nullptr);
-  }
-
-  const char *pRest = p + uiLength;
-  if (*pRest == '\0') {
-    dValue = dNumber;
-    return 1;
-  }
-  double dFactor = 1.0;
-  if (!CMN_ScaleFactor(pRest, dFactor)) return 0;
-  dValue = dNumber * dFactor;
-  for (; *pRest != '\0'; ++pRest) {
-    if (IsDigit(*pRest)) return 2;
-  }
-  return 1;
+  return ReadNumber(szText, dValue);
 }
 
 int CMN_GetValue(const char *szText, double &dValue) { return CMN_ParseNumber(szText, dValue); }
 
 int CMN_GetValueOrNA(const char *szText, double &dValue, int &iIsNA) {
   RPT_ASSERT(szText != nullptr);
-  if (CMN_StrEqualNoCase(szText, "NA")) {
+  if ((szText[0] == 'N' || szText[0] == 'n') && (szText[1] == 'A' || szText[1] == 'a') &&
+      szText[2] == '\0') {
     dValue = 0.0;
     iIsNA = 1;
     return 1;
   }
   iIsNA = 0;
-  return CMN_ParseNumber(szText, dValue);
+  return ReadNumber(szText, dValue);
 }
 
 int CMN_GetColumnValue(const char *szText, const char *szName, const char *szColumn,
@@ -229,8 +363,10 @@ void CMN_RequireKeyword(const char *szKeyword, bool bSeen) {
 
 int CMN_NotReserved(const char *szText) {
   RPT_ASSERT(szText != nullptr);
+  // Names are checked by the thousand: the first letter rules most words out without a call.
+  const char cFirst = (szText[0] >= 'a' && szText[0] <= 'z') ? szText[0] - 'a' + 'A' : szText[0];
   for (const char *szWord : kReservedWords) {
-    if (CMN_StrEqualNoCase(szText, szWord)) return 0;
+    if (szWord[0] == cFirst && CMN_StrEqualNoCase(szText, szWord)) return 0;
   }
   return 1;
 }

@@ -174,8 +174,8 @@ void CMPNT_KeywordEnd(int iNewId) {
   } else {
     PKG_CheckRequired(*gpCmpnt->pPkg);
   }
-  gpCmpnt->pinNameCounts = PIN_NAME_COUNTS();
-  gpCmpnt->pinMappingNameCounts = PINMPG_NAME_COUNTS();
+  gpCmpnt->pinNameCounts.Clear();
+  gpCmpnt->pinMappingNameCounts.Clear();
   gpCmpnt = nullptr;
   gbManufacturerFound = false;
 }

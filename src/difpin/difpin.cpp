@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "report/report.h"
@@ -30,37 +28,59 @@ constexpr ValueColumn kValueColumns[] = {
 };
 static_assert(std::size(kValueColumns) == kWordsRead - 2, "one column per value word");
 
-// Where each name stands as a pair's pin and as a pair's inv_pin, positions ascending.
+// Where each name stands as a pair's pin (or inv_pin): the positions of name n are
+// auiPosition[auiStart[n]] to auiPosition[auiStart[n + 1] - 1], ascending. Two arrays for all
+// names instead of a list each.
 struct Occurrences {
-  std::vector<size_t> asPin;
-  std::vector<size_t> asInvPin;
-};
+  std::vector<size_t> auiStart;
+  std::vector<size_t> auiPosition;
 
-// Appends the positions after uiAfter.
-void AddLater(const std::vector<size_t> &positions, size_t uiAfter, std::vector<size_t> &out) {
-  auto it = std::upper_bound(positions.begin(), positions.end(), uiAfter);
-  out.insert(out.end(), it, positions.end());
-}
+  // From the name number of each pair.
+  Occurrences(const std::vector<unsigned> &auiName, size_t uiNames)
+      : auiStart(uiNames + 1, 0), auiPosition(auiName.size()) {
+    for (unsigned uiName : auiName) auiStart[uiName + 1]++;
+    for (size_t n = 0; n < uiNames; ++n) auiStart[n + 1] += auiStart[n];
+    std::vector<size_t> auiNext(auiStart.begin(), auiStart.end() - 1);
+    for (size_t i = 0; i < auiName.size(); ++i) auiPosition[auiNext[auiName[i]]++] = i;
+  }
+
+  // Appends the positions of the name after uiAfter.
+  void AddLater(unsigned uiName, size_t uiAfter, std::vector<size_t> &out) const {
+    auto itBegin = auiPosition.begin() + static_cast<std::ptrdiff_t>(auiStart[uiName]);
+    auto itEnd = auiPosition.begin() + static_cast<std::ptrdiff_t>(auiStart[uiName + 1]);
+    out.insert(out.end(), std::upper_bound(itBegin, itEnd, uiAfter), itEnd);
+  }
+};
 
 // Every pair A against every later pair B, four comparisons each, reported with B's names. Only
 // the pairs B that share a name with A are visited, found through the occurrences of A's names.
 void CheckUnique(const DIFPIN_LIST &pairs, const char *szComponent) {
-  std::unordered_map<std::string_view, Occurrences> byName;
+  // Every name (pin or inv_pin) numbered in order of first appearance.
+  CMN_NAMEMAP<unsigned> numbers;
+  numbers.Reserve(2 * pairs.size());
+  std::vector<unsigned> auiPin(pairs.size());
+  std::vector<unsigned> auiInvPin(pairs.size());
+  auto number = [&numbers](const std::string &szName) {
+    bool bNew = false;
+    unsigned &uiNumber = numbers.Get(szName, &bNew);
+    if (bNew) uiNumber = static_cast<unsigned>(numbers.Size() - 1);
+    return uiNumber;
+  };
   for (size_t i = 0; i < pairs.size(); ++i) {
-    byName[pairs[i].szPin].asPin.push_back(i);
-    byName[pairs[i].szInvPin].asInvPin.push_back(i);
+    auiPin[i] = number(pairs[i].szPin);
+    auiInvPin[i] = number(pairs[i].szInvPin);
   }
+  const Occurrences asPin(auiPin, numbers.Size());
+  const Occurrences asInvPin(auiInvPin, numbers.Size());
   std::vector<size_t> later;
   for (size_t a = 0; a < pairs.size(); ++a) {
     const DIFPIN &A = pairs[a];
     later.clear();
-    const Occurrences &pin = byName[A.szPin];
-    AddLater(pin.asPin, a, later);
-    AddLater(pin.asInvPin, a, later);
-    if (A.szInvPin != A.szPin) {
-      const Occurrences &inv = byName[A.szInvPin];
-      AddLater(inv.asPin, a, later);
-      AddLater(inv.asInvPin, a, later);
+    asPin.AddLater(auiPin[a], a, later);
+    asInvPin.AddLater(auiPin[a], a, later);
+    if (auiInvPin[a] != auiPin[a]) {
+      asPin.AddLater(auiInvPin[a], a, later);
+      asInvPin.AddLater(auiInvPin[a], a, later);
     }
     std::sort(later.begin(), later.end());
     later.erase(std::unique(later.begin(), later.end()), later.end());
@@ -150,7 +170,10 @@ void DIFPIN_ReadValue(const char *szWord, double &dValue, int &iState, const cha
   }
 }
 
-void DIFPIN_Append(DIFPIN_LIST &pairs, DIFPIN pair) { pairs.push_back(std::move(pair)); }
+void DIFPIN_Append(DIFPIN_LIST &pairs, DIFPIN pair) {
+  CMN_RoomForOne(pairs);
+  pairs.push_back(std::move(pair));
+}
 
 void DIFPIN_CheckAll(const DIFPIN_LIST &pairs, const PIN_LIST &pins, const char *szComponent) {
   RPT_ASSERT(szComponent != nullptr);

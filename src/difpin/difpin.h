@@ -11,13 +11,14 @@ struct DIFPIN {
   int iColumns = 0;        // columns read from the line, 0 to 6
   std::string szPin;       // at most 5 characters
   std::string szInvPin;    // at most 5 characters; empty when missing
+  // Values before states, so that a pair packs without padding.
   double dVdiff = 0.0;
-  int iVdiffState = VAL_ABSENT;
   double dTdelayTyp = 0.0;
-  int iTdelayTypState = VAL_ABSENT;
   double dTdelayMin = 0.0;
-  int iTdelayMinState = VAL_ABSENT;
   double dTdelayMax = 0.0;
+  int iVdiffState = VAL_ABSENT;
+  int iTdelayTypState = VAL_ABSENT;
+  int iTdelayMinState = VAL_ABSENT;
   int iTdelayMaxState = VAL_ABSENT;
 };
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "cmn/cmn.h"
@@ -309,17 +310,18 @@ void SetRange(const char *szText, const char *szWord, const MDL &model, std::opt
   if (place->typ.iState == VAL_NA) RPT_ErrorAtLine("'NA' Not Allowed For Typical Value");
 }
 
-const SubEntry *LookupSubParameter(const char *szWord) {
+// szWord is not empty.
+const SubEntry *LookupSubParameter(std::string_view szWord) {
   for (size_t i = 0; i + 1 < std::size(kSubParameters); ++i) {
-    if (std::strcmp(kSubParameters[i].szWord, szWord) == 0) return &kSubParameters[i];
+    const char *szEntry = kSubParameters[i].szWord;
+    if (szEntry[0] == szWord[0] && szWord == szEntry) return &kSubParameters[i];
   }
   return nullptr;
 }
 
 void ParseSubParameter(const char *szText, MDL &model) {
-  FIELDS fields;
-  CMN_SplitFieldsSep(szText, 1, '=', fields);
-  const SubEntry *pEntry = fields.Item(0) != nullptr ? LookupSubParameter(fields.Item(0)) : nullptr;
+  std::string_view szFirst = CMN_FirstField(szText, '=');
+  const SubEntry *pEntry = szFirst.empty() ? nullptr : LookupSubParameter(szFirst);
   if (pEntry == nullptr) {
     RPT_ErrorAtLine("Unknown Line Among Model Data");
     return;

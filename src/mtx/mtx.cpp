@@ -78,6 +78,10 @@ void MTX_Create(std::unique_ptr<MTX> &pSlot, const char *szType, unsigned uiRowC
   RPT_ErrorAtLine("Unknown matrix type '%s'.", szType);
 }
 
+void MTX_ReserveRows(MTX &mtx, size_t uiRows) {
+  mtx.rows.rows.reserve(uiRows < mtx.uiRowCount ? uiRows : mtx.uiRowCount);
+}
+
 void MTX_SetBandwidth(MTX &mtx, const char *szText) {
   RPT_ASSERT(szText != nullptr);
   if (!IsBanded(mtx.eMatrixType)) {
@@ -144,6 +148,10 @@ void MTX_End() {
                     gpMtx->uiRowCount, static_cast<unsigned>(uiRows));
   }
   if (uiRows != 0) ROW_CheckColumns(gpMtx->rows, CheckColumnCount());
+  // Give back what growing the row list reserved; a row that still comes (to a matrix of the
+  // kind given twice) grows it again.
+  ROW_EndList(gpMtx->rows);
+  gpMtx->rows.rows.shrink_to_fit();
   gpMtx = nullptr;
 }
 

@@ -6,7 +6,10 @@
 // and, later in the run, package files, where only header and package-model keywords count.
 #include "parse/parse.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <string_view>
 
 #include "cmpnt/cmpnt.h"
 #include "hdr/hdr.h"
@@ -46,17 +49,50 @@ static_assert(std::size(kModuleHooks) == GROUP_END + 1, "one hook set per keywor
 PARSE_SECTION_HOOKS gHooks[GROUP_END + 1] = {kModuleHooks[0], kModuleHooks[1], kModuleHooks[2],
                                              kModuleHooks[3], kModuleHooks[4], kModuleHooks[5]};
 
+// The table's names ordered by length and then byte by byte, each with its entry, so a keyword
+// line costs a binary search, most of whose steps compare two lengths, instead of a walk over
+// the table. Equal names keep the order of their entries, so the first equal entry is still the
+// one found. The sentinel is left out: it never matches.
+struct IndexEntry {
+  std::string_view szName;
+  size_t uiEntry;
+};
+
+// The order of the index, compared in line: the names are short, a library call per step would
+// cost more than the step.
+constexpr int CompareNames(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i])
+      return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+  }
+  return 0;
+}
+
+constexpr auto kKeywordIndex = [] {
+  std::array<IndexEntry, std::size(kKeywords) - 1> index{};
+  for (size_t i = 0; i < index.size(); ++i) index[i] = {kKeywords[i].szName, i};
+  std::sort(index.begin(), index.end(), [](const IndexEntry &a, const IndexEntry &b) {
+    int iOrder = CompareNames(a.szName, b.szName);
+    return iOrder < 0 || (iOrder == 0 && a.uiEntry < b.uiEntry);
+  });
+  return index;
+}();
+
 void Reset() { gState = ScanState(); }
 
-void CheckLine(char *szLine) {
+// Returns the line's length without its line feed, which the later steps of the line use
+// instead of measuring it again.
+size_t CheckLine(char *szLine) {
   RPT_ASSERT(szLine != nullptr);
   size_t uiLength = std::strlen(szLine);
   if (uiLength > 0 && szLine[uiLength - 1] == '\n') szLine[--uiLength] = '\0';
   if (uiLength > kMaxColumns) RPT_ErrorAtLine("Exceeds 80 chararacters.");
-  if (!gbTabReported && std::strchr(szLine, '\t') != nullptr) {
+  if (!gbTabReported && std::memchr(szLine, '\t', uiLength) != nullptr) {
     RPT_WarningAtLine("IBIS files should not contain tab characters.");
     gbTabReported = true;
   }
+  return uiLength;
 }
 
 int ClassifyLine(char *&pCursor) {
@@ -93,10 +129,27 @@ void SetCommentChar(const char *pText) {
   }
 }
 
-void StripComment(char *szText) {
+// "[Comment Char]" or "[Comment_Char]" over 14 characters, in any case. Most keyword lines are
+// told apart by their first letter.
+bool IsCommentCharLine(const char *pCursor) {
+  if (pCursor[1] != 'C' && pCursor[1] != 'c') return false;
+  return CMN_StrNEqualNoCase(pCursor, "[COMMENT_CHAR]", 14) ||
+         CMN_StrNEqualNoCase(pCursor, "[COMMENT CHAR]", 14);
+}
+
+// szText holds uiLength characters; returns the length left.
+size_t StripComment(char *szText, size_t uiLength) {
   RPT_ASSERT(szText != nullptr);
-  char *pComment = std::strchr(szText, gState.cCommentChar);
-  if (pComment != nullptr) *pComment = '\0';
+  char *pComment = static_cast<char *>(std::memchr(szText, gState.cCommentChar, uiLength));
+  if (pComment == nullptr) return uiLength;
+  *pComment = '\0';
+  return static_cast<size_t>(pComment - szText);
+}
+
+// CMN_TrimRight on a text of known length.
+void TrimRight(char *szText, size_t uiLength) {
+  while (uiLength > 1 && CMN_IsSpace(szText[uiLength - 1])) --uiLength;
+  szText[uiLength] = '\0';
 }
 
 void KeywordEnd(int iPrevious, int iNew) {
@@ -185,21 +238,30 @@ int PARSE_LookupKeyword(const char *szText, int iPrevious, int &iOutId) {
     RPT_ErrorAtLine("Invalid Keyword.");
     return 0;
   }
-  char szName[kMaxKeywordName + 1];
-  std::memcpy(szName, szText + 1, uiLength);
-  szName[uiLength] = '\0';
-  for (char *p = szName; *p != '\0'; ++p) {
-    if (*p == ' ') *p = '_';
+  // Blanks become underscores, and as the table's names are upper case, comparing without regard
+  // to case is comparing the name in upper case exactly.
+  const char *pName = szText + 1;
+  char szUpper[kMaxKeywordName + 1];
+  for (size_t i = 0; i < uiLength; ++i) {
+    char c = pName[i] == ' ' ? '_' : pName[i];
+    szUpper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
   }
-  for (size_t i = 0; i + 1 < std::size(kKeywords); ++i) {
-    if (CMN_StrEqualNoCase(kKeywords[i].szName, szName)) {
-      iOutId = kKeywords[i].eId;
-      if (iOutId == MANUFACTURER && iPrevious >= DEFINE_PACKAGE_MODEL && iPrevious <= DESCRIPTION) {
-        iOutId = PKG_MANUFACTURER;
-      }
-      return 1;
+  const std::string_view szKey(szUpper, uiLength);
+  auto it = std::lower_bound(kKeywordIndex.begin(), kKeywordIndex.end(), szKey,
+                             [](const IndexEntry &entry, std::string_view szText) {
+                               return CompareNames(entry.szName, szText) < 0;
+                             });
+  if (it != kKeywordIndex.end() && CompareNames(it->szName, szKey) == 0) {
+    iOutId = kKeywords[it->uiEntry].eId;
+    if (iOutId == MANUFACTURER && iPrevious >= DEFINE_PACKAGE_MODEL && iPrevious <= DESCRIPTION) {
+      iOutId = PKG_MANUFACTURER;
     }
+    return 1;
   }
+  // The finding shows the name as written, its blanks as underscores.
+  char szName[kMaxKeywordName + 1];
+  for (size_t i = 0; i < uiLength; ++i) szName[i] = pName[i] == ' ' ? '_' : pName[i];
+  szName[uiLength] = '\0';
   RPT_ErrorAtLine("Invalid Keyword. %s", szName);
   iOutId = NOT_KEY;
   return 0;
@@ -215,18 +277,18 @@ int PARSE_File(const char *szName, int eMode) {
   char acLine[kLineBufferSize];
   while (CMN_ReadLine(acLine, sizeof acLine, file.get()) != nullptr) {
     gState.ulLineNumber++;
-    CheckLine(acLine);
+    const size_t uiLength = CheckLine(acLine);
     char *pCursor = acLine;
     int iKind = ClassifyLine(pCursor);
     if (gState.bEndSeen && iKind != LINE_NONE) {
       RPT_ErrorAtLine("Non-comment line exists after 'End' keyword.");
-    } else if (iKind == LINE_KEYWORD && (CMN_StrNEqualNoCase(pCursor, "[COMMENT_CHAR]", 14) ||
-                                         CMN_StrNEqualNoCase(pCursor, "[COMMENT CHAR]", 14))) {
+    } else if (iKind == LINE_KEYWORD && IsCommentCharLine(pCursor)) {
       CMN_SkipPastBracket(pCursor);
       SetCommentChar(pCursor);
     } else if (iKind != LINE_NONE) {
-      StripComment(pCursor);
-      CMN_TrimRight(pCursor);
+      size_t uiLeft = uiLength - static_cast<size_t>(pCursor - acLine);
+      uiLeft = StripComment(pCursor, uiLeft);
+      TrimRight(pCursor, uiLeft);
       Dispatch(eMode, iKind, pCursor);
     }
   }

@@ -3,7 +3,6 @@
 #include "pin/pin.h"
 
 #include <iterator>
-#include <string_view>
 
 #include "cmpnt/cmpnt.h"
 #include "ibis/ibis.h"
@@ -39,6 +38,21 @@ bool IsSupplyModel(const std::string &szModel) {
 
 bool NeedsModel(const std::string &szModel) {
   return !IsSupplyModel(szModel) && !CMN_StrEqualNoCase(szModel.c_str(), "NC");
+}
+
+// The place of the first pin of the name, or nullptr; makes the name map at the first need.
+const unsigned *FirstPin(const PIN_INDEX &index, const char *szPin) {
+  if (!index.bMade) {
+    const PIN_LIST &pins = *index.pPins;
+    index.firstByName.Reserve(pins.size());
+    for (size_t i = 0; i < pins.size(); ++i) {
+      bool bNew = false;
+      unsigned &uiFirst = index.firstByName.Get(pins[i].szPin, &bNew);
+      if (bNew) uiFirst = static_cast<unsigned>(i);
+    }
+    index.bMade = true;
+  }
+  return index.firstByName.Find(szPin);
 }
 
 }  // namespace
@@ -85,10 +99,11 @@ PIN PIN_ParseRow(const char *szText, int iHeaderColumns, const PINCOLUMNS &colum
 }
 
 void PIN_Append(PIN_LIST &pins, PIN_NAME_COUNTS &counts, PIN pin) {
-  unsigned &uiEarlier = counts[pin.szPin];
+  unsigned &uiEarlier = counts.Get(pin.szPin);
   for (unsigned i = 0; i < uiEarlier; ++i)
     RPT_ErrorAtLine("Duplicate Pin '%s'.", pin.szPin.c_str());
   uiEarlier++;
+  CMN_RoomForOne(pins);
   pins.push_back(std::move(pin));
 }
 
@@ -101,19 +116,24 @@ void PIN_CheckAll(const PIN_LIST &pins, const std::vector<PINMPG> &mappings,
     return;
   }
 
-  MDL *pModels = nullptr;
-  const bool bAnyModel = IBIS_GetModels(pIbis, pModels);
-  const PINMPG_INDEX mapped = PINMPG_BuildIndex(mappings);
-
-  for (const PIN &pin : pins) {
-    if (NeedsModel(pin.szModelName) &&
-        (!bAnyModel || !MDL_Find(pin.szModelName.c_str(), pModels))) {
-      RPT_Error("Component '%s': Model '%s' for Pin '%s' not defined.", szComponent,
-                pin.szModelName.c_str(), pin.szPin.c_str());
+  // The indexes live one after the other, not together: files with thousands of pins keep
+  // the checks' memory to one index at a time.
+  {
+    MDL *pModels = nullptr;
+    const bool bAnyModel = IBIS_GetModels(pIbis, pModels);
     }
-    if (!mappings.empty() && !PINMPG_Exists(mapped, pin.szPin.c_str())) {
-      RPT_Error("Component '%s': Pin '%s' not referenced in Pin Mappings.", szComponent,
-                pin.szPin.c_str());
+    const PINMPG_INDEX mapped = PINMPG_BuildIndex(mappings);
+
+    for (const PIN &pin : pins) {
+      if (NeedsModel(pin.szModelName) &&
+          (!bAnyModel || !MDL_Find(pin.szModelName.c_str(), pModels))) {
+        RPT_Error("Component '%s': Model '%s' for Pin '%s' not defined.", szComponent,
+                  pin.szModelName.c_str(), pin.szPin.c_str());
+      }
+      if (!mappings.empty() && !PINMPG_Exists(mapped, pin.szPin.c_str())) {
+        RPT_Error("Component '%s': Pin '%s' not referenced in Pin Mappings.", szComponent,
+                  pin.szPin.c_str());
+      }
     }
   }
 
@@ -137,18 +157,25 @@ void PIN_CheckAll(const PIN_LIST &pins, const std::vector<PINMPG> &mappings,
 
 PIN_INDEX PIN_BuildIndex(const PIN_LIST &pins) {
   PIN_INDEX index;
-  index.firstByName.reserve(pins.size());
-  for (const PIN &pin : pins) index.firstByName.emplace(pin.szPin, &pin);  // keeps the first
+  index.pPins = &pins;
   return index;
 }
 
 int PIN_Exists(const PIN_INDEX &index, const char *szPin) {
   RPT_ASSERT(szPin != nullptr);
-  return index.firstByName.count(szPin) != 0;
+  const PIN_LIST &pins = *index.pPins;
+  if (index.uiNext < pins.size() && pins[index.uiNext].szPin == szPin) {
+    index.uiNext++;
+    return 1;
+  }
+  const unsigned *puiFirst = FirstPin(index, szPin);
+  if (puiFirst == nullptr) return 0;
+  index.uiNext = *puiFirst + 1;
+  return 1;
 }
 
 int PIN_IsSupply(const PIN_INDEX &index, const char *szPin) {
   RPT_ASSERT(szPin != nullptr);
-  auto it = index.firstByName.find(szPin);
-  return it != index.firstByName.end() && IsSupplyModel(it->second->szModelName);
+  const unsigned *puiFirst = FirstPin(index, szPin);
+  return puiFirst != nullptr && IsSupplyModel((*index.pPins)[*puiFirst].szModelName);
 }

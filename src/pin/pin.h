@@ -2,8 +2,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "cmn/cmn.h"
@@ -16,11 +14,13 @@ struct PIN {
   std::string szPin;          // at most 5 characters
   std::string szSignalName;   // at most 20 characters
   std::string szModelName;    // at most 20 characters: a model, or POWER, GND, NC
+  // Values before states, so that a pin, of which a component may have many thousands, packs
+  // without padding.
   double dRPin = 0.0;
-  int iRPinState = VAL_ABSENT;
   double dLPin = 0.0;
-  int iLPinState = VAL_ABSENT;
   double dCPin = 0.0;
+  int iRPinState = VAL_ABSENT;
+  int iLPinState = VAL_ABSENT;
   int iCPinState = VAL_ABSENT;
 };
 
@@ -29,7 +29,7 @@ using PIN_LIST = std::vector<PIN>;
 
 // How many pins of each (stored) name a list holds; kept beside the list while it is built, so
 // that a duplicate is found without walking the list.
-using PIN_NAME_COUNTS = std::unordered_map<std::string, unsigned>;
+using PIN_NAME_COUNTS = CMN_NAMEMAP<unsigned>;
 
 // Reads one [Pin] data line. iHeaderColumns is the column count of the table's header, columns
 // where the header put R_pin, L_pin and C_pin. Every finding of the line is reported; the pin is
@@ -46,10 +46,15 @@ void PIN_Append(PIN_LIST &pins, PIN_NAME_COUNTS &counts, PIN pin);
 void PIN_CheckAll(const PIN_LIST &pins, const std::vector<PINMPG> &mappings,
                   const char *szComponent, const char *szPackageModel);
 
-// The first pin of each name, for the look-ups of the mapping and diff-pin checks. Holds views
-// into the list: valid while the list is not changed.
+// The first pin of each name, by its place in the list, for the look-ups of the mapping,
+// diff-pin and package-pin checks: valid while the list is not changed. Those checks mostly ask
+// in the list's own order, so a question of existence first tries the pin after the one found
+// last; the name map is made only when that fails or when the first pin of a name is asked for.
 struct PIN_INDEX {
-  std::unordered_map<std::string_view, const PIN *> firstByName;
+  const PIN_LIST *pPins = nullptr;
+  mutable CMN_NAMEMAP<unsigned> firstByName;
+  mutable bool bMade = false;
+  mutable size_t uiNext = 0;  // the place after the pin found last
 };
 PIN_INDEX PIN_BuildIndex(const PIN_LIST &pins);
 

@@ -3,8 +3,6 @@
 #include "pinmpg/pinmpg.h"
 
 #include <iterator>
-#include <string_view>
-#include <unordered_set>
 
 #include "cmn/cmn.h"
 #include "report/report.h"
@@ -30,19 +28,20 @@ constexpr BusColumn kBusColumns[] = {
 static_assert(std::size(kBusColumns) == kWordsRead - 1, "one column per bus word");
 
 // One bus pass: every signal pin's bus (other than NC) must be shared with a supply pin's
-// mapping. Either supply kind satisfies either bus; the clamp buses are not checked.
-void CheckBuses(const PINMPG_LIST &mappings, const PIN_INDEX &pins, std::string PINMPG::*pBus,
-                const char *szMessage, const char *szComponent) {
-  std::unordered_set<std::string_view> supplied;
-  for (const PINMPG &mapping : mappings) {
-    if (PIN_IsSupply(pins, mapping.szPin.c_str())) supplied.insert(mapping.*pBus);
+// mapping. Either supply kind satisfies either bus; the clamp buses are not checked. abSupply
+// says for each mapping whether its pin is a supply pin.
+void CheckBuses(const PINMPG_LIST &mappings, const std::vector<char> &abSupply,
+                std::string PINMPG::*pBus, const char *szMessage, const char *szComponent) {
+  CMN_NAMEMAP<bool> supplied;
+  for (size_t i = 0; i < mappings.size(); ++i) {
+    if (abSupply[i]) supplied.Get(mappings[i].*pBus);
   }
   // A mapping that needs checking is never a supply pin's, so it cannot satisfy itself.
-  for (const PINMPG &mapping : mappings) {
-    const std::string &szBus = mapping.*pBus;
+  for (size_t i = 0; i < mappings.size(); ++i) {
+    const std::string &szBus = mappings[i].*pBus;
     if (szBus.empty() || CMN_StrEqualNoCase(szBus.c_str(), "NC")) continue;
-    if (PIN_IsSupply(pins, mapping.szPin.c_str())) continue;
-    if (supplied.count(szBus) == 0) RPT_Error(szMessage, szComponent, szBus.c_str());
+    if (abSupply[i]) continue;
+    if (supplied.Find(szBus) == nullptr) RPT_Error(szMessage, szComponent, szBus.c_str());
   }
 }
 
@@ -91,9 +90,10 @@ void PINMPG_CheckEntry(const char *szWord) {
 }
 
 void PINMPG_Append(PINMPG_LIST &mappings, PINMPG_NAME_COUNTS &counts, PINMPG mapping) {
-  unsigned &uiEarlier = counts[mapping.szPin];
+  unsigned &uiEarlier = counts.Get(mapping.szPin);
   for (unsigned i = 0; i < uiEarlier; ++i) RPT_ErrorAtLine("Duplicate Pin Mapping Pin.");
   uiEarlier++;
+  CMN_RoomForOne(mappings);
   mappings.push_back(std::move(mapping));
 }
 
@@ -107,11 +107,16 @@ void PINMPG_CheckAll(const PINMPG_LIST &mappings, const PIN_LIST &pins, const ch
                 szComponent, mapping.szPin.c_str());
     }
   }
-  CheckBuses(mappings, index, &PINMPG::szPulldownRef,
+  // Both passes ask each mapping whether its pin is a supply pin: ask once.
+  std::vector<char> abSupply(mappings.size());
+  for (size_t i = 0; i < mappings.size(); ++i) {
+    abSupply[i] = static_cast<char>(PIN_IsSupply(index, mappings[i].szPin.c_str()));
+  }
+  CheckBuses(mappings, abSupply, &PINMPG::szPulldownRef,
              "Component '%s': Pin Mapping pulldown_ref entry '%s' is not connected to at least "
              "one pin whose model_name is POWER or GND.",
              szComponent);
-  CheckBuses(mappings, index, &PINMPG::szPullupRef,
+  CheckBuses(mappings, abSupply, &PINMPG::szPullupRef,
              "Component '%s': Pin Mapping pullup_ref entry '%s' is not connected to at least one "
              "pin whose model_name is POWER or GND.",
              szComponent);
@@ -119,12 +124,12 @@ void PINMPG_CheckAll(const PINMPG_LIST &mappings, const PIN_LIST &pins, const ch
 
 PINMPG_INDEX PINMPG_BuildIndex(const PINMPG_LIST &mappings) {
   PINMPG_INDEX index;
-  index.pins.reserve(mappings.size());
-  for (const PINMPG &mapping : mappings) index.pins.insert(mapping.szPin);
+  index.pins.Reserve(mappings.size());
+  for (const PINMPG &mapping : mappings) index.pins.Get(mapping.szPin);
   return index;
 }
 
 int PINMPG_Exists(const PINMPG_INDEX &index, const char *szPin) {
   RPT_ASSERT(szPin != nullptr);
-  return index.pins.count(szPin) != 0;
+  return index.pins.Find(szPin) != nullptr;
 }

@@ -2,9 +2,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "pin/pin.h"
@@ -22,7 +19,7 @@ struct PINMPG {
 using PINMPG_LIST = std::vector<PINMPG>;
 
 // How many mappings of each pin name a list holds; kept beside the list while it is built.
-using PINMPG_NAME_COUNTS = std::unordered_map<std::string, unsigned>;
+using PINMPG_NAME_COUNTS = CMN_NAMEMAP<unsigned>;
 
 // Reads one [Pin Mapping] data line; iHeaderColumns is the column count of the table's header.
 // The mapping is returned however faulty.
@@ -39,9 +36,9 @@ void PINMPG_Append(PINMPG_LIST &mappings, PINMPG_NAME_COUNTS &counts, PINMPG map
 // mapped pin is declared, every pulldown and pullup bus of a signal pin reaches a supply pin.
 void PINMPG_CheckAll(const PINMPG_LIST &mappings, const PIN_LIST &pins, const char *szComponent);
 
-// The pin names that have a mapping line. Views into the list: valid while it is not changed.
+// The pin names that have a mapping line.
 struct PINMPG_INDEX {
-  std::unordered_set<std::string_view> pins;
+  CMN_NAMEMAP<bool> pins;
 };
 PINMPG_INDEX PINMPG_BuildIndex(const PINMPG_LIST &mappings);
 

@@ -47,6 +47,16 @@ struct Seen {
   bool bEndPackageModel = false;
 };
 
+// The current package model's [Pin Numbers] names, each with its first 1-based slot. Matrix rows
+// mostly ask for the names in the list's own order, so a look-up first tries the slot after the
+// one it found last: while no name of the list repeats, the name there has that slot as its
+// first, and no hashing is needed.
+struct PinSlots {
+  CMN_NAMEMAP<unsigned> firstSlot;
+  bool bRepeats = false;
+  unsigned uiLastFound = 0;
+};
+
 // Module state for the whole run. The keyword ids, the current matrix keyword and the walk
 // position carry over from one package model, and one file, to the next; only the seen flags
 // belong to a package model.
@@ -56,9 +66,8 @@ struct PkgMdlState {
   int iMatrixKeyword = NOT_KEY;
   Seen seen;
   uint64_t ulWalkPosition = 0;
-  // The current package model's [Pin Numbers] names, each with its first 1-based slot; cleared
-  // whenever another package model becomes current.
-  std::unordered_map<std::string, unsigned> pinSlots;
+  // Cleared whenever another package model becomes current.
+  PinSlots pinSlots;
 };
 PkgMdlState gState;
 
@@ -179,16 +188,22 @@ void AddPinName(PKGMDL &pkgMdl, const char *szText) {
     // The slot array keeps this size, whatever [Number of Pins] does later.
     pkgMdl.uiPinSlots = pkgMdl.uiNumberOfPins;
     pkgMdl.ppszPinNumbers.clear();
-    gState.pinSlots.clear();
+    gState.pinSlots = PinSlots();
   }
   if (pkgMdl.ppszPinNumbers.size() + 1 > pkgMdl.uiPinSlots) {
     RPT_ErrorAtLine("More Pin Numbers names than Number of pins.");
     return;
   }
+  CMN_RoomForOne(pkgMdl.ppszPinNumbers);
   pkgMdl.ppszPinNumbers.emplace_back(szText, uiLength);
   const std::string &szStored = pkgMdl.ppszPinNumbers.back();
   const unsigned uiSlot = static_cast<unsigned>(pkgMdl.ppszPinNumbers.size());
-  if (!gState.pinSlots.emplace(szStored, uiSlot).second) {
+  bool bNew = false;
+  unsigned &uiFirstSlot = gState.pinSlots.firstSlot.Get(szStored, &bNew);
+  if (bNew) {
+    uiFirstSlot = uiSlot;
+  } else {
+    gState.pinSlots.bRepeats = true;
     RPT_ErrorAtLine("Duplicate Pin <%s>.", szStored.c_str());
   }
 }
@@ -220,6 +235,8 @@ void ParseKeyword(PKGMDL &pkgMdl, int iId, const char *szText) {
         RPT_ErrorAtLine("%s", kind.szDuplicate);
       } else {
         MTX_Create(pSlot, szText, pkgMdl.uiNumberOfPins);
+        // One row per pin name is the usual shape; the names are data given, the count is not.
+        MTX_ReserveRows(*pSlot, pkgMdl.ppszPinNumbers.size());
       }
       break;
     }
@@ -310,7 +327,7 @@ void Close() {
   if (!gState.seen.bEndModelData) RPT_Error("Required End_Model_Data keyword not found.");
   if (!gState.seen.bEndPackageModel) RPT_Error("Required End_Package_Model keyword not found.");
   gpCurrent = nullptr;
-  gState.pinSlots.clear();
+  gState.pinSlots = PinSlots();
 }
 
 }  // namespace
@@ -339,7 +356,7 @@ void PKGMDL_Init() {
   }
   std::unique_ptr<PKGMDL> pPkgMdl;
   gpCurrent = PKGMDL_Create(pPkgMdl) ? IBIS_AddPackageModel(pIbis, std::move(pPkgMdl)) : nullptr;
-  gState.pinSlots.clear();
+  gState.pinSlots = PinSlots();
   gState.seen = Seen();
 }
 
@@ -421,9 +438,16 @@ int PKGMDL_GetPinIndex(const char *szPin, unsigned &uiOutIndex) {
   RPT_ASSERT(szPin != nullptr);
   uiOutIndex = 0;
   if (gpCurrent == nullptr || gpCurrent->uiPinSlots == 0) return 0;
-  auto it = gState.pinSlots.find(szPin);
-  if (it == gState.pinSlots.end()) return 0;
-  uiOutIndex = it->second;
+  PinSlots &slots = gState.pinSlots;
+  const std::vector<std::string> &names = gpCurrent->ppszPinNumbers;
+  const unsigned uiNext = slots.uiLastFound;  // the place after the last found, 0-based
+  if (!slots.bRepeats && uiNext < names.size() && names[uiNext] == szPin) {
+    uiOutIndex = slots.uiLastFound = uiNext + 1;
+    return 1;
+  }
+  const unsigned *puiSlot = slots.firstSlot.Find(szPin);
+  if (puiSlot == nullptr) return 0;
+  uiOutIndex = slots.uiLastFound = *puiSlot;
   return 1;
 }
 

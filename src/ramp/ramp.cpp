@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <string_view>
 
 #include "parse/parse.h"
 #include "report/report.h"
@@ -34,9 +35,11 @@ struct RampState {
 };
 RampState gRamp;
 
-RampSub LookupSubParameter(const char *szWord) {
+// szWord is not empty.
+RampSub LookupSubParameter(std::string_view szWord) {
   for (size_t i = 0; i + 1 < std::size(kSubParameters); ++i) {
-    if (std::strcmp(kSubParameters[i].szWord, szWord) == 0) return kSubParameters[i].eSub;
+    const char *szEntry = kSubParameters[i].szWord;
+    if (szEntry[0] == szWord[0] && szWord == szEntry) return kSubParameters[i].eSub;
   }
   return SUB_NONE;
 }
@@ -166,10 +169,8 @@ int RAMP_Init(const char *szText, std::unique_ptr<RAMP> &pSlot) {
 
 void RAMP_Parse(const char *szText, RAMP *pRamp, const char *szModelName) {
   RPT_ASSERT(szText != nullptr && pRamp != nullptr && szModelName != nullptr);
-  FIELDS fields;
-  CMN_SplitFieldsSep(szText, 1, '=', fields);
-  const char *szFirst = fields.Item(0);
-  switch (szFirst != nullptr ? LookupSubParameter(szFirst) : SUB_NONE) {
+  std::string_view szFirst = CMN_FirstField(szText, '=');
+  switch (!szFirst.empty() ? LookupSubParameter(szFirst) : SUB_NONE) {
     case SUB_DVDT_R: SetDvdt(szText, pRamp->pDvdtR, "dV/dt_r", szModelName); break;
     case SUB_DVDT_F: SetDvdt(szText, pRamp->pDvdtF, "dV/dt_f", szModelName); break;
     case SUB_R_LOAD: SetRLoad(szText, *pRamp, szModelName); break;

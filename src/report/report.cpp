@@ -4,9 +4,12 @@
 // exit and before an abort.
 #include "report/report.h"
 
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "parse/parse.h"
@@ -15,10 +18,14 @@ namespace {
 
 RPT_COUNTS gCounts;
 
+constexpr size_t kTextBuffer = 1412;  // the longest message: one input line and a fixed text
+// The longest head (label, a 20-digit line number, the indent) with the padding of its copies.
+constexpr size_t kHeadBuffer = 72;
+
 // The message texts are bounded (one input line plus a fixed text), but the formatting grows
 // rather than truncates should one ever be longer.
 std::string FormatText(const char *format, va_list args) {
-  char acBuffer[1412];
+  char acBuffer[kTextBuffer];
   va_list copy;
   va_copy(copy, args);
   int iLength = std::vsnprintf(acBuffer, sizeof acBuffer, format, copy);
@@ -30,17 +37,178 @@ std::string FormatText(const char *format, va_list args) {
   return std::string(large.data(), iLength);
 }
 
+// "00" to "99", so that numbers are written two digits a step.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> digits{};
+  for (int i = 0; i < 100; ++i) {
+    digits[2 * i] = static_cast<char>('0' + i / 10);
+    digits[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return digits;
+}();
+
+size_t DigitCount(unsigned long ulValue) {
+  size_t n = 1;
+  for (; ulValue >= 10000; ulValue /= 10000) n += 4;
+  return n + (ulValue >= 10) + (ulValue >= 100) + (ulValue >= 1000);
+}
+
+// Writes the decimal digits of the number so that they end at pcEnd.
+void PutDigitsBefore(char *pcEnd, unsigned long ulValue) {
+  for (; ulValue >= 100; ulValue /= 100) {
+    pcEnd -= 2;
+    std::memcpy(pcEnd, &kDigitPairs[2 * (ulValue % 100)], 2);
+  }
+  if (ulValue >= 10) {
+    std::memcpy(pcEnd - 2, &kDigitPairs[2 * ulValue], 2);
+  } else {
+    pcEnd[-1] = static_cast<char>('0' + ulValue);
+  }
+}
+
+// Appends the decimal digits of the number; returns the new end.
+char *PutUnsigned(char *pcOut, unsigned long ulValue) {
+  char *pcEnd = pcOut + DigitCount(ulValue);
+  PutDigitsBefore(pcEnd, ulValue);
+  return pcEnd;
+}
+
+// Formats the conversions that the messages use, %s, %d, %u, %c and %%, written without flags,
+// width or precision, as printf does. Returns false for any other conversion, a null string or a
+// text that does not fit the buffer; the caller then leaves the whole text to vsnprintf.
+bool FormatSimple(char *pcBuffer, size_t uiSize, const char *format, va_list args,
+                  size_t &uiLength) {
+  char *pcOut = pcBuffer;
+  char *const pcEnd = pcBuffer + uiSize - 1;
+  // Room for the longest number, so that only the copies need a bound of their own.
+  constexpr size_t kNumberRoom = 24;
+  for (const char *p = format;; ++p) {
+    // The text up to the next conversion in one copy.
+    const char *pPercent = std::strchr(p, '%');
+    size_t uiRun = pPercent != nullptr ? static_cast<size_t>(pPercent - p) : std::strlen(p);
+    if (uiRun + kNumberRoom > static_cast<size_t>(pcEnd - pcOut)) return false;
+    std::memcpy(pcOut, p, uiRun);
+    pcOut += uiRun;
+    if (pPercent == nullptr) break;
+    p = pPercent;
+    switch (*++p) {
+      case '%': *pcOut++ = '%'; break;
+      case 'c': *pcOut++ = static_cast<char>(va_arg(args, int)); break;
+      case 'u': pcOut = PutUnsigned(pcOut, va_arg(args, unsigned)); break;
+      case 'd': {
+        int iValue = va_arg(args, int);
+        if (iValue < 0) *pcOut++ = '-';
+        // The magnitude in unsigned arithmetic, so that the most negative int is exact too.
+        unsigned uiMagnitude = static_cast<unsigned>(iValue);
+        if (iValue < 0) uiMagnitude = 0u - uiMagnitude;
+        pcOut = PutUnsigned(pcOut, uiMagnitude);
+        break;
+      }
+      case 's': {
+        const char *szArg = va_arg(args, const char *);
+        if (szArg == nullptr) return false;
+        size_t uiArg = std::strlen(szArg);
+        if (uiArg > static_cast<size_t>(pcEnd - pcOut)) return false;
+        std::memcpy(pcOut, szArg, uiArg);
+        pcOut += uiArg;
+        break;
+      }
+      default: return false;
+    }
+  }
+  *pcOut = '\0';
+  uiLength = static_cast<size_t>(pcOut - pcBuffer);
+  return true;
+}
+
+// Texts padded to a fixed size, so that each goes into the head with one copy of that constant
+// size (a few moves, no call), the head then moving on by the text's true length. The head
+// buffer has room for the padding.
+struct PaddedText {
+  char ac[24];
+  size_t uiLength;
+};
+// ORDER RPT_Severity: the label, and the label with the start of the line number field.
+constexpr PaddedText kLabels[] = {{"PROGRAM BUG", 11}, {"ERROR", 5}, {"WARNING", 7}};
+constexpr PaddedText kLabelsAtLine[] = {
+    {"PROGRAM BUG (line ", 18}, {"ERROR (line ", 12}, {"WARNING (line ", 14}};
+static_assert(std::size(kLabels) == SEV_WARNING + 1 && std::size(kLabelsAtLine) == SEV_WARNING + 1,
+              "one label per severity");
+constexpr PaddedText kDividers[] = {{" - ", 3}, {" -\n    ", 7}};  // one line, two lines
+
+char *PutPadded(char *pcOut, const PaddedText &text) {
+  std::memcpy(pcOut, text.ac, sizeof text.ac);
+  return pcOut + text.uiLength;
+}
+
+// The head of a finding's layout: label, the line number in a field of four, and what divides
+// it from the text (" - ", or " -" and the indent of a second line). Returns its length.
+size_t LayoutHead(RPT_Severity eSeverity, bool bAtLine, unsigned long ulLine, size_t uiLength,
+                  char *pcHead) {
+  // Texts whose length falls inside the window move to an indented second line; the lower bound
+  // depends on how much the label in front takes.
+  size_t uiLower = 0;
+  switch (eSeverity) {
+    case SEV_BUG: uiLower = 0; break;
+    case SEV_ERROR: uiLower = bAtLine ? 60 : 72; break;
+    case SEV_WARNING: uiLower = bAtLine ? 58 : 70; break;
+  }
+  bool bTwoLines = eSeverity != SEV_BUG && uiLength >= uiLower && uiLength <= 75;
+  char *pcOut = PutPadded(pcHead, (bAtLine ? kLabelsAtLine : kLabels)[eSeverity]);
+  if (bAtLine) {
+    // A field of at least four: blanks, then the digits written from the right.
+    const size_t uiDigits = DigitCount(ulLine);
+    const size_t uiField = uiDigits < 4 ? 4 : uiDigits;
+    std::memcpy(pcOut, "    ", 4);
+    PutDigitsBefore(pcOut + uiField, ulLine);
+    pcOut += uiField;
+    *pcOut++ = ')';
+  }
+  pcOut = PutPadded(pcOut, kDividers[bTwoLines ? 1 : 0]);
+  return static_cast<size_t>(pcOut - pcHead);
+}
+
+// One finding: the text is formatted right behind room for the head, the head is put in front
+// of it, and the whole goes out in one write.
 int Report(RPT_Severity eSeverity, bool bAtLine, const char *format, va_list args) {
-  std::string szText = FormatText(format, args);
+  char acOut[kHeadBuffer + kTextBuffer + 1];
+  char *const pcText = acOut + kHeadBuffer;
+  size_t uiLength = 0;
+  std::string szLong;
+  const char *pcFormatted = pcText;
+  va_list copy;
+  va_copy(copy, args);
+  bool bSimple = FormatSimple(pcText, kTextBuffer, format, copy, uiLength);
+  va_end(copy);
+  if (!bSimple) {
+    va_copy(copy, args);
+    int iLength = std::vsnprintf(pcText, kTextBuffer, format, copy);
+    va_end(copy);
+    uiLength = iLength < 0 ? 0 : static_cast<size_t>(iLength);
+    if (iLength < 0) pcText[0] = '\0';
+    if (uiLength >= kTextBuffer) {
+      szLong = FormatText(format, args);
+      pcFormatted = szLong.data();
+    }
+  }
   switch (eSeverity) {
     case SEV_BUG: gCounts.iBugs++; break;
     case SEV_ERROR: gCounts.iErrors++; break;
     case SEV_WARNING: gCounts.iWarnings++; break;
   }
-  std::string szOut =
-      RPT_Layout(eSeverity, bAtLine, bAtLine ? PARSE_GetLineNumber() : 0, szText);
-  std::fwrite(szOut.data(), 1, szOut.size(), stdout);
-  return static_cast<int>(szOut.size());
+  char acHead[kHeadBuffer];
+  size_t uiHead =
+      LayoutHead(eSeverity, bAtLine, bAtLine ? PARSE_GetLineNumber() : 0, uiLength, acHead);
+  if (pcFormatted != pcText) {
+    std::fwrite(acHead, 1, uiHead, stdout);
+    std::fwrite(pcFormatted, 1, uiLength, stdout);
+    std::fputc('\n', stdout);
+  } else {
+    std::memcpy(pcText - uiHead, acHead, uiHead);
+    pcText[uiLength] = '\n';
+    std::fwrite(pcText - uiHead, 1, uiHead + uiLength + 1, stdout);
+  }
+  return static_cast<int>(uiHead + uiLength + 1);
 }
 
 std::string Printf(const char *format, ...) RPT_PRINTF(1, 2);
@@ -56,20 +224,9 @@ std::string Printf(const char *format, ...) {
 
 std::string RPT_Layout(RPT_Severity eSeverity, bool bAtLine, unsigned long ulLine,
                        const std::string &szText) {
-  static const char *const kLabels[] = {"PROGRAM BUG", "ERROR", "WARNING"};
-  // Texts whose length falls inside the window move to an indented second line; the lower bound
-  // depends on how much the label in front takes.
-  size_t uiLower = 0;
-  switch (eSeverity) {
-    case SEV_BUG: uiLower = 0; break;
-    case SEV_ERROR: uiLower = bAtLine ? 60 : 72; break;
-    case SEV_WARNING: uiLower = bAtLine ? 58 : 70; break;
-  }
-  size_t uiLength = szText.size();
-  bool bTwoLines = eSeverity != SEV_BUG && uiLength >= uiLower && uiLength <= 75;
-  std::string szHead = kLabels[eSeverity];
-  if (bAtLine) szHead += Printf(" (line %*lu)", 4, ulLine);
-  return szHead + (bTwoLines ? " -\n    " : " - ") + szText + "\n";
+  char acHead[kHeadBuffer];
+  size_t uiHead = LayoutHead(eSeverity, bAtLine, ulLine, szText.size(), acHead);
+  return std::string(acHead, uiHead) + szText + "\n";
 }
 
 #define REPORT_ENTRY(name, severity, at_line)                  \

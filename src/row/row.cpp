@@ -12,30 +12,53 @@
 namespace {
 
 constexpr const char *kModuleName = "row";
-constexpr size_t kPinLimit = 5;
+constexpr size_t kPinLimit = ROW_PIN_LIMIT;
 
-// Rows carry a serial so that the sparse reader's column index knows which row it describes;
-// serials are never reused in a run, so a stale stamp can never pass for a current one.
+// The sparse reader's column index describes one row, named by its list's serial and its
+// position. Each time it turns to another row it takes a new generation, so a stamp left by an
+// earlier row can never pass for a current one; list serials are never reused in a run.
 struct RowState {
   uint64_t ulNextSerial = 1;
-  uint64_t ulIndexedRow = 0;             // serial of the row aulColumnStamp describes
-  std::vector<uint64_t> aulColumnStamp;  // [j] == ulIndexedRow: slot j of that row is filled
+  uint64_t ulIndexedList = 0;  // the row aulColumnStamp describes
+  size_t uiIndexedPosition = 0;
+  uint64_t ulGeneration = 0;
+  std::vector<uint64_t> aulColumnStamp;  // [j] == ulGeneration: slot j of that row is filled
 };
 RowState gState;
 
-// The next blank- or tab-separated token, or false at the end of the text.
-bool NextToken(const char *&pCursor, std::string &szToken) {
-  while (*pCursor == ' ' || *pCursor == '\t') ++pCursor;
-  if (*pCursor == '\0') return false;
-  const char *pStart = pCursor;
-  while (*pCursor != '\0' && *pCursor != ' ' && *pCursor != '\t') ++pCursor;
-  szToken.assign(pStart, pCursor);
-  return true;
-}
+// The blank- or tab-separated tokens of a data line, handed out one by one with their
+// terminators: the line is copied once and the copy cut behind each token. A line of the
+// scanner's length is copied into the walker itself.
+class Tokens {
+ public:
+  explicit Tokens(const char *szText) {
+    const size_t uiSize = std::strlen(szText) + 1;
+    if (uiSize > sizeof acLine) heap.resize(uiSize);
+    pcCursor = heap.empty() ? acLine : heap.data();
+    std::memcpy(pcCursor, szText, uiSize);
+  }
+  Tokens(const Tokens &) = delete;
+  Tokens &operator=(const Tokens &) = delete;
+
+  // The next token, or nullptr at the end of the line.
+  const char *Next() {
+    while (*pcCursor == ' ' || *pcCursor == '\t') ++pcCursor;
+    if (*pcCursor == '\0') return nullptr;
+    const char *pToken = pcCursor;
+    while (*pcCursor != '\0' && *pcCursor != ' ' && *pcCursor != '\t') ++pcCursor;
+    if (*pcCursor != '\0') *pcCursor++ = '\0';
+    return pToken;
+  }
+
+ private:
+  char acLine[1024];
+  std::vector<char> heap;
+  char *pcCursor = nullptr;
+};
 
 // False after "Unable to convert row data.": the caller drops the rest of the line.
-bool ReadValue(const std::string &szToken, double &dValue) {
-  switch (CMN_GetValue(szToken.c_str(), dValue)) {
+bool ReadValue(const char *szToken, double &dValue) {
+  switch (CMN_GetValue(szToken, dValue)) {
     case 1: return true;
     case 2: RPT_WarningAtLine("Suspicious row data."); return true;
     default: RPT_ErrorAtLine("Unable to convert row data."); return false;
@@ -47,22 +70,43 @@ void StoreInOrder(ROW_LIST &list, double dValue) {
   ROW &row = list.rows.back();
   list.adValues.push_back(dValue);
   row.uiFilled++;
-  row.bSelfCoupled = 1;
+  row.bSelfCoupled = true;
 }
 
-// Brings the column index to the given (last) row of a sparse matrix.
-void IndexRow(const ROW_LIST &list, const ROW &row) {
-  if (gState.ulIndexedRow == row.ulSerial) return;
-  gState.ulIndexedRow = row.ulSerial;
-  for (size_t k = row.uiFirst; k < row.uiFirst + row.uiFilled; ++k) {
-    unsigned uiColumn = list.auiColumns[k];
-    if (uiColumn >= gState.aulColumnStamp.size()) gState.aulColumnStamp.resize(uiColumn + 1, 0);
-    gState.aulColumnStamp[uiColumn] = row.ulSerial;
+// Counts one more row of the pin, whose place in the [Pin Numbers] list is uiPlace (0 for none);
+// returns how many there were before. A name's rows are those counted at its place and those
+// counted by name before it had one.
+unsigned CountRow(ROW_LIST &list, const char *szPin, unsigned uiPlace) {
+  const unsigned *puiByName = list.pinRows.Size() != 0 ? list.pinRows.Find(szPin) : nullptr;
+  unsigned uiEarlier = puiByName != nullptr ? *puiByName : 0;
+  if (uiPlace != 0) {
+    if (uiPlace > list.auiRowsAtPin.size()) list.auiRowsAtPin.resize(uiPlace, 0);
+    uiEarlier += list.auiRowsAtPin[uiPlace - 1]++;
+  } else {
+    list.pinRows.Get(szPin)++;
   }
+  return uiEarlier;
 }
 
-bool SlotFilled(const ROW &row, unsigned uiColumn) {
-  return uiColumn < gState.aulColumnStamp.size() && gState.aulColumnStamp[uiColumn] == row.ulSerial;
+void Stamp(unsigned uiColumn) {
+  if (uiColumn >= gState.aulColumnStamp.size()) gState.aulColumnStamp.resize(uiColumn + 1, 0);
+  gState.aulColumnStamp[uiColumn] = gState.ulGeneration;
+}
+
+// Brings the column index to the last row of a sparse matrix.
+void IndexLastRow(const ROW_LIST &list) {
+  if (gState.ulIndexedList == list.ulSerial && gState.uiIndexedPosition == list.rows.size()) return;
+  gState.ulIndexedList = list.ulSerial;
+  gState.uiIndexedPosition = list.rows.size();
+  gState.ulGeneration++;
+  const ROW &row = list.rows.back();
+  for (size_t k = row.uiFirst; k < row.uiFirst + row.uiFilled; ++k) Stamp(list.auiColumns[k]);
+}
+
+// Whether slot uiColumn of the indexed row is filled.
+bool SlotFilled(unsigned uiColumn) {
+  return uiColumn < gState.aulColumnStamp.size() &&
+         gState.aulColumnStamp[uiColumn] == gState.ulGeneration;
 }
 
 }  // namespace
@@ -76,10 +120,9 @@ int ROW_Create(ROW &outRow, unsigned uiColumnCount, const char *szPin) {
     RPT_ErrorAtLine("PIN NUMBER string too long.");
   }
   outRow = ROW();
-  outRow.szPin.assign(szPin, uiLength > kPinLimit ? kPinLimit : uiLength);
-  CMN_CheckReservedWord(outRow.szPin.c_str());
+  std::memcpy(outRow.szPin, szPin, uiLength > kPinLimit ? kPinLimit : uiLength);
+  CMN_CheckReservedWord(outRow.szPin);
   outRow.uiColumnCount = uiColumnCount;
-  outRow.ulSerial = gState.ulNextSerial++;
   return 1;
 }
 
@@ -88,27 +131,35 @@ void ROW_Add(ROW_LIST &list, unsigned uiColumnCount, const char *szPin) {
   ROW row;
   if (!ROW_Create(row, uiColumnCount, szPin)) return;
   unsigned uiExpected = 0;
-  if (!PKGMDL_GetPinIndex(row.szPin.c_str(), uiExpected)) {
-    RPT_ErrorAtLine("Unable to find Pin <%s> in Package Model Pin_Number list.", row.szPin.c_str());
+  if (!PKGMDL_GetPinIndex(row.szPin, uiExpected)) {
+    RPT_ErrorAtLine("Unable to find Pin <%s> in Package Model Pin_Number list.", row.szPin);
   }
   // One finding per earlier row of the same pin, as a walk over the list would give.
-  unsigned &uiEarlier = list.pinRows[row.szPin];
-  for (unsigned i = 0; i < uiEarlier; ++i) RPT_ErrorAtLine("Repeated ROW <%s>.", row.szPin.c_str());
-  uiEarlier++;
+  if (!list.bRowsCounted) {
+    for (const ROW &earlier : list.rows) {
+      unsigned uiPlace = 0;
+      PKGMDL_GetPinIndex(earlier.szPin, uiPlace);
+      CountRow(list, earlier.szPin, uiPlace);
+    }
+    list.bRowsCounted = true;
+  }
+  const unsigned uiEarlier = CountRow(list, row.szPin, uiExpected);
+  for (unsigned i = 0; i < uiEarlier; ++i) RPT_ErrorAtLine("Repeated ROW <%s>.", row.szPin);
   row.uiFirst = list.adValues.size();
+  if (list.ulSerial == 0) list.ulSerial = gState.ulNextSerial++;
   list.rows.push_back(std::move(row));
   unsigned uiPosition = static_cast<unsigned>(list.rows.size());
   if (uiExpected != 0 && uiExpected != uiPosition) {
     RPT_ErrorAtLine("Expected Pin <%s> at matrix row index %u, found at matrix row index %u.",
-                    list.rows.back().szPin.c_str(), uiExpected, uiPosition);
+                    list.rows.back().szPin, uiExpected, uiPosition);
   }
 }
 
 void ROW_AddFullData(ROW_LIST &list, const char *szText) {
   RPT_ASSERT(szText != nullptr && !list.rows.empty());
-  std::string szToken;
+  Tokens tokens(szText);
   double dValue = 0.0;
-  while (NextToken(szText, szToken)) {
+  while (const char *szToken = tokens.Next()) {
     if (!ReadValue(szToken, dValue)) return;
     const ROW &row = list.rows.back();
     if (row.uiFilled >= row.uiColumnCount) {
@@ -122,9 +173,9 @@ void ROW_AddFullData(ROW_LIST &list, const char *szText) {
 void ROW_AddBandedData(ROW_LIST &list, const char *szText) {
   RPT_ASSERT(szText != nullptr && !list.rows.empty());
   const uint64_t ulPosition = list.rows.size();
-  std::string szToken;
+  Tokens tokens(szText);
   double dValue = 0.0;
-  while (NextToken(szText, szToken)) {
+  while (const char *szToken = tokens.Next()) {
     if (!ReadValue(szToken, dValue)) return;
     const ROW &row = list.rows.back();
     if (row.uiFilled >= row.uiColumnCount) {
@@ -166,15 +217,16 @@ void ROW_AddSparseData(ROW_LIST &list, const char *szText) {
   RPT_ASSERT(list.auiColumns.size() == list.adValues.size());
   ROW &row = list.rows.back();
   const size_t uiPosition = list.rows.size();
-  std::string szToken;
-  if (!NextToken(szText, szToken)) {
+  Tokens tokens(szText);
+  const char *szToken = tokens.Next();
+  if (szToken == nullptr) {
     RPT_ErrorAtLine("No Column Index.");
     return;
   }
-  if (szToken == row.szPin) row.bSelfCoupled = 1;
+  if (std::strcmp(row.szPin, szToken) == 0) row.bSelfCoupled = true;
   unsigned uiColumn = 0;
-  if (!PKGMDL_GetPinIndex(szToken.c_str(), uiColumn)) {
-    RPT_ErrorAtLine("Unable to find Pin <%s> in Package Model Pin_Number list.", szToken.c_str());
+  if (!PKGMDL_GetPinIndex(szToken, uiColumn)) {
+    RPT_ErrorAtLine("Unable to find Pin <%s> in Package Model Pin_Number list.", szToken);
     return;
   }
   if (uiColumn < uiPosition) {
@@ -185,12 +237,13 @@ void ROW_AddSparseData(ROW_LIST &list, const char *szText) {
     RPT_BugAtLine("%s:%d:(uiColIndex > pLastRow->uiColumnCount)", kModuleName, __LINE__);
     return;
   }
-  IndexRow(list, row);
-  if (SlotFilled(row, uiColumn)) {
+  IndexLastRow(list);
+  if (SlotFilled(uiColumn)) {
     RPT_ErrorAtLine("Duplicate Row column index %u.", uiColumn);
     return;
   }
-  if (!NextToken(szText, szToken)) {
+  szToken = tokens.Next();
+  if (szToken == nullptr) {
     RPT_ErrorAtLine("No row data.");
     return;
   }
@@ -199,13 +252,18 @@ void ROW_AddSparseData(ROW_LIST &list, const char *szText) {
   list.adValues.push_back(dValue);
   list.auiColumns.push_back(uiColumn);
   row.uiFilled++;
-  if (uiColumn >= gState.aulColumnStamp.size()) gState.aulColumnStamp.resize(uiColumn + 1, 0);
-  gState.aulColumnStamp[uiColumn] = row.ulSerial;
-  if (NextToken(szText, szToken)) {
+  Stamp(uiColumn);
+  if ((szToken = tokens.Next()) != nullptr) {
     RPT_ErrorAtLine(
         "Excessive data <%s>, only Index and Value should be specified for a Sparse_matrix.",
-        szToken.c_str());
+        szToken);
   }
+}
+
+void ROW_EndList(ROW_LIST &list) {
+  list.pinRows.Clear();
+  std::vector<unsigned>().swap(list.auiRowsAtPin);
+  list.bRowsCounted = false;
 }
 
 int ROW_Widen(ROW_LIST &list, unsigned uiNewColumnCount) {
@@ -226,18 +284,18 @@ void ROW_CheckColumns(const ROW_LIST &list, int bAllColumns) {
         RPT_ErrorAtLine(
             "Expected %u columns of Row data for [Row] %s in Matrix ending previous to this line, "
             "found %u column%s.",
-            row.uiColumnCount, row.szPin.c_str(), row.uiFilled, row.uiFilled == 1 ? "" : "s");
+            row.uiColumnCount, row.szPin, row.uiFilled, row.uiFilled == 1 ? "" : "s");
         continue;
       }
     } else if (row.uiFilled == 0) {
       RPT_ErrorAtLine(
           "Expected at least one column of Row data for [Row] %s in Matrix ending previous to "
           "this line.",
-          row.szPin.c_str());
+          row.szPin);
       continue;
     }
     if (!row.bSelfCoupled) {
-      RPT_ErrorAtLine("[Row] %s must contain a self-coupled index and entry.", row.szPin.c_str());
+      RPT_ErrorAtLine("[Row] %s must contain a self-coupled index and entry.", row.szPin);
     }
   }
 }

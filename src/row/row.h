@@ -2,32 +2,86 @@
 // by the rules of the matrix type, and checked when the matrix ends.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "cmn/cmn.h"
+
+inline constexpr size_t ROW_PIN_LIMIT = 5;
+
+// A matrix has a row for every pin, so a row is kept to 24 bytes: the pin name in place rather
+// than in a string, the fields ordered so that nothing pads.
 struct ROW {
-  std::string szPin;           // at most 5 characters
-  int bSelfCoupled = 0;        // the row holds its self-coupled (diagonal) entry
-  unsigned uiColumnCount = 0;  // entry slots of the row
   // The row's stored entries are ROW_LIST::adValues[uiFirst, uiFirst + uiFilled). Full and banded
   // rows fill their slots in order, so those are slots 1 to uiFilled and every later slot is
   // empty; a sparse entry's slot (its matrix column) stands beside it in auiColumns. Only filled
   // slots cost memory, however many the row has.
   size_t uiFirst = 0;
+  unsigned uiColumnCount = 0;  // entry slots of the row
   unsigned uiFilled = 0;
-  uint64_t ulSerial = 0;  // unique in the run; ties the sparse column index to this row
+  char szPin[ROW_PIN_LIMIT + 1] = {};  // at most 5 characters
+  bool bSelfCoupled = false;           // the row holds its self-coupled (diagonal) entry
+};
+static_assert(sizeof(ROW) <= 24, "a row stays compact");
+
+// Values appended one by one and read by position, kept in blocks that double in size up to a
+// limit. Appending never moves what is stored, so a matrix of millions of entries grows without
+// the copy, and the moment of twice the memory, that a growing array costs; a small matrix takes
+// a small first block.
+template <typename T>
+struct ROW_STORE {
+  static constexpr size_t kFirstBlock = 16;
+  static constexpr size_t kDoublings = 9;  // the blocks after the first 9 all hold 8192
+  static constexpr size_t kDoubledSize = kFirstBlock * ((size_t{1} << kDoublings) - 1);
+
+  std::vector<std::unique_ptr<T[]>> blocks;
+  size_t uiSize = 0;
+  T *pNext = nullptr;  // the free places of the last block
+  T *pEnd = nullptr;
+
+  size_t size() const { return uiSize; }
+  bool empty() const { return uiSize == 0; }
+  void push_back(T value) {
+    if (pNext == pEnd) {
+      const size_t uiBlock = kFirstBlock << std::min(blocks.size(), kDoublings);
+      blocks.push_back(std::make_unique_for_overwrite<T[]>(uiBlock));
+      pNext = blocks.back().get();
+      pEnd = pNext + uiBlock;
+    }
+    *pNext++ = value;
+    uiSize++;
+  }
+  T operator[](size_t i) const {
+    if (i < kDoubledSize) {
+      // Block b starts at kFirstBlock * (2^b - 1).
+      const size_t b = static_cast<size_t>(std::bit_width(i / kFirstBlock + 1)) - 1;
+      return blocks[b][i - kFirstBlock * ((size_t{1} << b) - 1)];
+    }
+    const size_t uiLast = kFirstBlock << kDoublings;
+    return blocks[kDoublings + (i - kDoubledSize) / uiLast][(i - kDoubledSize) % uiLast];
+  }
 };
 
 // A matrix's rows in file order and the storage of their entries. Data only ever go to the last
 // row, so its entries are always the tail of adValues.
 struct ROW_LIST {
   std::vector<ROW> rows;
-  std::vector<double> adValues;
-  std::vector<unsigned> auiColumns;  // sparse rows only: the slot of each entry of adValues
-  std::unordered_map<std::string, unsigned> pinRows;  // rows made so far per pin name
+  ROW_STORE<double> adValues;
+  ROW_STORE<unsigned> auiColumns;  // sparse rows only: the slot of each entry of adValues
+  // Rows made so far per pin name, while rows are added: a name of the package model's
+  // [Pin Numbers] list is counted by its place there (a name keeps its place once it has one),
+  // any other by name. Released when the matrix ends, and made again from the rows should one
+  // still come.
+  std::vector<unsigned> auiRowsAtPin;  // [i - 1]: rows whose pin is the list's name i
+  CMN_NAMEMAP<unsigned> pinRows;       // rows whose pin was in no place of the list
+  bool bRowsCounted = false;
+  // Unique in the run once the list has a row: names the list to the sparse reader's index.
+  uint64_t ulSerial = 0;
 };
 
 // Makes one row of uiColumnCount empty slots for the pin text (reported when empty or longer
@@ -43,6 +97,9 @@ void ROW_Add(ROW_LIST &list, unsigned uiColumnCount, const char *szPin);
 void ROW_AddFullData(ROW_LIST &list, const char *szText);
 void ROW_AddBandedData(ROW_LIST &list, const char *szText);
 void ROW_AddSparseData(ROW_LIST &list, const char *szText);
+
+// The matrix has ended: releases what only the adding of rows needs.
+void ROW_EndList(ROW_LIST &list);
 
 // Gives every row uiNewColumnCount slots (new slots empty). 0 after a program-bug finding when a
 // row already has more, else 1.

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <string_view>
 
 #include "cmn/cmn.h"
 #include "parse/parse.h"
@@ -44,9 +45,10 @@ struct WvfrmState {
 };
 WvfrmState gWvfrm;
 
-const SubEntry *LookupSubParameter(const char *szWord) {
+// szWord is not empty.
+const SubEntry *LookupSubParameter(std::string_view szWord) {
   for (const SubEntry &entry : kSubParameters) {
-    if (std::strcmp(entry.szWord, szWord) == 0) return &entry;
+    if (entry.szWord[0] == szWord[0] && szWord == entry.szWord) return &entry;
   }
   return nullptr;
 }
@@ -122,10 +124,8 @@ void WVFRM_Parse(const char *szText, const char *szWord) {
   RPT_ASSERT(szText != nullptr && szWord != nullptr);
   WVFRM *pWaveform = gWvfrm.pCurrent;
   if (pWaveform == nullptr) return;
-  FIELDS fields;
-  CMN_SplitFieldsSep(szText, 1, '=', fields);
-  const char *szFirst = fields.Item(0);
-  if (szFirst == nullptr) return;
+  std::string_view szFirst = CMN_FirstField(szText, '=');
+  if (szFirst.empty()) return;
   const SubEntry *pEntry = LookupSubParameter(szFirst);
   if (pEntry != nullptr) {
     SetFixture(szText, pWaveform->*(pEntry->pField), szWord, pEntry->szWord, *pWaveform);
@@ -133,7 +133,7 @@ void WVFRM_Parse(const char *szText, const char *szWord) {
   }
   double dValue = 0.0;
   int iIsNA = 0;
-  if (CMN_GetValueOrNA(szFirst, dValue, iIsNA) != 0) {
+  if (CMN_GetValueOrNA(std::string(szFirst).c_str(), dValue, iIsNA) != 0) {
     AddPoint(szText, pWaveform->points, szWord);
   } else {
     RPT_ErrorAtLine("Unknown Line Among %s Data", szWord);

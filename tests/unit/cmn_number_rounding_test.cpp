@@ -112,6 +112,57 @@ TEST(ParseNumberRounding, RandomDecimalsMatchStrtod) {
   }
 }
 
+// Short decimals with small exponents are converted by one exact multiply or divide; at and just
+// past the edges of that path the result must not change.
+TEST(ParseNumberRounding, EdgesOfTheExactPathMatchStrtod) {
+  const char *const texts[] = {
+      "9007199254740992",  // 2^53: the largest mantissa taken
+      "9007199254740993",  // 2^53 + 1: not taken
+      "9007199254740992e22",
+      "9007199254740992e-22",
+      "9007199254740992e23",
+      "9007199254740992e-23",
+      "1e22",
+      "1e23",
+      "1e-22",
+      "1e-23",
+      "0.0000000000000000000001",
+      "0.00000000000000000000001",
+      "1234567890123456789",   // nineteen digits
+      "12345678901234567890",  // twenty: one left out
+      "1.2345678901234567890",
+      "0000000000000000000000000123",
+      "123.000000000000000000000000",
+      "4.35679e-10",
+      "-3.3000",
+      "0e400",
+      "-0e400",
+      "0.000e-999",
+      "0d5",
+      "7.5d-9",
+  };
+  for (const char *szText : texts) ExpectSameAsStrtod(szText);
+
+  std::mt19937_64 random(7041985);
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::uniform_int_distribution<int> length(1, 17);
+  std::uniform_int_distribution<int> exponent(-40, 40);
+  for (int i = 0; i < 20000; ++i) {
+    std::string szText = (i & 1) ? "-" : "";
+    int iDigits = length(random);
+    int iPoint = std::uniform_int_distribution<int>(0, iDigits)(random);
+    for (int d = 0; d < iDigits; ++d) {
+      if (d == iPoint) szText += '.';
+      szText += static_cast<char>('0' + digit(random));
+    }
+    if (i & 2) {
+      szText += 'e';
+      szText += std::to_string(exponent(random));
+    }
+    ExpectSameAsStrtod(szText);
+  }
+}
+
 TEST(ParseNumberRounding, ScaleLetterMultipliesTheRoundedNumber) {
   struct Case {
     const char *szText;

@@ -134,4 +134,29 @@ TEST(ReadLine, LinesLongerThanTheReadBlock) {
   EXPECT_EQ(lines[1], "short\n");
 }
 
+// Lines are cut out of 64 KiB read blocks; what straddles two blocks must read as if it did not.
+TEST(ReadLine, LinesAcrossReadBlocks) {
+  constexpr size_t kBlock = 1 << 16;
+  struct Case {
+    size_t uiPrefix;  // bytes of "a\n" lines before the tail, so the tail starts there
+    std::string szTail;
+    std::string szLine;  // how the tail reads
+  };
+  const Case cases[] = {
+      {kBlock - 4, "bbb\r\nz\n", "bbb\n"},          // CR last in the block, LF first in the next
+      {kBlock - 2, "b\rc\nz\n", "b\rc\n"},          // CR last in the block, a letter after it
+      {kBlock - 4, "straddle\nz\n", "straddle\n"},  // a plain line over the edge
+      {kBlock - 2, std::string(1200, 'q') + "\r\nz\n", std::string(1023, 'q')},
+  };
+  for (const Case &c : cases) {
+    std::string szPrefix;
+    for (size_t i = 0; i < c.uiPrefix / 2; ++i) szPrefix += "a\n";
+    std::vector<std::string> lines = ReadAll(szPrefix + c.szTail, 1024);
+    ASSERT_EQ(lines.size(), c.uiPrefix / 2 + 2) << c.szLine;
+    EXPECT_EQ(lines[c.uiPrefix / 2 - 1], "a\n");
+    EXPECT_EQ(lines[c.uiPrefix / 2], c.szLine);
+    EXPECT_EQ(lines.back(), "z\n");
+  }
+}
+
 }  // namespace

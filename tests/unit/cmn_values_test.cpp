@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -92,15 +93,54 @@ TEST(SplitFields, CountsBeyondCapacityAndSeparators) {
       {"1.0/2.0n", 3, '/', 3, {"1.0", "/", "2.0n"}},
       {"==", 3, '=', 2, {"=", "="}},
       {"a b c", 0, '\0', 3, {}},
+      // more slots, and longer texts, than the record holds inline
+      {"1 2 3 4 5 6 7 8 9 10 11",
+       10,
+       '\0',
+       11,
+       {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
+      {"x=y", 12, '=', 3, {"x", "=", "y"}},
   };
   for (const Case &c : cases) {
     FIELDS fields;
     ASSERT_EQ(CMN_SplitFieldsSep(c.szText, c.iCapacity, c.cSeparator, fields), 1);
     EXPECT_EQ(fields.iTotal, c.iTotal) << c.szText;
     EXPECT_EQ(fields.iStored, static_cast<int>(c.items.size())) << c.szText;
-    EXPECT_EQ(fields.items, c.items) << c.szText;
+    EXPECT_EQ(fields.Items(), c.items) << c.szText;
     EXPECT_EQ(fields.Item(fields.iStored), nullptr);
   }
+}
+
+// The first field alone is the first field a split stores.
+TEST(SplitFields, FirstFieldIsTheSplitsFirst) {
+  const char *const texts[] = {"Vinl=0.8", "  Vinl = 0.8", "=x",           "\v\tword rest", "",
+                               "   ",      "a\vb c",       "R_fixture=50", "0.0200n 1 2 3"};
+  for (const char *szText : texts) {
+    for (char cSeparator : {'\0', '='}) {
+      FIELDS fields;
+      CMN_SplitFieldsSep(szText, 1, cSeparator, fields);
+      const char *szItem = fields.Item(0);
+      EXPECT_EQ(CMN_FirstField(szText, cSeparator), szItem != nullptr ? szItem : "")
+          << szText << " / " << static_cast<int>(cSeparator);
+    }
+  }
+}
+
+TEST(SplitFields, LongTextsAndReusedRecords) {
+  const std::string szLong = std::string(150, 'a') + "=" + std::string(100, 'b') + " c";
+  FIELDS fields;
+  ASSERT_EQ(CMN_SplitFieldsSep(szLong.c_str(), 3, '=', fields), 1);
+  EXPECT_EQ(fields.iTotal, 4);
+  EXPECT_EQ(fields.Items(),
+            (std::vector<std::string>{std::string(150, 'a'), "=", std::string(100, 'b')}));
+  // The same record split again, now short: nothing of the long split may show through.
+  ASSERT_EQ(CMN_SplitFieldsSep("p q", 3, '\0', fields), 1);
+  EXPECT_EQ(fields.iTotal, 2);
+  EXPECT_EQ(fields.Items(), (std::vector<std::string>{"p", "q"}));
+  EXPECT_EQ(fields.Item(2), nullptr);
+  ASSERT_EQ(CMN_SplitFieldsSep(szLong.c_str(), 0, '=', fields), 1);
+  EXPECT_EQ(fields.iTotal, 4);
+  EXPECT_EQ(fields.Item(0), nullptr);
 }
 
 TEST(ColumnValue, FindingsAndStates) {
@@ -147,6 +187,65 @@ TEST(ReservedWords, AnyCase) {
   for (const char *szWord : {"GNDA", "N", "", "VCC"}) EXPECT_EQ(CMN_NotReserved(szWord), 1) << szWord;
   EXPECT_EQ(CaptureFindings([] { CMN_CheckReservedWord("gnd"); }),
             "ERROR (line    0) - Illegal use of Reserved Word 'gnd'.\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The name maps behind the counts and indexes: exact names, growth, and a value per name.
+TEST(NameMap, ExactNamesThroughGrowth) {
+  CMN_NAMEMAP<unsigned> map;
+  EXPECT_EQ(map.Find("x"), nullptr);
+  // Names that differ only in case, in length or by a blank are different names, whether kept in
+  // the slot or aside (more than 7 characters); an embedded NUL is a character like any other.
+  const std::string names[] = {"",
+                               "a",
+                               "A",
+                               "ab",
+                               "a ",
+                               " a",
+                               "GND",
+                               "gnd",
+                               "12345",
+                               "1234",
+                               "1234567",
+                               "12345678",
+                               "1234568",
+                               "12345679",
+                               std::string("ab\0", 3),
+                               std::string("\0", 1),
+                               "a_signal_name_20char",
+                               "a_signal_name_20chaR"};
+  for (unsigned i = 0; i < std::size(names); ++i) {
+    bool bNew = false;
+    map.Get(names[i], &bNew) = i;
+    EXPECT_TRUE(bNew) << names[i];
+  }
+  // Enough further names, short and long, to grow the table several times over.
+  auto name = [](unsigned i) { return (i % 2 ? "pin" : "longer_pin_") + std::to_string(i); };
+  for (unsigned i = 0; i < 5000; ++i) map.Get(name(i)) = 100 + i;
+  EXPECT_EQ(map.Size(), std::size(names) + 5000);
+  for (unsigned i = 0; i < std::size(names); ++i) {
+    ASSERT_NE(map.Find(names[i]), nullptr) << names[i];
+    EXPECT_EQ(*map.Find(names[i]), i) << names[i];
+  }
+  for (unsigned i = 0; i < 5000; ++i) {
+    const unsigned *puiValue = map.Find(name(i));
+    ASSERT_NE(puiValue, nullptr) << i;
+    EXPECT_EQ(*puiValue, 100 + i);
+  }
+  for (const char *szAbsent : {"pin5001", "pin2", "longer_pin_1", "Pin1", "b", "  ", "1234567 "}) {
+    EXPECT_EQ(map.Find(szAbsent), nullptr) << szAbsent;
+  }
+  bool bNew = true;
+  EXPECT_EQ(map.Get("pin7", &bNew), 107u);
+  EXPECT_FALSE(bNew);
+  EXPECT_EQ(map.Get("longer_pin_8", &bNew), 108u);
+  EXPECT_FALSE(bNew);
+  map.Clear();
+  EXPECT_EQ(map.Size(), 0u);
+  EXPECT_EQ(map.Find("pin7"), nullptr);
 }
 
 }  // namespace

@@ -106,6 +106,31 @@ TEST(DuplicateMappings, OneFindingPerEarlierMappingOfThePin) {
   }
 }
 
+// The index answers as the walks do, whether it is asked in the list's order (which it tries
+// first) or out of it, and whichever question comes first.
+TEST(PinIndex, AnswersAsTheWalkInAnyOrder) {
+  std::mt19937 rng(11);
+  for (int iTrial = 0; iTrial < kTrials; ++iTrial) {
+    const PIN_LIST pins = RandomPins(rng);
+    const PIN_INDEX index = PIN_BuildIndex(pins);
+    size_t uiNext = 0;
+    for (int iQuestion = 0; iQuestion < 12; ++iQuestion) {
+      // Mostly the next pin of the list, now and then any name.
+      std::string szPin = Pick(rng, kPinNames);
+      if (!pins.empty() && std::uniform_int_distribution<int>(0, 2)(rng) != 0) {
+        szPin = pins[uiNext++ % pins.size()].szPin;
+      }
+      if (std::uniform_int_distribution<int>(0, 1)(rng) == 0) {
+        ASSERT_EQ(PIN_Exists(index, szPin.c_str()), ExistsByWalk(pins, szPin) ? 1 : 0)
+            << "trial " << iTrial << ", pin " << szPin;
+      } else {
+        ASSERT_EQ(PIN_IsSupply(index, szPin.c_str()), IsSupplyByWalk(pins, szPin) ? 1 : 0)
+            << "trial " << iTrial << ", pin " << szPin;
+      }
+    }
+  }
+}
+
 TEST(MappingChecks, MatchThePairwiseWalk) {
   std::mt19937 rng(3);
   for (int iTrial = 0; iTrial < kTrials; ++iTrial) {

@@ -48,7 +48,8 @@ class Matrices : public ::testing::Test {
     for (unsigned j = 1; j <= mtx.rows.rows[uiRow - 1].uiColumnCount && j <= 16; ++j) {
       double dValue = 0.0;
       if (ROW_GetEntry(mtx.rows, uiRow, j, dValue)) {
-        szOut += (szOut.empty() ? "" : " ") + std::to_string(j) + "=" + std::to_string(dValue);
+        if (!szOut.empty()) szOut += ' ';
+        szOut += std::to_string(j) + "=" + std::to_string(dValue);
       }
     }
     return szOut;
@@ -84,6 +85,49 @@ TEST_F(Matrices, RowWidthFollowsTypeRowCountAndBandwidth) {
     EXPECT_EQ(Widths(mtx), c.widths)
         << "type " << c.eType << ", rows " << c.uiRowCount << ", bandwidth " << c.uiBandwidth;
   }
+}
+
+// The value store hands back every value at its position, across the growing blocks and the
+// fixed ones after them.
+TEST(RowStore, EveryPositionReadsItsValue) {
+  ROW_STORE<unsigned> store;
+  EXPECT_TRUE(store.empty());
+  const unsigned kCount = 300000;  // past the doubling blocks and into the fixed ones
+  for (unsigned i = 0; i < kCount; ++i) store.push_back(i * 7 + 1);
+  EXPECT_EQ(store.size(), kCount);
+  EXPECT_FALSE(store.empty());
+  unsigned uiWrong = 0;
+  for (unsigned i = 0; i < kCount; ++i) uiWrong += store[i] != i * 7 + 1;
+  EXPECT_EQ(uiWrong, 0u);
+}
+
+// Row data splits at blanks and tabs only, however long the line.
+TEST_F(Matrices, RowDataTokensAtBlanksAndTabsOnly) {
+  std::vector<std::string> pins;
+  for (int k = 1; k <= 300; ++k) pins.push_back(std::to_string(k));
+  StartPackageModel(pins);
+  std::unique_ptr<MTX> pMtx;
+  std::string szLong;
+  for (int k = 0; k < 300; ++k) szLong += "2.5n\t ";  // 1800 characters
+  std::string szOut = CaptureFindings([&] {
+    MTX_Create(pMtx, "Full_matrix", 300);
+    MTX_AddRow(*pMtx, "1");
+    MTX_AddRowData(*pMtx, szLong.c_str());
+  });
+  EXPECT_EQ(szOut, "");
+  EXPECT_EQ(pMtx->rows.rows[0].uiFilled, 300u);
+  double dValue = 0.0;
+  ASSERT_EQ(ROW_GetEntry(pMtx->rows, 1, 300, dValue), 1);
+  EXPECT_EQ(dValue, 2.5 * 1e-9);  // the number times its scale factor
+
+  // A vertical tab is no separator: standing alone it is a token, and no number.
+  szOut = CaptureFindings([&] {
+    MTX_AddRow(*pMtx, "2");
+    MTX_AddRowData(*pMtx, "1 \v 2");
+  });
+  EXPECT_EQ(szOut, "ERROR (line    0) - Unable to convert row data.\n");
+  EXPECT_EQ(pMtx->rows.rows[1].uiFilled, 1u);
+  MTX_ResetRun();
 }
 
 TEST_F(Matrices, QueriesOfTheMatrixBeingReadReportProgramBugs) {

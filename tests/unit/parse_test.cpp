@@ -1,14 +1,16 @@
 // The scanner's dispatch: which hooks run, in which order, with which ids, and what the
 // keyword lookup makes of a keyword line.
+#include "parse/parse.h"
+
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "capture.h"
-#include "parse/parse.h"
 
 namespace {
 
@@ -107,6 +109,39 @@ TEST_F(Dispatch, MissingEndIsSuppliedAndClosesTheSection) {
   std::string szOut = Scan("[Model] m\n");
   EXPECT_EQ(gCalls.back(), "end3(48)");
   EXPECT_NE(szOut.find("ERROR - Required keyword 'End' not found.\n"), std::string::npos);
+}
+
+// Every name of the table is found, in any case and with blanks for underscores; the first
+// entry of a name is the one found.
+TEST(LookupKeyword, EveryTableNameIsFound) {
+  for (size_t i = 0; i + 1 < std::size(kKeywords); ++i) {
+    std::string szLower = "[";
+    std::string szMixed = "[";
+    for (const char *p = kKeywords[i].szName; *p != '\0'; ++p) {
+      szLower += *p == '_' ? ' ' : static_cast<char>(std::tolower(*p));
+      szMixed += (szMixed.size() % 2) ? *p : static_cast<char>(std::tolower(*p));
+    }
+    const int iExpected = kKeywords[i].eId == PKG_MANUFACTURER ? MANUFACTURER : kKeywords[i].eId;
+    for (const std::string &szName : {szLower + "]", szMixed + "] value"}) {
+      int iId = -5;
+      int iResult = -1;
+      EXPECT_EQ(
+          CaptureFindings([&] { iResult = PARSE_LookupKeyword(szName.c_str(), NOT_KEY, iId); }), "")
+          << szName;
+      EXPECT_EQ(iResult, 1) << szName;
+      EXPECT_EQ(iId, iExpected) << szName;
+    }
+  }
+  // Names that sort next to table names but are not in it.
+  for (const char *szLine : {"[PINS]", "[PI]", "[ENDS]", "[A]", "[ZZZ]", "[END MODEL]"}) {
+    int iId = -5;
+    EXPECT_EQ(CaptureFindings([&] {
+                PARSE_LookupKeyword(szLine, NOT_KEY, iId);
+              }).find("Invalid Keyword. "),
+              20u)
+        << szLine;
+    EXPECT_EQ(iId, NOT_KEY) << szLine;
+  }
 }
 
 TEST(LookupKeyword, Names) {

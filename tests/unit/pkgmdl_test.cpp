@@ -166,6 +166,35 @@ TEST_F(PackageModels, PinIndexIsTheFirstSlotOfTheNameInTheCurrentPackageModel) {
   EXPECT_EQ(PKGMDL_GetPinIndex("a", uiIndex), 0);  // no package model is current any more
 }
 
+// Rows usually ask for the names in the list's order; asked in any order, and with names that
+// repeat, every answer is still the first slot of the name.
+TEST_F(PackageModels, PinIndexInAnyOrderOfQuestions) {
+  struct Case {
+    std::vector<std::string> names;
+    std::vector<std::pair<const char *, unsigned>> questions;
+  };
+  const Case cases[] = {
+      {{"1", "2", "3", "4"},
+       {{"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"2", 2}, {"3", 3}, {"1", 1}, {"5", 0}, {"4", 4}}},
+      {{"a", "b", "a", "c"}, {{"a", 1}, {"b", 2}, {"a", 1}, {"c", 4}, {"b", 2}, {"a", 1}}},
+  };
+  for (const Case &c : cases) {
+    CaptureOutput([&] {
+      PKGMDL_Init();
+      std::string szLine = "[Number of Pins] " + std::to_string(c.names.size());
+      PKGMDL_Parse(LINE_KEYWORD, NUMBER_OF_PINS, szLine.data());
+      std::string szKeyword = "[Pin Numbers]";
+      PKGMDL_Parse(LINE_KEYWORD, PIN_NUMBERS, szKeyword.data());
+      for (std::string szName : c.names) PKGMDL_Parse(LINE_DATA, PIN_NUMBERS, szName.data());
+    });
+    for (const auto &[szPin, uiExpected] : c.questions) {
+      unsigned uiIndex = 99;
+      EXPECT_EQ(PKGMDL_GetPinIndex(szPin, uiIndex), uiExpected != 0) << szPin;
+      EXPECT_EQ(uiIndex, uiExpected) << szPin;
+    }
+  }
+}
+
 TEST_F(PackageModels, PinWalkYieldsTheFilledSlotsUpToThePinCount) {
   TempDir dir;
   ScanIbs(dir, PackageModel("Full", "2", {"u", "v"}) + PackageModel("Short", "3", {"x", "y"}) +

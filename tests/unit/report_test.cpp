@@ -4,11 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <ostream>
 #include <string>
 
+#include "capture.h"
 #include "report/report.h"
 
 namespace {
@@ -66,10 +68,48 @@ TEST(Layout, LineNumbersTakeFourColumnsOrMore) {
   EXPECT_EQ(RPT_Layout(SEV_ERROR, true, 12345, "x"), "ERROR (line 12345) - x\n");
 }
 
+TEST(Layout, LineNumbersFromZeroToTheLargest) {
+  EXPECT_EQ(RPT_Layout(SEV_WARNING, true, 0, "w"), "WARNING (line    0) - w\n");
+  EXPECT_EQ(RPT_Layout(SEV_BUG, true, 99999, "b"), "PROGRAM BUG (line 99999) - b\n");
+  EXPECT_EQ(RPT_Layout(SEV_ERROR, true, ULONG_MAX, "x"), "ERROR (line 18446744073709551615) - x\n");
+}
+
 TEST(Layout, EmbeddedLineEndCountsInTheLength) {
   // 25 + 1 + 34 = 60 characters: inside the error-at-line window because of the line end.
   std::string szText = std::string("Data for unknown keyword.") + "\n" + std::string(34, 'd');
   EXPECT_EQ(RPT_Layout(SEV_ERROR, true, 3, szText), "ERROR (line    3) -\n    " + szText + "\n");
+}
+
+// Findings print what printf makes of their format and arguments, whichever way the text is
+// formatted.
+TEST(Report, TextsAsPrintfFormatsThem) {
+  auto printf_text = [](const char *format, auto... args) {
+    char acText[2048];
+    std::snprintf(acText, sizeof acText, format, args...);
+    return RPT_Layout(SEV_ERROR, false, 0, acText);
+  };
+  auto reported = [](const char *format, auto... args) {
+    return CaptureOutput([&] { RPT_Error(format, args...); });
+  };
+  const std::string szLong(1300, 'L');
+  EXPECT_EQ(reported("Plain text, no conversion."), printf_text("Plain text, no conversion."));
+  EXPECT_EQ(reported("100%% sure"), printf_text("100%% sure"));
+  EXPECT_EQ(reported("Invalid %s Value (\"%s\")", "Typical", "2.5x"),
+            printf_text("Invalid %s Value (\"%s\")", "Typical", "2.5x"));
+  EXPECT_EQ(reported("%d %d %d %u %u", 0, -7, INT_MIN, 0u, UINT_MAX),
+            printf_text("%d %d %d %u %u", 0, -7, INT_MIN, 0u, UINT_MAX));
+  EXPECT_EQ(reported("Invalid Comment Character '%c'.", 'a'),
+            printf_text("Invalid Comment Character '%c'.", 'a'));
+  // Conversions with widths, precisions or other letters.
+  EXPECT_EQ(reported("%5.3ensec %g %4d|%-3s|", 1.5e-9, 0.25, 12, "a"),
+            printf_text("%5.3ensec %g %4d|%-3s|", 1.5e-9, 0.25, 12, "a"));
+  // Texts near and over the formatting buffer.
+  EXPECT_EQ(reported("Data for unknown keyword.\n%s", szLong.c_str()),
+            printf_text("Data for unknown keyword.\n%s", szLong.c_str()));
+  const std::string szOver(1500, 'O');
+  EXPECT_EQ(reported("%s and %d", szOver.c_str(), 3), printf_text("%s and %d", szOver.c_str(), 3));
+  EXPECT_EQ(reported("%s%s", szLong.c_str(), szLong.c_str()).size(),
+            std::string("ERROR - ").size() + 2600 + 1);
 }
 
 TEST(Summary, CountsAndVerdict) {
