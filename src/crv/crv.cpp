@@ -174,24 +174,7 @@ void CRV_KeywordEnd(const char *szModelName, int eModelType, int iKeywordId, CRV
   if (rows.size() < 2) {
     RPT_Error("Require at least 2 Voltage Points for %s Beginning at Line %d", szWord, gCrv.iLine);
   } else {
-    bool bAnyMin = false;
-    bool bAnyMax = false;
-    for (const RNGP &row : rows) {
-      bAnyMin = bAnyMin || row.Given(COL_MIN);
-      bAnyMax = bAnyMax || row.Given(COL_MAX);
-    }
-    // A minimum or maximum column that is NA throughout is accepted.
-    const bool abCheck[] = {true, bAnyMin, bAnyMax};
-    const RNGP *apEnds[] = {&rows.front(), &rows.back()};
-    const char *const aszEnds[] = {"First", "Last"};
-    for (int iEnd = 0; iEnd < 2; ++iEnd) {
-      for (int iColumn = COL_TYP; iColumn <= COL_MAX; ++iColumn) {
-        if (abCheck[iColumn - COL_TYP] && apEnds[iEnd]->State(iColumn) == VAL_NA) {
-          RPT_Error("%s %s Value Cannot Be 'NA' for %s Beginning at Line %d", aszEnds[iEnd],
-                    kColumnWords[iColumn], szWord, gCrv.iLine);
-        }
-      }
-    }
+    RNGP_CheckEndsNotNA(rows, szWord, gCrv.iLine);
   }
   CheckDirection(szModelName, eModelType, iKeywordId, szWord);
 }

@@ -48,3 +48,25 @@ void RNGP_Append(RNGP_LIST &list, const RNGP &row, size_t &uiOutCount) {
   list.push_back(row);
   uiOutCount = list.size();
 }
+
+void RNGP_CheckEndsNotNA(const RNGP_LIST &rows, const char *szTable, int iLine) {
+  RPT_ASSERT(!rows.empty() && szTable != nullptr);
+  static const char *const kColumnWords[] = {"Typical", "Minimum", "Maximum"};
+  bool bAnyMin = false;
+  bool bAnyMax = false;
+  for (const RNGP &row : rows) {
+    bAnyMin = bAnyMin || row.Given(COL_MIN);
+    bAnyMax = bAnyMax || row.Given(COL_MAX);
+  }
+  const bool abCheck[] = {true, bAnyMin, bAnyMax};
+  const RNGP *apEnds[] = {&rows.front(), &rows.back()};
+  const char *const aszEnds[] = {"First", "Last"};
+  for (int iEnd = 0; iEnd < 2; ++iEnd) {
+    for (int iColumn = COL_TYP; iColumn <= COL_MAX; ++iColumn) {
+      if (abCheck[iColumn - COL_TYP] && apEnds[iEnd]->State(iColumn) == VAL_NA) {
+        RPT_Error("%s %s Value Cannot Be 'NA' for %s Beginning at Line %d", aszEnds[iEnd],
+                  kColumnWords[iColumn - COL_TYP], szTable, iLine);
+      }
+    }
+  }
+}

@@ -45,3 +45,8 @@ int RNGP_ParseValues(const char *szFirst, const char *szTyp, const char *szMin, 
 
 // Appends at the end; uiOutCount is the list's length afterwards.
 void RNGP_Append(RNGP_LIST &list, const RNGP &row, size_t &uiOutCount);
+
+// The table's first and last rows may not leave a corner NA: "First"/"Last" findings naming
+// szTable and the line its keyword stood on. A minimum or maximum column that is NA throughout
+// is accepted. The table has at least one row.
+void RNGP_CheckEndsNotNA(const RNGP_LIST &rows, const char *szTable, int iLine);

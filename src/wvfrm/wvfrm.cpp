@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 #include "cmn/cmn.h"
@@ -160,25 +161,8 @@ void WVFRM_KeywordEnd(const char *szEdge) {
     RPT_Error("Require at least 2 Data Points for %s Waveform Beginning at Line %d", szEdge, iLine);
     return;
   }
-  bool bAnyMin = false;
-  bool bAnyMax = false;
-  for (const RNGP &row : rows) {
-    bAnyMin = bAnyMin || row.Given(COL_MIN);
-    bAnyMax = bAnyMax || row.Given(COL_MAX);
-  }
-  // A minimum or maximum column that is NA throughout is accepted.
-  static const char *const kColumnWords[] = {"Typical", "Minimum", "Maximum"};
-  const bool abCheck[] = {true, bAnyMin, bAnyMax};
-  const RNGP *apEnds[] = {&rows.front(), &rows.back()};
-  const char *const aszEnds[] = {"First", "Last"};
-  for (int iEnd = 0; iEnd < 2; ++iEnd) {
-    for (int iColumn = COL_TYP; iColumn <= COL_MAX; ++iColumn) {
-      if (abCheck[iColumn - COL_TYP] && apEnds[iEnd]->State(iColumn) == VAL_NA) {
-        RPT_Error("%s %s Value Cannot Be 'NA' for %s Waveform Beginning at Line %d", aszEnds[iEnd],
-                  kColumnWords[iColumn - COL_TYP], szEdge, iLine);
-      }
-    }
-  }
+  const std::string sTable = std::string(szEdge) + " Waveform";
+  RNGP_CheckEndsNotNA(rows, sTable.c_str(), iLine);
 }
 
 void WVFRM_Forget() { gWvfrm = WvfrmState(); }
