@@ -121,7 +121,6 @@ void PIN_CheckAll(const PIN_LIST &pins, const std::vector<PINMPG> &mappings,
   {
     MDL *pModels = nullptr;
     const bool bAnyModel = IBIS_GetModels(pIbis, pModels);
-    }
     const PINMPG_INDEX mapped = PINMPG_BuildIndex(mappings);
 
     for (const PIN &pin : pins) {
