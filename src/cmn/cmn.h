@@ -163,6 +163,55 @@ int CMN_SetString(std::string &szDest, const char *szText, size_t uiLimit, const
 void CMN_CopyString(std::string &szDest, const char *szText, size_t uiLimit,
                     const char *szKeyword);
 
+// A name of at most N characters kept in the record itself, for the name columns of the tables
+// that have a line per pin: a record of names then takes no allocation and no moves of strings,
+// and a table of thousands of pins takes a fraction of the memory of one string per name. The
+// bytes after the name are always zero, so two names compare as one block of fixed size.
+// Assigning a longer text keeps its first N characters.
+template <size_t N>
+struct CMN_FIXSTR {
+  char acText[N + 1] = {};
+
+  CMN_FIXSTR() = default;
+  CMN_FIXSTR(std::string_view szText) { Assign(szText); }
+  CMN_FIXSTR &operator=(std::string_view szText) {
+    Assign(szText);
+    return *this;
+  }
+  // A text holding a terminator ends there, as it would as a C string.
+  void Assign(std::string_view szText) {
+    size_t uiLength = szText.size() < N ? szText.size() : N;
+    if (const void *pEnd = std::memchr(szText.data(), '\0', uiLength)) {
+      uiLength = static_cast<size_t>(static_cast<const char *>(pEnd) - szText.data());
+    }
+    std::memcpy(acText, szText.data(), uiLength);
+    std::memset(acText + uiLength, 0, N + 1 - uiLength);
+  }
+
+  const char *c_str() const { return acText; }
+  size_t size() const { return strnlen(acText, N); }
+  bool empty() const { return acText[0] == '\0'; }
+  operator std::string_view() const { return {acText, size()}; }
+
+  friend bool operator==(const CMN_FIXSTR &a, const CMN_FIXSTR &b) {
+    return std::memcmp(a.acText, b.acText, N + 1) == 0;
+  }
+  friend bool operator==(const CMN_FIXSTR &a, std::string_view b) {
+    return b.size() <= N && a.size() == b.size() && std::memcmp(a.acText, b.data(), b.size()) == 0;
+  }
+};
+
+// The length CMN_CopyString stores for the text, after its findings.
+size_t CMN_CheckedLength(const char *szText, size_t uiLimit, const char *szKeyword);
+
+// CMN_CopyString into a name kept in its record; uiLimit is at most the name's room.
+template <size_t N>
+void CMN_CopyString(CMN_FIXSTR<N> &szDest, const char *szText, size_t uiLimit,
+                    const char *szKeyword) {
+  RPT_ASSERT(uiLimit <= N);
+  szDest.Assign(std::string_view(szText, CMN_CheckedLength(szText, uiLimit, szKeyword)));
+}
+
 // Reports a required keyword that was not seen in the scanned file.
 void CMN_RequireKeyword(const char *szKeyword, bool bSeen);
 

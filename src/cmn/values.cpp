@@ -341,8 +341,7 @@ int CMN_SetString(std::string &szDest, const char *szText, size_t uiLimit, const
   return 1;
 }
 
-void CMN_CopyString(std::string &szDest, const char *szText, size_t uiLimit,
-                    const char *szKeyword) {
+size_t CMN_CheckedLength(const char *szText, size_t uiLimit, const char *szKeyword) {
   RPT_ASSERT(szText != nullptr && szKeyword != nullptr && uiLimit != 0);
   size_t uiLength = std::strlen(szText);
   if (uiLength > uiLimit) {
@@ -350,7 +349,12 @@ void CMN_CopyString(std::string &szDest, const char *szText, size_t uiLimit,
                     static_cast<unsigned>(uiLimit));
   }
   if (uiLength == 0) RPT_ErrorAtLine("Zero length value for keyword '%s'.", szKeyword);
-  szDest.assign(szText, uiLength > uiLimit ? uiLimit : uiLength);
+  return uiLength > uiLimit ? uiLimit : uiLength;
+}
+
+void CMN_CopyString(std::string &szDest, const char *szText, size_t uiLimit,
+                    const char *szKeyword) {
+  szDest.assign(szText, CMN_CheckedLength(szText, uiLimit, szKeyword));
 }
 
 void CMN_RequireKeyword(const char *szKeyword, bool bSeen) {

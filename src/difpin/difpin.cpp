@@ -60,7 +60,7 @@ void CheckUnique(const DIFPIN_LIST &pairs, const char *szComponent) {
   numbers.Reserve(2 * pairs.size());
   std::vector<unsigned> auiPin(pairs.size());
   std::vector<unsigned> auiInvPin(pairs.size());
-  auto number = [&numbers](const std::string &szName) {
+  auto number = [&numbers](std::string_view szName) {
     bool bNew = false;
     unsigned &uiNumber = numbers.Get(szName, &bNew);
     if (bNew) uiNumber = static_cast<unsigned>(numbers.Size() - 1);

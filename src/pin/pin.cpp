@@ -32,12 +32,12 @@ constexpr PinValue kPinValues[] = {
 };
 static_assert(std::size(kPinValues) == 3, "R_pin, L_pin, C_pin");
 
-bool IsSupplyModel(const std::string &szModel) {
-  return CMN_StrEqualNoCase(szModel.c_str(), "POWER") || CMN_StrEqualNoCase(szModel.c_str(), "GND");
+bool IsSupplyModel(const char *szModel) {
+  return CMN_StrEqualNoCase(szModel, "POWER") || CMN_StrEqualNoCase(szModel, "GND");
 }
 
-bool NeedsModel(const std::string &szModel) {
-  return !IsSupplyModel(szModel) && !CMN_StrEqualNoCase(szModel.c_str(), "NC");
+bool NeedsModel(const char *szModel) {
+  return !IsSupplyModel(szModel) && !CMN_StrEqualNoCase(szModel, "NC");
 }
 
 // The place of the first pin of the name, or nullptr; makes the name map at the first need.
@@ -124,7 +124,7 @@ void PIN_CheckAll(const PIN_LIST &pins, const std::vector<PINMPG> &mappings,
     const PINMPG_INDEX mapped = PINMPG_BuildIndex(mappings);
 
     for (const PIN &pin : pins) {
-      if (NeedsModel(pin.szModelName) &&
+      if (NeedsModel(pin.szModelName.c_str()) &&
           (!bAnyModel || !MDL_Find(pin.szModelName.c_str(), pModels))) {
         RPT_Error("Component '%s': Model '%s' for Pin '%s' not defined.", szComponent,
                   pin.szModelName.c_str(), pin.szPin.c_str());
@@ -176,5 +176,5 @@ int PIN_Exists(const PIN_INDEX &index, const char *szPin) {
 int PIN_IsSupply(const PIN_INDEX &index, const char *szPin) {
   RPT_ASSERT(szPin != nullptr);
   const unsigned *puiFirst = FirstPin(index, szPin);
-  return puiFirst != nullptr && IsSupplyModel((*index.pPins)[*puiFirst].szModelName);
+  return puiFirst != nullptr && IsSupplyModel((*index.pPins)[*puiFirst].szModelName.c_str());
 }

@@ -10,18 +10,18 @@ struct PINCOLUMNS;
 struct PINMPG;
 
 struct PIN {
-  int iColumns = 0;           // columns read from the line, 0 to 6
-  std::string szPin;          // at most 5 characters
-  std::string szSignalName;   // at most 20 characters
-  std::string szModelName;    // at most 20 characters: a model, or POWER, GND, NC
-  // Values before states, so that a pin, of which a component may have many thousands, packs
-  // without padding.
+  // Values, then states, then the names, so that a pin, of which a component may have many
+  // thousands, packs without padding.
   double dRPin = 0.0;
   double dLPin = 0.0;
   double dCPin = 0.0;
   int iRPinState = VAL_ABSENT;
   int iLPinState = VAL_ABSENT;
   int iCPinState = VAL_ABSENT;
+  int iColumns = 0;             // columns read from the line, 0 to 6
+  CMN_FIXSTR<5> szPin;          // at most 5 characters
+  CMN_FIXSTR<20> szSignalName;  // at most 20 characters
+  CMN_FIXSTR<20> szModelName;   // at most 20 characters: a model, or POWER, GND, NC
 };
 
 // A component's pins in file order.

@@ -16,7 +16,7 @@ constexpr int kWordsRead = 5;
 // ORDER COLUMNS: the bus columns after the pin name. The first two are required.
 struct BusColumn {
   const char *szLabel;
-  std::string PINMPG::*pBus;
+  PINMPG_BUS PINMPG::*pBus;
   const char *szMissing;  // null for the optional clamp columns
 };
 constexpr BusColumn kBusColumns[] = {
@@ -31,14 +31,14 @@ static_assert(std::size(kBusColumns) == kWordsRead - 1, "one column per bus word
 // mapping. Either supply kind satisfies either bus; the clamp buses are not checked. abSupply
 // says for each mapping whether its pin is a supply pin.
 void CheckBuses(const PINMPG_LIST &mappings, const std::vector<char> &abSupply,
-                std::string PINMPG::*pBus, const char *szMessage, const char *szComponent) {
+                PINMPG_BUS PINMPG::*pBus, const char *szMessage, const char *szComponent) {
   CMN_NAMEMAP<bool> supplied;
   for (size_t i = 0; i < mappings.size(); ++i) {
     if (abSupply[i]) supplied.Get(mappings[i].*pBus);
   }
   // A mapping that needs checking is never a supply pin's, so it cannot satisfy itself.
   for (size_t i = 0; i < mappings.size(); ++i) {
-    const std::string &szBus = mappings[i].*pBus;
+    const PINMPG_BUS &szBus = mappings[i].*pBus;
     if (szBus.empty() || CMN_StrEqualNoCase(szBus.c_str(), "NC")) continue;
     if (abSupply[i]) continue;
     if (supplied.Find(szBus) == nullptr) RPT_Error(szMessage, szComponent, szBus.c_str());

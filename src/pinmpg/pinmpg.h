@@ -6,13 +6,16 @@
 
 #include "pin/pin.h"
 
+// A bus name of a mapping line.
+using PINMPG_BUS = CMN_FIXSTR<15>;
+
 struct PINMPG {
-  int iColumns = 0;              // columns read from the line, 0 to 5
-  std::string szPin;             // at most 5 characters
-  std::string szPulldownRef;     // bus names, at most 15 characters; empty when missing
-  std::string szPullupRef;
-  std::string szGndClampRef;
-  std::string szPowerClampRef;
+  int iColumns = 0;          // columns read from the line, 0 to 5
+  CMN_FIXSTR<5> szPin;       // at most 5 characters
+  PINMPG_BUS szPulldownRef;  // bus names, at most 15 characters; empty when missing
+  PINMPG_BUS szPullupRef;
+  PINMPG_BUS szGndClampRef;
+  PINMPG_BUS szPowerClampRef;
 };
 
 // A component's mappings in file order.

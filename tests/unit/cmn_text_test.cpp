@@ -81,6 +81,48 @@ TEST(Text, StrNCopyAlwaysTerminates) {
   EXPECT_STREQ(szDest, "ab");
 }
 
+// A name kept in its record compares as a block: a shorter name written over a longer one must
+// leave nothing of the longer behind, and a text past the room keeps its first characters.
+TEST(Text, FixedNamesCompareByTheirCharactersOnly) {
+  struct Case {
+    const char *szFirst;   // assigned first
+    const char *szSecond;  // then assigned over it
+    const char *szStored;  // what the name then holds
+  };
+  const Case cases[] = {
+      {"", "ab", "ab"},
+      {"abcde", "ab", "ab"},
+      {"abcde", "", ""},
+      {"ab", "abcdefg", "abcde"},
+  };
+  for (const Case &c : cases) {
+    CMN_FIXSTR<5> szName;
+    szName = c.szFirst;
+    szName = c.szSecond;
+    const CMN_FIXSTR<5> szFresh = std::string_view(c.szStored);
+    EXPECT_STREQ(szName.c_str(), c.szStored) << c.szFirst << " then " << c.szSecond;
+    EXPECT_EQ(szName.size(), std::string_view(c.szStored).size()) << c.szSecond;
+    EXPECT_TRUE(szName == szFresh) << c.szFirst << " then " << c.szSecond;
+    EXPECT_TRUE(szName == std::string_view(c.szStored)) << c.szSecond;
+    EXPECT_EQ(szName.empty(), c.szStored[0] == '\0') << c.szSecond;
+  }
+  // Against a text: the whole text must match, not only the characters that fit.
+  CMN_FIXSTR<5> szName;
+  szName = "abcde";
+  EXPECT_FALSE(szName == std::string_view("abcdef"));
+  EXPECT_FALSE(szName == std::string_view("abcd"));
+  EXPECT_FALSE(szName == std::string_view("abcdx"));
+  EXPECT_TRUE(szName == std::string_view("abcde"));
+  szName = "ab";
+  EXPECT_FALSE(szName == std::string_view("ab\0", 3));
+  // A terminator inside the text ends the name there, with nothing after it.
+  szName = "abcde";
+  szName = std::string_view("a\0c", 3);
+  EXPECT_STREQ(szName.c_str(), "a");
+  EXPECT_TRUE(szName == CMN_FIXSTR<5>(std::string_view("a")));
+  EXPECT_FALSE(szName == CMN_FIXSTR<5>(std::string_view("abc")));
+}
+
 TEST(Text, CaseConversionTouchesOnlyAsciiLetters) {
   char szText[] = "aZ9_\xe4";
   CMN_StrToUpper(szText);

@@ -43,7 +43,7 @@ PIN_LIST RandomPins(std::mt19937 &rng) {
 }
 
 // The reference look-up: the first pin of the name decides.
-bool IsSupplyByWalk(const PIN_LIST &pins, const std::string &szPin) {
+bool IsSupplyByWalk(const PIN_LIST &pins, std::string_view szPin) {
   for (const PIN &pin : pins) {
     if (pin.szPin == szPin) {
       return CMN_StrEqualNoCase(pin.szModelName.c_str(), "POWER") ||
@@ -53,7 +53,7 @@ bool IsSupplyByWalk(const PIN_LIST &pins, const std::string &szPin) {
   return false;
 }
 
-bool ExistsByWalk(const PIN_LIST &pins, const std::string &szPin) {
+bool ExistsByWalk(const PIN_LIST &pins, std::string_view szPin) {
   for (const PIN &pin : pins) {
     if (pin.szPin == szPin) return true;
   }
@@ -70,7 +70,7 @@ TEST(DuplicatePins, OneFindingPerEarlierPinOfTheName) {
     for (size_t i = 0; i < source.size(); ++i) {
       for (size_t j = 0; j < i; ++j) {
         if (source[j].szPin == source[i].szPin) {
-          szExpected += ErrorAtLine("Duplicate Pin '" + source[i].szPin + "'.");
+          szExpected += ErrorAtLine("Duplicate Pin '" + std::string(source[i].szPin) + "'.");
         }
       }
     }
@@ -146,14 +146,14 @@ TEST(MappingChecks, MatchThePairwiseWalk) {
     if (!pins.empty()) {
       for (const PINMPG &m : mappings) {
         if (!ExistsByWalk(pins, m.szPin)) {
-          szExpected += Error("Component 'C': Pin Mapping Pin '" + m.szPin +
+          szExpected += Error("Component 'C': Pin Mapping Pin '" + std::string(m.szPin) +
                               "' not previously declared in Pin section.");
         }
       }
-      for (std::string PINMPG::*pBus : {&PINMPG::szPulldownRef, &PINMPG::szPullupRef}) {
+      for (PINMPG_BUS PINMPG::*pBus : {&PINMPG::szPulldownRef, &PINMPG::szPullupRef}) {
         const char *szWord = pBus == &PINMPG::szPulldownRef ? "pulldown_ref" : "pullup_ref";
         for (size_t m = 0; m < mappings.size(); ++m) {
-          const std::string &szBus = mappings[m].*pBus;
+          const std::string szBus(mappings[m].*pBus);
           if (szBus.empty() || CMN_StrEqualNoCase(szBus.c_str(), "NC")) continue;
           if (IsSupplyByWalk(pins, mappings[m].szPin)) continue;
           bool bFound = false;
@@ -189,11 +189,11 @@ TEST(DiffPinChecks, MatchThePairwiseWalk) {
     if (!pins.empty()) {
       for (const DIFPIN &p : pairs) {
         if (!ExistsByWalk(pins, p.szPin)) {
-          szExpected += Error("Component 'C': Diff_Pin '" + p.szPin +
+          szExpected += Error("Component 'C': Diff_Pin '" + std::string(p.szPin) +
                               "' not previously declared in Pin section.");
         }
         if (!ExistsByWalk(pins, p.szInvPin)) {
-          szExpected += Error("Component 'C': inv_pin '" + p.szInvPin +
+          szExpected += Error("Component 'C': inv_pin '" + std::string(p.szInvPin) +
                               "' not previously declared in Pin section.");
         }
       }
@@ -202,18 +202,20 @@ TEST(DiffPinChecks, MatchThePairwiseWalk) {
       for (size_t b = a + 1; b < pairs.size(); ++b) {
         const DIFPIN &A = pairs[a], &B = pairs[b];
         if (A.szPin == B.szPin) {
-          szExpected += Error("Component 'C': Diff_Pin '" + B.szPin + "' is not unique.");
+          szExpected +=
+              Error("Component 'C': Diff_Pin '" + std::string(B.szPin) + "' is not unique.");
         }
         if (A.szPin == B.szInvPin) {
-          szExpected +=
-              Error("Component 'C': Inv_pin '" + B.szInvPin + "' already in use as a Diff_pin.");
+          szExpected += Error("Component 'C': Inv_pin '" + std::string(B.szInvPin) +
+                              "' already in use as a Diff_pin.");
         }
         if (A.szInvPin == B.szPin) {
-          szExpected +=
-              Error("Component 'C': Diff_pin '" + B.szPin + "' already in use as an inv_pin.");
+          szExpected += Error("Component 'C': Diff_pin '" + std::string(B.szPin) +
+                              "' already in use as an inv_pin.");
         }
         if (A.szInvPin == B.szInvPin) {
-          szExpected += Error("Component 'C': inv_pin '" + B.szInvPin + "' is not unique.");
+          szExpected +=
+              Error("Component 'C': inv_pin '" + std::string(B.szInvPin) + "' is not unique.");
         }
       }
     }
@@ -275,7 +277,12 @@ TEST_F(Container, PackageModelFoundOnlyUnderItsExactName) {
   for (const char *szWanted : {"QFP100", "QFP", "qfp100"}) {
     CMPNT *pCmpnt = AddComponent(std::string("uses ") + szWanted);
     pCmpnt->szPackageModel = szWanted;
-    pCmpnt->pins.push_back(PIN{3, "1", "S", "GND"});
+    PIN pin;
+    pin.iColumns = 3;
+    pin.szPin = "1";
+    pin.szSignalName = "S";
+    pin.szModelName = "GND";
+    pCmpnt->pins.push_back(pin);
   }
   std::string szOut = CaptureFindings([&] { CMPNT_CheckAll(pIbis_->pComponents.get()); });
   EXPECT_EQ(szOut, Error("Unable to find Package Model 'qfp100' for Component 'uses qfp100'") +
