@@ -33,6 +33,11 @@ struct CMN_FILE {
   size_t uiPos = 0;
   size_t uiLen = 0;
   bool bEof = false;
+  // Where the next NUL and the next tab stand in the block, searched for once per block rather
+  // than once per line (kNotSearched until then; uiLen when the rest of the block has none).
+  static constexpr size_t kNotSearched = SIZE_MAX;
+  size_t uiNulAt = kNotSearched;
+  size_t uiTabAt = kNotSearched;
   ~CMN_FILE();
 };
 using CMN_FileHandle = std::unique_ptr<CMN_FILE>;
@@ -47,6 +52,14 @@ int CMN_OpenFile(const char *szName, int eMode, CMN_FileHandle &outFile, std::st
 // an over-long line is discarded; a carriage return right before a line feed is dropped. Returns
 // pcBuffer, or nullptr at end of file or on a read error.
 char *CMN_ReadLine(char *pcBuffer, size_t uiSize, CMN_FILE *pFile);
+
+// What the reader learnt of the line it returned, so that the scanner need not walk it again:
+// its length as a C string (up to its first NUL) and whether that part holds a tab.
+struct CMN_LINE_FACTS {
+  size_t uiLength = 0;
+  bool bTab = false;
+};
+char *CMN_ReadLine(char *pcBuffer, size_t uiSize, CMN_FILE *pFile, CMN_LINE_FACTS &facts);
 
 // Starts reading the file again from its first line.
 void CMN_Rewind(CMN_FILE *pFile);

@@ -82,13 +82,13 @@ constexpr auto kKeywordIndex = [] {
 void Reset() { gState = ScanState(); }
 
 // Returns the line's length without its line feed, which the later steps of the line use
-// instead of measuring it again.
-size_t CheckLine(char *szLine) {
+// instead of measuring it again. facts are the reader's, for the line as it was read.
+size_t CheckLine(char *szLine, const CMN_LINE_FACTS &facts) {
   RPT_ASSERT(szLine != nullptr);
-  size_t uiLength = std::strlen(szLine);
+  size_t uiLength = facts.uiLength;
   if (uiLength > 0 && szLine[uiLength - 1] == '\n') szLine[--uiLength] = '\0';
   if (uiLength > kMaxColumns) RPT_ErrorAtLine("Exceeds 80 chararacters.");
-  if (!gbTabReported && std::memchr(szLine, '\t', uiLength) != nullptr) {
+  if (!gbTabReported && facts.bTab) {
     RPT_WarningAtLine("IBIS files should not contain tab characters.");
     gbTabReported = true;
   }
@@ -275,9 +275,10 @@ int PARSE_File(const char *szName, int eMode) {
 
   CMN_Rewind(file.get());
   char acLine[kLineBufferSize];
-  while (CMN_ReadLine(acLine, sizeof acLine, file.get()) != nullptr) {
+  CMN_LINE_FACTS facts;
+  while (CMN_ReadLine(acLine, sizeof acLine, file.get(), facts) != nullptr) {
     gState.ulLineNumber++;
-    const size_t uiLength = CheckLine(acLine);
+    const size_t uiLength = CheckLine(acLine, facts);
     char *pCursor = acLine;
     int iKind = ClassifyLine(pCursor);
     if (gState.bEndSeen && iKind != LINE_NONE) {

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -198,6 +200,42 @@ TEST(ReadLine, LinesAcrossReadBlocks) {
     EXPECT_EQ(lines[c.uiPrefix / 2 - 1], "a\n");
     EXPECT_EQ(lines[c.uiPrefix / 2], c.szLine);
     EXPECT_EQ(lines.back(), "z\n");
+  }
+}
+
+// The reader's facts of a line are those the scanner would find by walking the stored line:
+// its length as a C string and whether that part holds a tab. Lines full of NULs, tabs and
+// carriage returns, over-long ones and ones over the edge of a read block, in one file.
+TEST(ReadLine, FactsAreThoseOfTheStoredLine) {
+  std::mt19937 rng(7);
+  const char kAlphabet[] = {'a', 'b', '\t', '\0', '\r', '\n', '\n', ' '};
+  std::string szBytes;
+  while (szBytes.size() < (3u << 16)) {
+    // Mostly short lines, now and then one past the buffer.
+    const size_t uiLength = std::uniform_int_distribution<int>(0, 9)(rng) == 0 ? 1500 : 12;
+    for (size_t i = 0; i < uiLength; ++i) {
+      szBytes += kAlphabet[std::uniform_int_distribution<size_t>(0, sizeof kAlphabet - 1)(rng)];
+    }
+  }
+  TempFile temp(szBytes);
+  CMN_FileHandle file;
+  std::string szOpened;
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(CMN_OpenFile(temp.Path().c_str(), MODE_IBS, file, szOpened), 1);
+  testing::internal::GetCapturedStdout();
+  for (size_t uiSize : {size_t{1024}, size_t{7}}) {
+    CMN_Rewind(file.get());
+    std::vector<char> buffer(uiSize);
+    CMN_LINE_FACTS facts;
+    size_t uiLines = 0;
+    while (CMN_ReadLine(buffer.data(), uiSize, file.get(), facts) != nullptr) {
+      const size_t uiLength = std::strlen(buffer.data());
+      ASSERT_EQ(facts.uiLength, uiLength) << "line " << uiLines << ", size " << uiSize;
+      ASSERT_EQ(facts.bTab, std::memchr(buffer.data(), '\t', uiLength) != nullptr)
+          << "line " << uiLines << ", size " << uiSize;
+      uiLines++;
+    }
+    EXPECT_GT(uiLines, 10000u);
   }
 }
 
