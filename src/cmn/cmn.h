@@ -202,7 +202,12 @@ struct CMN_FIXSTR {
   }
 
   const char *c_str() const { return acText; }
-  size_t size() const { return strnlen(acText, N); }
+  // Walked in line: a name is a few characters, a library call would cost more than the walk.
+  size_t size() const {
+    size_t uiLength = 0;
+    while (uiLength < N && acText[uiLength] != '\0') ++uiLength;
+    return uiLength;
+  }
   bool empty() const { return acText[0] == '\0'; }
   operator std::string_view() const { return {acText, size()}; }
 
@@ -211,6 +216,13 @@ struct CMN_FIXSTR {
   }
   friend bool operator==(const CMN_FIXSTR &a, std::string_view b) {
     return b.size() <= N && a.size() == b.size() && std::memcmp(a.acText, b.data(), b.size()) == 0;
+  }
+  // A C string is compared as it is walked, without measuring it first; the terminator at
+  // acText[N] ends the walk there at the latest.
+  friend bool operator==(const CMN_FIXSTR &a, const char *b) {
+    size_t i = 0;
+    while (a.acText[i] == b[i] && b[i] != '\0') ++i;
+    return a.acText[i] == b[i];
   }
 };
 

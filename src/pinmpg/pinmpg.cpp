@@ -124,12 +124,28 @@ void PINMPG_CheckAll(const PINMPG_LIST &mappings, const PIN_LIST &pins, const ch
 
 PINMPG_INDEX PINMPG_BuildIndex(const PINMPG_LIST &mappings) {
   PINMPG_INDEX index;
-  index.pins.Reserve(mappings.size());
-  for (const PINMPG &mapping : mappings) index.pins.Get(mapping.szPin);
+  index.pMappings = &mappings;
   return index;
 }
 
 int PINMPG_Exists(const PINMPG_INDEX &index, const char *szPin) {
   RPT_ASSERT(szPin != nullptr);
-  return index.pins.Find(szPin) != nullptr;
+  const PINMPG_LIST &mappings = *index.pMappings;
+  if (index.uiNext < mappings.size() && mappings[index.uiNext].szPin == szPin) {
+    index.uiNext++;
+    return 1;
+  }
+  if (!index.bMade) {
+    index.firstByName.Reserve(mappings.size());
+    for (size_t i = 0; i < mappings.size(); ++i) {
+      bool bNew = false;
+      unsigned &uiFirst = index.firstByName.Get(mappings[i].szPin, &bNew);
+      if (bNew) uiFirst = static_cast<unsigned>(i);
+    }
+    index.bMade = true;
+  }
+  const unsigned *puiFirst = index.firstByName.Find(szPin);
+  if (puiFirst == nullptr) return 0;
+  index.uiNext = *puiFirst + 1;
+  return 1;
 }

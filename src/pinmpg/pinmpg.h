@@ -39,9 +39,14 @@ void PINMPG_Append(PINMPG_LIST &mappings, PINMPG_NAME_COUNTS &counts, PINMPG map
 // mapped pin is declared, every pulldown and pullup bus of a signal pin reaches a supply pin.
 void PINMPG_CheckAll(const PINMPG_LIST &mappings, const PIN_LIST &pins, const char *szComponent);
 
-// The pin names that have a mapping line.
+// The pin names that have a mapping line, valid while the list is not changed. The pin checks
+// ask in the order of the pin list, which is mostly that of the mapping list too, so a question
+// first tries the mapping after the one found last; the name map is made only when that fails.
 struct PINMPG_INDEX {
-  CMN_NAMEMAP<bool> pins;
+  const PINMPG_LIST *pMappings = nullptr;
+  mutable CMN_NAMEMAP<unsigned> firstByName;  // the place of the first mapping of each pin
+  mutable bool bMade = false;
+  mutable size_t uiNext = 0;  // the place after the mapping found last
 };
 PINMPG_INDEX PINMPG_BuildIndex(const PINMPG_LIST &mappings);
 

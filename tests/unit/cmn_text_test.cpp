@@ -106,6 +106,7 @@ TEST(Text, FixedNamesCompareByTheirCharactersOnly) {
     EXPECT_EQ(szName.size(), std::string_view(c.szStored).size()) << c.szSecond;
     EXPECT_TRUE(szName == szFresh) << c.szFirst << " then " << c.szSecond;
     EXPECT_TRUE(szName == std::string_view(c.szStored)) << c.szSecond;
+    EXPECT_TRUE(szName == c.szStored) << c.szSecond;
     EXPECT_EQ(szName.empty(), c.szStored[0] == '\0') << c.szSecond;
   }
   // Against a text: the whole text must match, not only the characters that fit.
@@ -115,6 +116,11 @@ TEST(Text, FixedNamesCompareByTheirCharactersOnly) {
   EXPECT_FALSE(szName == std::string_view("abcd"));
   EXPECT_FALSE(szName == std::string_view("abcdx"));
   EXPECT_TRUE(szName == std::string_view("abcde"));
+  EXPECT_FALSE(szName == "abcdef");
+  EXPECT_FALSE(szName == "abcd");
+  EXPECT_FALSE(szName == "abcdx");
+  EXPECT_TRUE(szName == "abcde");
+  EXPECT_FALSE(szName == "");
   szName = "ab";
   EXPECT_FALSE(szName == std::string_view("ab\0", 3));
   // A terminator inside the text ends the name there, with nothing after it.

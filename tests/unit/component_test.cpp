@@ -175,6 +175,28 @@ TEST(MappingChecks, MatchThePairwiseWalk) {
   }
 }
 
+// The mapping index answers as a walk over the mappings does, asked mostly in the order of the
+// list (which it tries first) and now and then out of it.
+TEST(MappingIndex, AnswersAsTheWalkInAnyOrder) {
+  std::mt19937 rng(12);
+  for (int iTrial = 0; iTrial < kTrials; ++iTrial) {
+    PINMPG_LIST mappings(std::uniform_int_distribution<size_t>(0, 8)(rng));
+    for (PINMPG &mapping : mappings) mapping.szPin = Pick(rng, kPinNames);
+    const PINMPG_INDEX index = PINMPG_BuildIndex(mappings);
+    size_t uiNext = 0;
+    for (int iQuestion = 0; iQuestion < 12; ++iQuestion) {
+      std::string szPin = Pick(rng, kPinNames);
+      if (!mappings.empty() && std::uniform_int_distribution<int>(0, 2)(rng) != 0) {
+        szPin = mappings[uiNext++ % mappings.size()].szPin;
+      }
+      bool bMapped = false;
+      for (const PINMPG &mapping : mappings) bMapped = bMapped || mapping.szPin == szPin;
+      ASSERT_EQ(PINMPG_Exists(index, szPin.c_str()), bMapped ? 1 : 0)
+          << "trial " << iTrial << ", pin " << szPin;
+    }
+  }
+}
+
 TEST(DiffPinChecks, MatchThePairwiseWalk) {
   std::mt19937 rng(4);
   for (int iTrial = 0; iTrial < kTrials; ++iTrial) {
