@@ -34,7 +34,7 @@ std::FILE *TryOpen(const std::string &szPath) {
 bool Fill(CMN_FILE &file) {
   if (file.bEof) return false;
   file.uiPos = 0;
-  file.uiNulAt = file.uiTabAt = CMN_FILE::kNotSearched;
+  file.uiNulAt = file.uiTabAt = file.uiMarkAt = CMN_FILE::kNotSearched;
   file.uiLen = std::fread(file.buffer.data(), 1, file.buffer.size(), file.pFile);
   if (file.uiLen == 0) {
     file.bEof = true;
@@ -126,10 +126,16 @@ char *CMN_ReadLine(char *pcBuffer, size_t uiSize, CMN_FILE *pFile) {
   return CMN_ReadLine(pcBuffer, uiSize, pFile, facts);
 }
 
-char *CMN_ReadLine(char *pcBuffer, size_t uiSize, CMN_FILE *pFile, CMN_LINE_FACTS &facts) {
+char *CMN_ReadLine(char *pcBuffer, size_t uiSize, CMN_FILE *pFile, CMN_LINE_FACTS &facts,
+                   char cMark) {
   RPT_ASSERT(pcBuffer != nullptr && uiSize != 0 && pFile != nullptr);
   facts = CMN_LINE_FACTS();
-  bool bNul = false;  // a NUL was stored: facts.uiLength ends there
+  bool bNul = false;           // a NUL was stored: facts.uiLength ends there
+  bool bMark = cMark == '\0';  // facts.uiMarkAt is set, or none is sought
+  if (pFile->cMarkSought != cMark) {
+    pFile->cMarkSought = cMark;
+    pFile->uiMarkAt = CMN_FILE::kNotSearched;
+  }
   CMN_FILE &file = *pFile;
   const size_t uiRoom = uiSize - 1;
   size_t uiLength = 0;  // characters stored
@@ -152,8 +158,16 @@ char *CMN_ReadLine(char *pcBuffer, size_t uiSize, CMN_FILE *pFile, CMN_LINE_FACT
         facts.uiLength = uiLength + uiNul;
         bNul = true;
       }
+      const size_t uiEnd = bNul ? uiNul : uiCopy;
       const size_t uiTab = NextInBlock(file, '\t', file.uiTabAt, file.uiPos) - file.uiPos;
-      if (uiTab < (bNul ? uiNul : uiCopy)) facts.bTab = true;
+      if (uiTab < uiEnd) facts.bTab = true;
+      if (!bMark) {
+        const size_t uiMark = NextInBlock(file, cMark, file.uiMarkAt, file.uiPos) - file.uiPos;
+        if (uiMark < uiEnd) {
+          facts.uiMarkAt = uiLength + uiMark;
+          bMark = true;
+        }
+      }
     }
     uiLength += uiCopy;
     uiRaw += uiTake;
@@ -172,6 +186,7 @@ char *CMN_ReadLine(char *pcBuffer, size_t uiSize, CMN_FILE *pFile, CMN_LINE_FACT
   }
   pcBuffer[uiLength] = '\0';
   if (!bNul) facts.uiLength = uiLength;
+  if (!bMark || cMark == '\0') facts.uiMarkAt = facts.uiLength;
   return pcBuffer;
 }
 
@@ -179,7 +194,7 @@ void CMN_Rewind(CMN_FILE *pFile) {
   RPT_ASSERT(pFile != nullptr);
   std::rewind(pFile->pFile);
   pFile->uiPos = pFile->uiLen = 0;
-  pFile->uiNulAt = pFile->uiTabAt = CMN_FILE::kNotSearched;
+  pFile->uiNulAt = pFile->uiTabAt = pFile->uiMarkAt = CMN_FILE::kNotSearched;
   pFile->bEof = false;
 }
 

@@ -38,6 +38,8 @@ struct CMN_FILE {
   static constexpr size_t kNotSearched = SIZE_MAX;
   size_t uiNulAt = kNotSearched;
   size_t uiTabAt = kNotSearched;
+  size_t uiMarkAt = kNotSearched;  // likewise for the caller's mark character, cMarkSought
+  char cMarkSought = '\0';
   ~CMN_FILE();
 };
 using CMN_FileHandle = std::unique_ptr<CMN_FILE>;
@@ -54,12 +56,16 @@ int CMN_OpenFile(const char *szName, int eMode, CMN_FileHandle &outFile, std::st
 char *CMN_ReadLine(char *pcBuffer, size_t uiSize, CMN_FILE *pFile);
 
 // What the reader learnt of the line it returned, so that the scanner need not walk it again:
-// its length as a C string (up to its first NUL) and whether that part holds a tab.
+// its length as a C string (up to its first NUL), whether that part holds a tab, and where in it
+// the mark character (the comment character) first stands, uiLength when nowhere or when the
+// mark is NUL (none sought).
 struct CMN_LINE_FACTS {
   size_t uiLength = 0;
   bool bTab = false;
+  size_t uiMarkAt = 0;
 };
-char *CMN_ReadLine(char *pcBuffer, size_t uiSize, CMN_FILE *pFile, CMN_LINE_FACTS &facts);
+char *CMN_ReadLine(char *pcBuffer, size_t uiSize, CMN_FILE *pFile, CMN_LINE_FACTS &facts,
+                   char cMark = '\0');
 
 // Starts reading the file again from its first line.
 void CMN_Rewind(CMN_FILE *pFile);

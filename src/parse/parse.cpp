@@ -137,13 +137,16 @@ bool IsCommentCharLine(const char *pCursor) {
          CMN_StrNEqualNoCase(pCursor, "[COMMENT CHAR]", 14);
 }
 
-// szText holds uiLength characters; returns the length left.
-size_t StripComment(char *szText, size_t uiLength) {
-  RPT_ASSERT(szText != nullptr);
-  char *pComment = static_cast<char *>(std::memchr(szText, gState.cCommentChar, uiLength));
-  if (pComment == nullptr) return uiLength;
-  *pComment = '\0';
-  return static_cast<size_t>(pComment - szText);
+// The line from pCursor on, uiLength characters, cut at the comment character, which the reader
+// found at uiMarkAt of the line (the line's length when it has none). The comment character is
+// never a blank, so the first one stands at the cursor or after it. Returns the length left.
+size_t StripComment(char *szLine, const char *pCursor, size_t uiLength, size_t uiMarkAt) {
+  RPT_ASSERT(szLine != nullptr && pCursor != nullptr);
+  const size_t uiStart = static_cast<size_t>(pCursor - szLine);
+  if (uiMarkAt >= uiStart + uiLength) return uiLength;
+  RPT_ASSERT(uiMarkAt >= uiStart);
+  szLine[uiMarkAt] = '\0';
+  return uiMarkAt - uiStart;
 }
 
 // CMN_TrimRight on a text of known length.
@@ -276,7 +279,7 @@ int PARSE_File(const char *szName, int eMode) {
   CMN_Rewind(file.get());
   char acLine[kLineBufferSize];
   CMN_LINE_FACTS facts;
-  while (CMN_ReadLine(acLine, sizeof acLine, file.get(), facts) != nullptr) {
+  while (CMN_ReadLine(acLine, sizeof acLine, file.get(), facts, gState.cCommentChar) != nullptr) {
     gState.ulLineNumber++;
     const size_t uiLength = CheckLine(acLine, facts);
     char *pCursor = acLine;
@@ -288,7 +291,7 @@ int PARSE_File(const char *szName, int eMode) {
       SetCommentChar(pCursor);
     } else if (iKind != LINE_NONE) {
       size_t uiLeft = uiLength - static_cast<size_t>(pCursor - acLine);
-      uiLeft = StripComment(pCursor, uiLeft);
+      uiLeft = StripComment(acLine, pCursor, uiLeft, facts.uiMarkAt);
       TrimRight(pCursor, uiLeft);
       Dispatch(eMode, iKind, pCursor);
     }

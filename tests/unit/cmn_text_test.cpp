@@ -210,11 +210,12 @@ TEST(ReadLine, LinesAcrossReadBlocks) {
 }
 
 // The reader's facts of a line are those the scanner would find by walking the stored line:
-// its length as a C string and whether that part holds a tab. Lines full of NULs, tabs and
-// carriage returns, over-long ones and ones over the edge of a read block, in one file.
+// its length as a C string, whether that part holds a tab, where the mark first stands in it.
+// Lines full of NULs, tabs, marks and carriage returns, over-long ones and ones over the edge of
+// a read block, in one file; the mark changes between lines, as a comment character may.
 TEST(ReadLine, FactsAreThoseOfTheStoredLine) {
   std::mt19937 rng(7);
-  const char kAlphabet[] = {'a', 'b', '\t', '\0', '\r', '\n', '\n', ' '};
+  const char kAlphabet[] = {'a', 'b', '\t', '\0', '\r', '\n', '\n', ' ', '|', '!'};
   std::string szBytes;
   while (szBytes.size() < (3u << 16)) {
     // Mostly short lines, now and then one past the buffer.
@@ -234,12 +235,19 @@ TEST(ReadLine, FactsAreThoseOfTheStoredLine) {
     std::vector<char> buffer(uiSize);
     CMN_LINE_FACTS facts;
     size_t uiLines = 0;
-    while (CMN_ReadLine(buffer.data(), uiSize, file.get(), facts) != nullptr) {
+    char cMark = '|';
+    while (CMN_ReadLine(buffer.data(), uiSize, file.get(), facts, cMark) != nullptr) {
       const size_t uiLength = std::strlen(buffer.data());
       ASSERT_EQ(facts.uiLength, uiLength) << "line " << uiLines << ", size " << uiSize;
       ASSERT_EQ(facts.bTab, std::memchr(buffer.data(), '\t', uiLength) != nullptr)
           << "line " << uiLines << ", size " << uiSize;
+      const void *pMark = std::memchr(buffer.data(), cMark, uiLength);
+      const size_t uiMarkAt =
+          pMark != nullptr ? static_cast<size_t>(static_cast<const char *>(pMark) - buffer.data())
+                           : uiLength;
+      ASSERT_EQ(facts.uiMarkAt, uiMarkAt) << "line " << uiLines << ", size " << uiSize;
       uiLines++;
+      if (uiLines % 97 == 0) cMark = cMark == '|' ? '!' : '|';
     }
     EXPECT_GT(uiLines, 10000u);
   }
