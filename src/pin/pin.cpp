@@ -40,6 +40,20 @@ bool NeedsModel(const char *szModel) {
   return !IsSupplyModel(szModel) && !CMN_StrEqualNoCase(szModel, "NC");
 }
 
+constexpr size_t kNearby = 8;  // pins tried from the one after the pin found last
+
+// The place of a pin of the name among the kNearby from the place after the pin found last on
+// (only one marked first of its name when bFirst), wrapping round; the list's size when none.
+size_t NearbyPin(const PIN_INDEX &index, const char *szPin, bool bFirst) {
+  const PIN_LIST &pins = *index.pPins;
+  const size_t uiTries = pins.size() < kNearby ? pins.size() : kNearby;
+  for (size_t k = 0; k < uiTries; ++k) {
+    const size_t i = (index.uiNext + k) % pins.size();
+    if (pins[i].szPin == szPin && (!bFirst || pins[i].bFirstOfName)) return i;
+  }
+  return pins.size();
+}
+
 // The place of the first pin of the name, or nullptr; makes the name map at the first need.
 const unsigned *FirstPin(const PIN_INDEX &index, const char *szPin) {
   if (!index.bMade) {
@@ -102,6 +116,7 @@ void PIN_Append(PIN_LIST &pins, PIN_NAME_COUNTS &counts, PIN pin) {
   unsigned &uiEarlier = counts.Get(pin.szPin);
   for (unsigned i = 0; i < uiEarlier; ++i)
     RPT_ErrorAtLine("Duplicate Pin '%s'.", pin.szPin.c_str());
+  pin.bFirstOfName = uiEarlier == 0;
   uiEarlier++;
   CMN_RoomForOne(pins);
   pins.push_back(std::move(pin));
@@ -163,8 +178,10 @@ PIN_INDEX PIN_BuildIndex(const PIN_LIST &pins) {
 int PIN_Exists(const PIN_INDEX &index, const char *szPin) {
   RPT_ASSERT(szPin != nullptr);
   const PIN_LIST &pins = *index.pPins;
-  if (index.uiNext < pins.size() && pins[index.uiNext].szPin == szPin) {
-    index.uiNext++;
+  if (pins.empty()) return 0;
+  const size_t uiNear = NearbyPin(index, szPin, false);
+  if (uiNear < pins.size()) {
+    index.uiNext = uiNear + 1;
     return 1;
   }
   const unsigned *puiFirst = FirstPin(index, szPin);
@@ -175,6 +192,14 @@ int PIN_Exists(const PIN_INDEX &index, const char *szPin) {
 
 int PIN_IsSupply(const PIN_INDEX &index, const char *szPin) {
   RPT_ASSERT(szPin != nullptr);
-  const unsigned *puiFirst = FirstPin(index, szPin);
-  return puiFirst != nullptr && IsSupplyModel((*index.pPins)[*puiFirst].szModelName.c_str());
+  const PIN_LIST &pins = *index.pPins;
+  if (pins.empty()) return 0;
+  size_t uiFirst = NearbyPin(index, szPin, true);
+  if (uiFirst == pins.size()) {
+    const unsigned *puiFirst = FirstPin(index, szPin);
+    if (puiFirst == nullptr) return 0;
+    uiFirst = *puiFirst;
+  }
+  index.uiNext = uiFirst + 1;
+  return IsSupplyModel(pins[uiFirst].szModelName.c_str());
 }

@@ -107,17 +107,27 @@ TEST(DuplicateMappings, OneFindingPerEarlierMappingOfThePin) {
 }
 
 // The index answers as the walks do, whether it is asked in the list's order (which it tries
-// first) or out of it, and whichever question comes first.
+// first) or out of it, and whichever question comes first; for lists made by PIN_Append (which
+// marks the first pin of each name) and lists made otherwise.
 TEST(PinIndex, AnswersAsTheWalkInAnyOrder) {
   std::mt19937 rng(11);
-  for (int iTrial = 0; iTrial < kTrials; ++iTrial) {
-    const PIN_LIST pins = RandomPins(rng);
+  for (int iTrial = 0; iTrial < 2 * kTrials; ++iTrial) {
+    PIN_LIST pins = RandomPins(rng);
+    if (iTrial % 2 == 1) {
+      PIN_LIST appended;
+      PIN_NAME_COUNTS counts;
+      CaptureFindings([&] {
+        for (const PIN &pin : pins) PIN_Append(appended, counts, pin);
+      });
+      pins = appended;
+    }
     const PIN_INDEX index = PIN_BuildIndex(pins);
     size_t uiNext = 0;
     for (int iQuestion = 0; iQuestion < 12; ++iQuestion) {
-      // Mostly the next pin of the list, now and then any name.
+      // Mostly the next pin of the list or one a few places on, now and then any name.
       std::string szPin = Pick(rng, kPinNames);
       if (!pins.empty() && std::uniform_int_distribution<int>(0, 2)(rng) != 0) {
+        uiNext += std::uniform_int_distribution<size_t>(0, 3)(rng) / 3;
         szPin = pins[uiNext++ % pins.size()].szPin;
       }
       if (std::uniform_int_distribution<int>(0, 1)(rng) == 0) {
