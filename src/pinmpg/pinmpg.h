@@ -10,7 +10,7 @@
 using PINMPG_BUS = CMN_FIXSTR<15>;
 
 struct PINMPG {
-  int iColumns = 0;          // columns read from the line, 0 to 5
+  short iColumns = 0;        // columns read from the line, 0 to 5; short, so a mapping packs
   CMN_FIXSTR<5> szPin;       // at most 5 characters
   PINMPG_BUS szPulldownRef;  // bus names, at most 15 characters; empty when missing
   PINMPG_BUS szPullupRef;
