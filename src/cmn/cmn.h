@@ -136,10 +136,19 @@ struct FIELDS {
   int iCapacity = 0;
   int iStored = 0;
   int iTotal = 0;
+  unsigned uiEnd = 0;  // the end of the stored fields' text, after the last terminator
 
   // The stored field at index, or nullptr past the stored ones.
   const char *Item(int index) const {
     return index >= 0 && index < iStored ? Text() + Starts()[index] : nullptr;
+  }
+  // The same field with its length, which the split knows; an empty text past the stored ones.
+  // Either way the text is terminated at its end.
+  std::string_view View(int index) const {
+    if (index < 0 || index >= iStored) return std::string_view("");
+    const unsigned uiStart = Starts()[index];
+    const unsigned uiNext = index + 1 < iStored ? Starts()[index + 1] : uiEnd;
+    return std::string_view(Text() + uiStart, uiNext - uiStart - 1);
   }
   // Copies of the stored fields, in order.
   std::vector<std::string> Items() const;
@@ -203,6 +212,11 @@ struct CMN_FIXSTR {
     if (const void *pEnd = std::memchr(szText.data(), '\0', uiLength)) {
       uiLength = static_cast<size_t>(static_cast<const char *>(pEnd) - szText.data());
     }
+    AssignPlain(szText.substr(0, uiLength));
+  }
+  // Assign for a text known to hold no terminator.
+  void AssignPlain(std::string_view szText) {
+    const size_t uiLength = szText.size() < N ? szText.size() : N;
     std::memcpy(acText, szText.data(), uiLength);
     std::memset(acText + uiLength, 0, N + 1 - uiLength);
   }
@@ -232,15 +246,18 @@ struct CMN_FIXSTR {
   }
 };
 
-// The length CMN_CopyString stores for the text, after its findings.
+// The length CMN_CopyString stores for the text, after its findings. A text given with its length
+// must hold no NUL and be terminated at its end (as a field of a split is).
 size_t CMN_CheckedLength(const char *szText, size_t uiLimit, const char *szKeyword);
+size_t CMN_CheckedLength(std::string_view szText, size_t uiLimit, const char *szKeyword);
 
-// CMN_CopyString into a name kept in its record; uiLimit is at most the name's room.
+// CMN_CopyString into a name kept in its record; uiLimit is at most the name's room. The text as
+// for CMN_CheckedLength.
 template <size_t N>
-void CMN_CopyString(CMN_FIXSTR<N> &szDest, const char *szText, size_t uiLimit,
+void CMN_CopyString(CMN_FIXSTR<N> &szDest, std::string_view szText, size_t uiLimit,
                     const char *szKeyword) {
   RPT_ASSERT(uiLimit <= N);
-  szDest.Assign(std::string_view(szText, CMN_CheckedLength(szText, uiLimit, szKeyword)));
+  szDest.AssignPlain(szText.substr(0, CMN_CheckedLength(szText, uiLimit, szKeyword)));
 }
 
 // Reports a required keyword that was not seen in the scanned file.

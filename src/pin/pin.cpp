@@ -79,18 +79,18 @@ PIN PIN_ParseRow(const char *szText, int iHeaderColumns, const PINCOLUMNS &colum
 
   const char *szWord = fields.Item(0);
   pin.iColumns++;
-  CMN_CopyString(pin.szPin, szWord != nullptr ? szWord : "", kPinLimit, "Pin");
+  CMN_CopyString(pin.szPin, fields.View(0), kPinLimit, "Pin");
   CMN_CheckReservedWord(pin.szPin.c_str());
 
   if ((szWord = fields.Item(1)) != nullptr) {
     pin.iColumns++;
-    CMN_CopyString(pin.szSignalName, szWord, kSignalLimit, "Signal name");
+    CMN_CopyString(pin.szSignalName, fields.View(1), kSignalLimit, "Signal name");
   } else {
     RPT_ErrorAtLine("Signal name not found.");
   }
   if ((szWord = fields.Item(2)) != nullptr) {
     pin.iColumns++;
-    CMN_CopyString(pin.szModelName, szWord, kModelLimit, "Model name");
+    CMN_CopyString(pin.szModelName, fields.View(2), kModelLimit, "Model name");
   } else {
     RPT_ErrorAtLine("Model name not found.");
   }

@@ -56,7 +56,7 @@ PINMPG PINMPG_ParseRow(const char *szText, int iHeaderColumns) {
 
   const char *szWord = fields.Item(0);
   mapping.iColumns++;
-  CMN_CopyString(mapping.szPin, szWord != nullptr ? szWord : "", kPinLimit, "Pin");
+  CMN_CopyString(mapping.szPin, fields.View(0), kPinLimit, "Pin");
   CMN_CheckReservedWord(mapping.szPin.c_str());
 
   for (size_t i = 0; i < std::size(kBusColumns); ++i) {
@@ -68,7 +68,8 @@ PINMPG PINMPG_ParseRow(const char *szText, int iHeaderColumns) {
     }
     mapping.iColumns++;
     PINMPG_CheckEntry(szWord);
-    CMN_CopyString(mapping.*column.pBus, szWord, kBusLimit, column.szLabel);
+    CMN_CopyString(mapping.*column.pBus, fields.View(static_cast<int>(i) + 1), kBusLimit,
+                   column.szLabel);
   }
 
   if (mapping.iColumns != 3 && mapping.iColumns != 5) {
