@@ -36,12 +36,19 @@ void CheckBuses(const PINMPG_LIST &mappings, const std::vector<char> &abSupply,
   for (size_t i = 0; i < mappings.size(); ++i) {
     if (abSupply[i]) supplied.Get(mappings[i].*pBus);
   }
-  // A mapping that needs checking is never a supply pin's, so it cannot satisfy itself.
+  // A mapping that needs checking is never a supply pin's, so it cannot satisfy itself. Mappings
+  // in a row mostly name the same bus: one found supplied answers for its repeats unhashed.
+  const PINMPG_BUS *pSupplied = nullptr;
   for (size_t i = 0; i < mappings.size(); ++i) {
-    const PINMPG_BUS &szBus = mappings[i].*pBus;
-    if (szBus.empty() || CMN_StrEqualNoCase(szBus.c_str(), "NC")) continue;
     if (abSupply[i]) continue;
-    if (supplied.Find(szBus) == nullptr) RPT_Error(szMessage, szComponent, szBus.c_str());
+    const PINMPG_BUS &szBus = mappings[i].*pBus;
+    if (pSupplied != nullptr && szBus == *pSupplied) continue;
+    if (szBus.empty() || CMN_StrEqualNoCase(szBus.c_str(), "NC")) continue;
+    if (supplied.Find(szBus) == nullptr) {
+      RPT_Error(szMessage, szComponent, szBus.c_str());
+    } else {
+      pSupplied = &szBus;
+    }
   }
 }
 
