@@ -86,13 +86,8 @@ void ParseData(const char *szText) {
           "data on subsequent lines.");
       break;
     case PIN_MAPPING:
-      // A mapping line per pin is the usual shape: the name counts take the pins' room at once
-      // instead of growing to it.
-      if (gpCmpnt->pinMappings.empty()) {
-        gpCmpnt->pinMappingNameCounts.Reserve(gpCmpnt->pins.size());
-      }
       PINMPG_Append(gpCmpnt->pinMappings, gpCmpnt->pinMappingNameCounts,
-                    PINMPG_ParseRow(szText, gpCmpnt->iPinMappingColumns));
+                    PINMPG_ParseRow(szText, gpCmpnt->iPinMappingColumns), &gpCmpnt->pins);
       break;
     case DIFF_PIN:
       DIFPIN_Append(gpCmpnt->diffPins, DIFPIN_ParseRow(szText, gpCmpnt->iDiffPinColumns));

@@ -97,8 +97,24 @@ void PINMPG_CheckEntry(const char *szWord) {
   }
 }
 
-void PINMPG_Append(PINMPG_LIST &mappings, PINMPG_NAME_COUNTS &counts, PINMPG mapping) {
-  unsigned &uiEarlier = counts.Get(mapping.szPin);
+void PINMPG_Append(PINMPG_LIST &mappings, PINMPG_NAME_COUNTS &counts, PINMPG mapping,
+                   const PIN_LIST *pPins) {
+  if (!counts.bMade) {
+    // Mapping i names pin i, the first pin of its name: the names so far are those of the pins
+    // before it, all different from this one.
+    const size_t i = mappings.size();
+    if (pPins != nullptr && i < pPins->size() && (*pPins)[i].bFirstOfName &&
+        (*pPins)[i].szPin == mapping.szPin) {
+      CMN_RoomForOne(mappings);
+      mappings.push_back(std::move(mapping));
+      return;
+    }
+    // A mapping line per pin is the usual shape: the counts take the pins' room at once.
+    counts.counts.Reserve(pPins != nullptr && pPins->size() > i ? pPins->size() : i);
+    for (const PINMPG &earlier : mappings) counts.counts.Get(earlier.szPin)++;
+    counts.bMade = true;
+  }
+  unsigned &uiEarlier = counts.counts.Get(mapping.szPin);
   for (unsigned i = 0; i < uiEarlier; ++i) RPT_ErrorAtLine("Duplicate Pin Mapping Pin.");
   uiEarlier++;
   CMN_RoomForOne(mappings);

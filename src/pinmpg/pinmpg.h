@@ -21,8 +21,19 @@ struct PINMPG {
 // A component's mappings in file order.
 using PINMPG_LIST = std::vector<PINMPG>;
 
-// How many mappings of each pin name a list holds; kept beside the list while it is built.
-using PINMPG_NAME_COUNTS = CMN_NAMEMAP<unsigned>;
+// How many mappings of each pin name a list holds; kept beside the list while it is built. While
+// the mappings repeat the component's pins in order, each pin marked first of its name, no name
+// of the list can repeat, so nothing is counted: the counts are made from the list at the first
+// mapping that departs from the pins.
+struct PINMPG_NAME_COUNTS {
+  CMN_NAMEMAP<unsigned> counts;
+  bool bMade = false;
+  // Empty and not made, its memory given back.
+  void Clear() {
+    counts.Clear();
+    bMade = false;
+  }
+};
 
 // Reads one [Pin Mapping] data line; iHeaderColumns is the column count of the table's header.
 // The mapping is returned however faulty.
@@ -32,8 +43,11 @@ PINMPG PINMPG_ParseRow(const char *szText, int iHeaderColumns);
 void PINMPG_CheckEntry(const char *szWord);
 
 // Appends the mapping after reporting "Duplicate Pin Mapping Pin." once for every earlier
-// mapping of its pin. counts must describe mappings; it is brought up to date.
-void PINMPG_Append(PINMPG_LIST &mappings, PINMPG_NAME_COUNTS &counts, PINMPG mapping);
+// mapping of its pin. counts must describe mappings; it is brought up to date. pPins, when
+// given, is the component's pin list, which the mappings are compared with (see
+// PINMPG_NAME_COUNTS); it must be the same list at every call for the same counts.
+void PINMPG_Append(PINMPG_LIST &mappings, PINMPG_NAME_COUNTS &counts, PINMPG mapping,
+                   const PIN_LIST *pPins = nullptr);
 
 // The checks of one component's mappings after the scan (nothing when it has no pins): every
 // mapped pin is declared, every pulldown and pullup bus of a signal pin reaches a supply pin.

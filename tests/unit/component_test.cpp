@@ -106,6 +106,41 @@ TEST(DuplicateMappings, OneFindingPerEarlierMappingOfThePin) {
   }
 }
 
+// Mappings that repeat the pins in order are not counted until one departs from them; the
+// findings are still those of the walk, whether the departure is a repeat, another name, a pin
+// not marked first of its name, or more mappings than pins.
+TEST(DuplicateMappings, OneFindingPerEarlierMappingWhenFollowingThePins) {
+  std::mt19937 rng(13);
+  for (int iTrial = 0; iTrial < kTrials; ++iTrial) {
+    PIN_LIST pins;
+    PIN_NAME_COUNTS pinCounts;
+    CaptureFindings([&] {
+      for (const PIN &pin : RandomPins(rng)) PIN_Append(pins, pinCounts, pin);
+    });
+    std::vector<PINMPG> source(std::uniform_int_distribution<size_t>(0, 10)(rng));
+    for (size_t i = 0; i < source.size(); ++i) {
+      // Mostly the pin at the same place, now and then any name.
+      const bool bFollow = i < pins.size() && std::uniform_int_distribution<int>(0, 5)(rng) != 0;
+      source[i].szPin = bFollow ? std::string(pins[i].szPin) : Pick(rng, kPinNames);
+    }
+    std::string szExpected;
+    for (size_t i = 0; i < source.size(); ++i) {
+      for (size_t j = 0; j < i; ++j) {
+        if (source[j].szPin == source[i].szPin) {
+          szExpected += ErrorAtLine("Duplicate Pin Mapping Pin.");
+        }
+      }
+    }
+    PINMPG_LIST mappings;
+    PINMPG_NAME_COUNTS counts;
+    std::string szOut = CaptureFindings([&] {
+      for (const PINMPG &mapping : source) PINMPG_Append(mappings, counts, mapping, &pins);
+    });
+    ASSERT_EQ(szOut, szExpected) << "trial " << iTrial;
+    ASSERT_EQ(mappings.size(), source.size());
+  }
+}
+
 // The index answers as the walks do, whether it is asked in the list's order (which it tries
 // first) or out of it, and whichever question comes first; for lists made by PIN_Append (which
 // marks the first pin of each name) and lists made otherwise.
