@@ -34,12 +34,26 @@ std::FILE *TryOpen(const std::string &szPath) {
 bool Fill(CMN_FILE &file) {
   if (file.bEof) return false;
   file.uiPos = 0;
+  file.uiNulAt = file.uiTabAt = file.uiMarkAt = CMN_FILE::kNotSearched;
   file.uiLen = std::fread(file.buffer.data(), 1, file.buffer.size(), file.pFile);
   if (file.uiLen == 0) {
     file.bEof = true;
     return false;
   }
   return true;
+}
+
+// The place of the next c in the block at or after uiFrom, or the block's end. The answer is kept
+// in uiAt for the lines after, so a block without the character is searched once.
+size_t NextInBlock(const CMN_FILE &file, char c, size_t &uiAt, size_t uiFrom) {
+  if (uiAt == CMN_FILE::kNotSearched || uiAt < uiFrom) {
+    const char *pFrom = file.buffer.data() + uiFrom;
+    const void *pFound = std::memchr(pFrom, c, file.uiLen - uiFrom);
+    uiAt = pFound != nullptr
+               ? uiFrom + static_cast<size_t>(static_cast<const char *>(pFound) - pFrom)
+               : file.uiLen;
+  }
+  return uiAt;
 }
 
 }  // namespace
@@ -108,7 +122,20 @@ int CMN_OpenFile(const char *szName, int eMode, CMN_FileHandle &outFile, std::st
 // the block takes a second round. The raw bytes before the line feed are counted even where they
 // no longer fit, so the carriage return of a CR LF is dropped only when it was stored.
 char *CMN_ReadLine(char *pcBuffer, size_t uiSize, CMN_FILE *pFile) {
+  CMN_LINE_FACTS facts;
+  return CMN_ReadLine(pcBuffer, uiSize, pFile, facts);
+}
+
+char *CMN_ReadLine(char *pcBuffer, size_t uiSize, CMN_FILE *pFile, CMN_LINE_FACTS &facts,
+                   char cMark) {
   RPT_ASSERT(pcBuffer != nullptr && uiSize != 0 && pFile != nullptr);
+  facts = CMN_LINE_FACTS();
+  bool bNul = false;           // a NUL was stored: facts.uiLength ends there
+  bool bMark = cMark == '\0';  // facts.uiMarkAt is set, or none is sought
+  if (pFile->cMarkSought != cMark) {
+    pFile->cMarkSought = cMark;
+    pFile->uiMarkAt = CMN_FILE::kNotSearched;
+  }
   CMN_FILE &file = *pFile;
   const size_t uiRoom = uiSize - 1;
   size_t uiLength = 0;  // characters stored
@@ -125,6 +152,23 @@ char *CMN_ReadLine(char *pcBuffer, size_t uiSize, CMN_FILE *pFile) {
         pLineFeed != nullptr ? static_cast<size_t>(pLineFeed - pStart) : uiAvailable;
     const size_t uiCopy = uiTake < uiRoom - uiLength ? uiTake : uiRoom - uiLength;
     std::memcpy(pcBuffer + uiLength, pStart, uiCopy);
+    if (!bNul && uiCopy > 0) {
+      const size_t uiNul = NextInBlock(file, '\0', file.uiNulAt, file.uiPos) - file.uiPos;
+      if (uiNul < uiCopy) {
+        facts.uiLength = uiLength + uiNul;
+        bNul = true;
+      }
+      const size_t uiEnd = bNul ? uiNul : uiCopy;
+      const size_t uiTab = NextInBlock(file, '\t', file.uiTabAt, file.uiPos) - file.uiPos;
+      if (uiTab < uiEnd) facts.bTab = true;
+      if (!bMark) {
+        const size_t uiMark = NextInBlock(file, cMark, file.uiMarkAt, file.uiPos) - file.uiPos;
+        if (uiMark < uiEnd) {
+          facts.uiMarkAt = uiLength + uiMark;
+          bMark = true;
+        }
+      }
+    }
     uiLength += uiCopy;
     uiRaw += uiTake;
     if (uiTake > 0) cLast = pStart[uiTake - 1];
@@ -141,6 +185,8 @@ char *CMN_ReadLine(char *pcBuffer, size_t uiSize, CMN_FILE *pFile) {
     if (uiLength < uiRoom) pcBuffer[uiLength++] = '\n';
   }
   pcBuffer[uiLength] = '\0';
+  if (!bNul) facts.uiLength = uiLength;
+  if (!bMark || cMark == '\0') facts.uiMarkAt = facts.uiLength;
   return pcBuffer;
 }
 
@@ -148,6 +194,7 @@ void CMN_Rewind(CMN_FILE *pFile) {
   RPT_ASSERT(pFile != nullptr);
   std::rewind(pFile->pFile);
   pFile->uiPos = pFile->uiLen = 0;
+  pFile->uiNulAt = pFile->uiTabAt = pFile->uiMarkAt = CMN_FILE::kNotSearched;
   pFile->bEof = false;
 }
 

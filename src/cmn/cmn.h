@@ -33,6 +33,13 @@ struct CMN_FILE {
   size_t uiPos = 0;
   size_t uiLen = 0;
   bool bEof = false;
+  // Where the next NUL and the next tab stand in the block, searched for once per block rather
+  // than once per line (kNotSearched until then; uiLen when the rest of the block has none).
+  static constexpr size_t kNotSearched = SIZE_MAX;
+  size_t uiNulAt = kNotSearched;
+  size_t uiTabAt = kNotSearched;
+  size_t uiMarkAt = kNotSearched;  // likewise for the caller's mark character, cMarkSought
+  char cMarkSought = '\0';
   ~CMN_FILE();
 };
 using CMN_FileHandle = std::unique_ptr<CMN_FILE>;
@@ -47,6 +54,18 @@ int CMN_OpenFile(const char *szName, int eMode, CMN_FileHandle &outFile, std::st
 // an over-long line is discarded; a carriage return right before a line feed is dropped. Returns
 // pcBuffer, or nullptr at end of file or on a read error.
 char *CMN_ReadLine(char *pcBuffer, size_t uiSize, CMN_FILE *pFile);
+
+// What the reader learnt of the line it returned, so that the scanner need not walk it again:
+// its length as a C string (up to its first NUL), whether that part holds a tab, and where in it
+// the mark character (the comment character) first stands, uiLength when nowhere or when the
+// mark is NUL (none sought).
+struct CMN_LINE_FACTS {
+  size_t uiLength = 0;
+  bool bTab = false;
+  size_t uiMarkAt = 0;
+};
+char *CMN_ReadLine(char *pcBuffer, size_t uiSize, CMN_FILE *pFile, CMN_LINE_FACTS &facts,
+                   char cMark = '\0');
 
 // Starts reading the file again from its first line.
 void CMN_Rewind(CMN_FILE *pFile);
@@ -117,10 +136,19 @@ struct FIELDS {
   int iCapacity = 0;
   int iStored = 0;
   int iTotal = 0;
+  unsigned uiEnd = 0;  // the end of the stored fields' text, after the last terminator
 
   // The stored field at index, or nullptr past the stored ones.
   const char *Item(int index) const {
     return index >= 0 && index < iStored ? Text() + Starts()[index] : nullptr;
+  }
+  // The same field with its length, which the split knows; an empty text past the stored ones.
+  // Either way the text is terminated at its end.
+  std::string_view View(int index) const {
+    if (index < 0 || index >= iStored) return std::string_view("");
+    const unsigned uiStart = Starts()[index];
+    const unsigned uiNext = index + 1 < iStored ? Starts()[index + 1] : uiEnd;
+    return std::string_view(Text() + uiStart, uiNext - uiStart - 1);
   }
   // Copies of the stored fields, in order.
   std::vector<std::string> Items() const;
@@ -162,6 +190,75 @@ int CMN_SetString(std::string &szDest, const char *szText, size_t uiLimit, const
 // Stores with the too-long (truncated) and zero-length findings.
 void CMN_CopyString(std::string &szDest, const char *szText, size_t uiLimit,
                     const char *szKeyword);
+
+// A name of at most N characters kept in the record itself, for the name columns of the tables
+// that have a line per pin: a record of names then takes no allocation and no moves of strings,
+// and a table of thousands of pins takes a fraction of the memory of one string per name. The
+// bytes after the name are always zero, so two names compare as one block of fixed size.
+// Assigning a longer text keeps its first N characters.
+template <size_t N>
+struct CMN_FIXSTR {
+  char acText[N + 1] = {};
+
+  CMN_FIXSTR() = default;
+  CMN_FIXSTR(std::string_view szText) { Assign(szText); }
+  CMN_FIXSTR &operator=(std::string_view szText) {
+    Assign(szText);
+    return *this;
+  }
+  // A text holding a terminator ends there, as it would as a C string.
+  void Assign(std::string_view szText) {
+    size_t uiLength = szText.size() < N ? szText.size() : N;
+    if (const void *pEnd = std::memchr(szText.data(), '\0', uiLength)) {
+      uiLength = static_cast<size_t>(static_cast<const char *>(pEnd) - szText.data());
+    }
+    AssignPlain(szText.substr(0, uiLength));
+  }
+  // Assign for a text known to hold no terminator.
+  void AssignPlain(std::string_view szText) {
+    const size_t uiLength = szText.size() < N ? szText.size() : N;
+    std::memcpy(acText, szText.data(), uiLength);
+    std::memset(acText + uiLength, 0, N + 1 - uiLength);
+  }
+
+  const char *c_str() const { return acText; }
+  // Walked in line: a name is a few characters, a library call would cost more than the walk.
+  size_t size() const {
+    size_t uiLength = 0;
+    while (uiLength < N && acText[uiLength] != '\0') ++uiLength;
+    return uiLength;
+  }
+  bool empty() const { return acText[0] == '\0'; }
+  operator std::string_view() const { return {acText, size()}; }
+
+  friend bool operator==(const CMN_FIXSTR &a, const CMN_FIXSTR &b) {
+    return std::memcmp(a.acText, b.acText, N + 1) == 0;
+  }
+  friend bool operator==(const CMN_FIXSTR &a, std::string_view b) {
+    return b.size() <= N && a.size() == b.size() && std::memcmp(a.acText, b.data(), b.size()) == 0;
+  }
+  // A C string is compared as it is walked, without measuring it first; the terminator at
+  // acText[N] ends the walk there at the latest.
+  friend bool operator==(const CMN_FIXSTR &a, const char *b) {
+    size_t i = 0;
+    while (a.acText[i] == b[i] && b[i] != '\0') ++i;
+    return a.acText[i] == b[i];
+  }
+};
+
+// The length CMN_CopyString stores for the text, after its findings. A text given with its length
+// must hold no NUL and be terminated at its end (as a field of a split is).
+size_t CMN_CheckedLength(const char *szText, size_t uiLimit, const char *szKeyword);
+size_t CMN_CheckedLength(std::string_view szText, size_t uiLimit, const char *szKeyword);
+
+// CMN_CopyString into a name kept in its record; uiLimit is at most the name's room. The text as
+// for CMN_CheckedLength.
+template <size_t N>
+void CMN_CopyString(CMN_FIXSTR<N> &szDest, std::string_view szText, size_t uiLimit,
+                    const char *szKeyword) {
+  RPT_ASSERT(uiLimit <= N);
+  szDest.AssignPlain(szText.substr(0, CMN_CheckedLength(szText, uiLimit, szKeyword)));
+}
 
 // Reports a required keyword that was not seen in the scanned file.
 void CMN_RequireKeyword(const char *szKeyword, bool bSeen);

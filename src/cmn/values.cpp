@@ -247,6 +247,7 @@ int CMN_SplitFieldsSep(const char *szText, int iCapacity, char cSeparator, FIELD
     iTotal++;
   }
   fields.iTotal = iTotal;
+  fields.uiEnd = static_cast<unsigned>(pcOut - pcText);
   return 1;
 }
 
@@ -261,7 +262,7 @@ std::string_view CMN_FirstField(const char *szText, char cSeparator) {
 
 std::vector<std::string> FIELDS::Items() const {
   std::vector<std::string> items;
-  for (int i = 0; i < iStored; ++i) items.emplace_back(Item(i));
+  for (int i = 0; i < iStored; ++i) items.emplace_back(View(i));
   return items;
 }
 
@@ -341,16 +342,25 @@ int CMN_SetString(std::string &szDest, const char *szText, size_t uiLimit, const
   return 1;
 }
 
-void CMN_CopyString(std::string &szDest, const char *szText, size_t uiLimit,
-                    const char *szKeyword) {
-  RPT_ASSERT(szText != nullptr && szKeyword != nullptr && uiLimit != 0);
-  size_t uiLength = std::strlen(szText);
+size_t CMN_CheckedLength(const char *szText, size_t uiLimit, const char *szKeyword) {
+  RPT_ASSERT(szText != nullptr);
+  return CMN_CheckedLength(std::string_view(szText), uiLimit, szKeyword);
+}
+
+size_t CMN_CheckedLength(std::string_view szText, size_t uiLimit, const char *szKeyword) {
+  RPT_ASSERT(szText.data() != nullptr && szKeyword != nullptr && uiLimit != 0);
+  const size_t uiLength = szText.size();
   if (uiLength > uiLimit) {
-    RPT_ErrorAtLine("%s string '%s' is too long, truncating to %u characters.", szKeyword, szText,
-                    static_cast<unsigned>(uiLimit));
+    RPT_ErrorAtLine("%s string '%s' is too long, truncating to %u characters.", szKeyword,
+                    szText.data(), static_cast<unsigned>(uiLimit));
   }
   if (uiLength == 0) RPT_ErrorAtLine("Zero length value for keyword '%s'.", szKeyword);
-  szDest.assign(szText, uiLength > uiLimit ? uiLimit : uiLength);
+  return uiLength > uiLimit ? uiLimit : uiLength;
+}
+
+void CMN_CopyString(std::string &szDest, const char *szText, size_t uiLimit,
+                    const char *szKeyword) {
+  szDest.assign(szText, CMN_CheckedLength(szText, uiLimit, szKeyword));
 }
 
 void CMN_RequireKeyword(const char *szKeyword, bool bSeen) {

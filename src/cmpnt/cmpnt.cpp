@@ -87,7 +87,7 @@ void ParseData(const char *szText) {
       break;
     case PIN_MAPPING:
       PINMPG_Append(gpCmpnt->pinMappings, gpCmpnt->pinMappingNameCounts,
-                    PINMPG_ParseRow(szText, gpCmpnt->iPinMappingColumns));
+                    PINMPG_ParseRow(szText, gpCmpnt->iPinMappingColumns), &gpCmpnt->pins);
       break;
     case DIFF_PIN:
       DIFPIN_Append(gpCmpnt->diffPins, DIFPIN_ParseRow(szText, gpCmpnt->iDiffPinColumns));

@@ -30,8 +30,9 @@ struct CMPNT {
   PINMPG_LIST pinMappings;       // file order
   int iDiffPinColumns = 0;
   DIFPIN_LIST diffPins;          // file order
-  // Name counts beside the pin and mapping lists while rows are added; released when the
-  // component ends, since no row can join it after that.
+  // Name counts beside the pin and mapping lists while rows are added (the mapping counts compare
+  // the mappings with these pins); released when the component ends, since no row can join it
+  // after that.
   PIN_NAME_COUNTS pinNameCounts;
   PINMPG_NAME_COUNTS pinMappingNameCounts;
 };

@@ -60,7 +60,7 @@ void CheckUnique(const DIFPIN_LIST &pairs, const char *szComponent) {
   numbers.Reserve(2 * pairs.size());
   std::vector<unsigned> auiPin(pairs.size());
   std::vector<unsigned> auiInvPin(pairs.size());
-  auto number = [&numbers](const std::string &szName) {
+  auto number = [&numbers](std::string_view szName) {
     bool bNew = false;
     unsigned &uiNumber = numbers.Get(szName, &bNew);
     if (bNew) uiNumber = static_cast<unsigned>(numbers.Size() - 1);
@@ -115,13 +115,13 @@ DIFPIN DIFPIN_ParseRow(const char *szText, int iHeaderColumns) {
 
   const char *szPin = fields.Item(0);
   pair.iColumns++;
-  CMN_CopyString(pair.szPin, szPin != nullptr ? szPin : "", kPinLimit, "Diff_Pin column");
+  CMN_CopyString(pair.szPin, fields.View(0), kPinLimit, "Diff_Pin column");
   CMN_CheckReservedWord(pair.szPin.c_str());
 
   const char *szInvPin = fields.Item(1);
   if (szInvPin != nullptr) {
     pair.iColumns++;
-    CMN_CopyString(pair.szInvPin, szInvPin, kPinLimit, "inv_pin column");
+    CMN_CopyString(pair.szInvPin, fields.View(1), kPinLimit, "inv_pin column");
     CMN_CheckReservedWord(pair.szInvPin.c_str());
     // As written: names that agree only in their stored first characters are different pins.
     if (szPin != nullptr && std::string_view(szPin) == szInvPin) {

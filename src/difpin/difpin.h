@@ -9,8 +9,8 @@
 
 struct DIFPIN {
   int iColumns = 0;        // columns read from the line, 0 to 6
-  std::string szPin;       // at most 5 characters
-  std::string szInvPin;    // at most 5 characters; empty when missing
+  CMN_FIXSTR<5> szPin;     // at most 5 characters
+  CMN_FIXSTR<5> szInvPin;  // at most 5 characters; empty when missing
   // Values before states, so that a pair packs without padding.
   double dVdiff = 0.0;
   double dTdelayTyp = 0.0;

@@ -82,13 +82,13 @@ constexpr auto kKeywordIndex = [] {
 void Reset() { gState = ScanState(); }
 
 // Returns the line's length without its line feed, which the later steps of the line use
-// instead of measuring it again.
-size_t CheckLine(char *szLine) {
+// instead of measuring it again. facts are the reader's, for the line as it was read.
+size_t CheckLine(char *szLine, const CMN_LINE_FACTS &facts) {
   RPT_ASSERT(szLine != nullptr);
-  size_t uiLength = std::strlen(szLine);
+  size_t uiLength = facts.uiLength;
   if (uiLength > 0 && szLine[uiLength - 1] == '\n') szLine[--uiLength] = '\0';
   if (uiLength > kMaxColumns) RPT_ErrorAtLine("Exceeds 80 chararacters.");
-  if (!gbTabReported && std::memchr(szLine, '\t', uiLength) != nullptr) {
+  if (!gbTabReported && facts.bTab) {
     RPT_WarningAtLine("IBIS files should not contain tab characters.");
     gbTabReported = true;
   }
@@ -137,13 +137,16 @@ bool IsCommentCharLine(const char *pCursor) {
          CMN_StrNEqualNoCase(pCursor, "[COMMENT CHAR]", 14);
 }
 
-// szText holds uiLength characters; returns the length left.
-size_t StripComment(char *szText, size_t uiLength) {
-  RPT_ASSERT(szText != nullptr);
-  char *pComment = static_cast<char *>(std::memchr(szText, gState.cCommentChar, uiLength));
-  if (pComment == nullptr) return uiLength;
-  *pComment = '\0';
-  return static_cast<size_t>(pComment - szText);
+// The line from pCursor on, uiLength characters, cut at the comment character, which the reader
+// found at uiMarkAt of the line (the line's length when it has none). The comment character is
+// never a blank, so the first one stands at the cursor or after it. Returns the length left.
+size_t StripComment(char *szLine, const char *pCursor, size_t uiLength, size_t uiMarkAt) {
+  RPT_ASSERT(szLine != nullptr && pCursor != nullptr);
+  const size_t uiStart = static_cast<size_t>(pCursor - szLine);
+  if (uiMarkAt >= uiStart + uiLength) return uiLength;
+  RPT_ASSERT(uiMarkAt >= uiStart);
+  szLine[uiMarkAt] = '\0';
+  return uiMarkAt - uiStart;
 }
 
 // CMN_TrimRight on a text of known length.
@@ -275,9 +278,10 @@ int PARSE_File(const char *szName, int eMode) {
 
   CMN_Rewind(file.get());
   char acLine[kLineBufferSize];
-  while (CMN_ReadLine(acLine, sizeof acLine, file.get()) != nullptr) {
+  CMN_LINE_FACTS facts;
+  while (CMN_ReadLine(acLine, sizeof acLine, file.get(), facts, gState.cCommentChar) != nullptr) {
     gState.ulLineNumber++;
-    const size_t uiLength = CheckLine(acLine);
+    const size_t uiLength = CheckLine(acLine, facts);
     char *pCursor = acLine;
     int iKind = ClassifyLine(pCursor);
     if (gState.bEndSeen && iKind != LINE_NONE) {
@@ -287,7 +291,7 @@ int PARSE_File(const char *szName, int eMode) {
       SetCommentChar(pCursor);
     } else if (iKind != LINE_NONE) {
       size_t uiLeft = uiLength - static_cast<size_t>(pCursor - acLine);
-      uiLeft = StripComment(pCursor, uiLeft);
+      uiLeft = StripComment(acLine, pCursor, uiLeft, facts.uiMarkAt);
       TrimRight(pCursor, uiLeft);
       Dispatch(eMode, iKind, pCursor);
     }

@@ -32,12 +32,26 @@ constexpr PinValue kPinValues[] = {
 };
 static_assert(std::size(kPinValues) == 3, "R_pin, L_pin, C_pin");
 
-bool IsSupplyModel(const std::string &szModel) {
-  return CMN_StrEqualNoCase(szModel.c_str(), "POWER") || CMN_StrEqualNoCase(szModel.c_str(), "GND");
+bool IsSupplyModel(const char *szModel) {
+  return CMN_StrEqualNoCase(szModel, "POWER") || CMN_StrEqualNoCase(szModel, "GND");
 }
 
-bool NeedsModel(const std::string &szModel) {
-  return !IsSupplyModel(szModel) && !CMN_StrEqualNoCase(szModel.c_str(), "NC");
+bool NeedsModel(const char *szModel) {
+  return !IsSupplyModel(szModel) && !CMN_StrEqualNoCase(szModel, "NC");
+}
+
+constexpr size_t kNearby = 8;  // pins tried from the one after the pin found last
+
+// The place of a pin of the name among the kNearby from the place after the pin found last on
+// (only one marked first of its name when bFirst), wrapping round; the list's size when none.
+size_t NearbyPin(const PIN_INDEX &index, const char *szPin, bool bFirst) {
+  const PIN_LIST &pins = *index.pPins;
+  const size_t uiTries = pins.size() < kNearby ? pins.size() : kNearby;
+  for (size_t k = 0; k < uiTries; ++k) {
+    const size_t i = (index.uiNext + k) % pins.size();
+    if (pins[i].szPin == szPin && (!bFirst || pins[i].bFirstOfName)) return i;
+  }
+  return pins.size();
 }
 
 // The place of the first pin of the name, or nullptr; makes the name map at the first need.
@@ -65,18 +79,18 @@ PIN PIN_ParseRow(const char *szText, int iHeaderColumns, const PINCOLUMNS &colum
 
   const char *szWord = fields.Item(0);
   pin.iColumns++;
-  CMN_CopyString(pin.szPin, szWord != nullptr ? szWord : "", kPinLimit, "Pin");
+  CMN_CopyString(pin.szPin, fields.View(0), kPinLimit, "Pin");
   CMN_CheckReservedWord(pin.szPin.c_str());
 
   if ((szWord = fields.Item(1)) != nullptr) {
     pin.iColumns++;
-    CMN_CopyString(pin.szSignalName, szWord, kSignalLimit, "Signal name");
+    CMN_CopyString(pin.szSignalName, fields.View(1), kSignalLimit, "Signal name");
   } else {
     RPT_ErrorAtLine("Signal name not found.");
   }
   if ((szWord = fields.Item(2)) != nullptr) {
     pin.iColumns++;
-    CMN_CopyString(pin.szModelName, szWord, kModelLimit, "Model name");
+    CMN_CopyString(pin.szModelName, fields.View(2), kModelLimit, "Model name");
   } else {
     RPT_ErrorAtLine("Model name not found.");
   }
@@ -102,6 +116,7 @@ void PIN_Append(PIN_LIST &pins, PIN_NAME_COUNTS &counts, PIN pin) {
   unsigned &uiEarlier = counts.Get(pin.szPin);
   for (unsigned i = 0; i < uiEarlier; ++i)
     RPT_ErrorAtLine("Duplicate Pin '%s'.", pin.szPin.c_str());
+  pin.bFirstOfName = uiEarlier == 0;
   uiEarlier++;
   CMN_RoomForOne(pins);
   pins.push_back(std::move(pin));
@@ -124,7 +139,7 @@ void PIN_CheckAll(const PIN_LIST &pins, const std::vector<PINMPG> &mappings,
     const PINMPG_INDEX mapped = PINMPG_BuildIndex(mappings);
 
     for (const PIN &pin : pins) {
-      if (NeedsModel(pin.szModelName) &&
+      if (NeedsModel(pin.szModelName.c_str()) &&
           (!bAnyModel || !MDL_Find(pin.szModelName.c_str(), pModels))) {
         RPT_Error("Component '%s': Model '%s' for Pin '%s' not defined.", szComponent,
                   pin.szModelName.c_str(), pin.szPin.c_str());
@@ -163,8 +178,10 @@ PIN_INDEX PIN_BuildIndex(const PIN_LIST &pins) {
 int PIN_Exists(const PIN_INDEX &index, const char *szPin) {
   RPT_ASSERT(szPin != nullptr);
   const PIN_LIST &pins = *index.pPins;
-  if (index.uiNext < pins.size() && pins[index.uiNext].szPin == szPin) {
-    index.uiNext++;
+  if (pins.empty()) return 0;
+  const size_t uiNear = NearbyPin(index, szPin, false);
+  if (uiNear < pins.size()) {
+    index.uiNext = uiNear + 1;
     return 1;
   }
   const unsigned *puiFirst = FirstPin(index, szPin);
@@ -175,6 +192,14 @@ int PIN_Exists(const PIN_INDEX &index, const char *szPin) {
 
 int PIN_IsSupply(const PIN_INDEX &index, const char *szPin) {
   RPT_ASSERT(szPin != nullptr);
-  const unsigned *puiFirst = FirstPin(index, szPin);
-  return puiFirst != nullptr && IsSupplyModel((*index.pPins)[*puiFirst].szModelName);
+  const PIN_LIST &pins = *index.pPins;
+  if (pins.empty()) return 0;
+  size_t uiFirst = NearbyPin(index, szPin, true);
+  if (uiFirst == pins.size()) {
+    const unsigned *puiFirst = FirstPin(index, szPin);
+    if (puiFirst == nullptr) return 0;
+    uiFirst = *puiFirst;
+  }
+  index.uiNext = uiFirst + 1;
+  return IsSupplyModel(pins[uiFirst].szModelName.c_str());
 }

@@ -10,18 +10,21 @@ struct PINCOLUMNS;
 struct PINMPG;
 
 struct PIN {
-  int iColumns = 0;           // columns read from the line, 0 to 6
-  std::string szPin;          // at most 5 characters
-  std::string szSignalName;   // at most 20 characters
-  std::string szModelName;    // at most 20 characters: a model, or POWER, GND, NC
-  // Values before states, so that a pin, of which a component may have many thousands, packs
-  // without padding.
+  // Values, then states, then the names, so that a pin, of which a component may have many
+  // thousands, packs without padding.
   double dRPin = 0.0;
   double dLPin = 0.0;
   double dCPin = 0.0;
   int iRPinState = VAL_ABSENT;
   int iLPinState = VAL_ABSENT;
   int iCPinState = VAL_ABSENT;
+  short iColumns = 0;  // columns read from the line, 0 to 6
+  // Set by PIN_Append when no earlier pin of the list has the name; a pin put in a list by other
+  // means has it unset, which costs the look-ups speed, never a wrong answer.
+  bool bFirstOfName = false;
+  CMN_FIXSTR<5> szPin;          // at most 5 characters
+  CMN_FIXSTR<20> szSignalName;  // at most 20 characters
+  CMN_FIXSTR<20> szModelName;   // at most 20 characters: a model, or POWER, GND, NC
 };
 
 // A component's pins in file order.
@@ -48,8 +51,11 @@ void PIN_CheckAll(const PIN_LIST &pins, const std::vector<PINMPG> &mappings,
 
 // The first pin of each name, by its place in the list, for the look-ups of the mapping,
 // diff-pin and package-pin checks: valid while the list is not changed. Those checks mostly ask
-// in the list's own order, so a question of existence first tries the pin after the one found
-// last; the name map is made only when that fails or when the first pin of a name is asked for.
+// in the list's own order, now and then skipping a few pins (supply pins have no diff pair) or
+// starting over from the first, so a question first tries the few pins from the one after the
+// pin found last on, wrapping round to the first; a question of the first pin of a name takes
+// an answer there only from a pin marked first of its name. The name map is made only when
+// that fails.
 struct PIN_INDEX {
   const PIN_LIST *pPins = nullptr;
   mutable CMN_NAMEMAP<unsigned> firstByName;

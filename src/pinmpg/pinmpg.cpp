@@ -16,7 +16,7 @@ constexpr int kWordsRead = 5;
 // ORDER COLUMNS: the bus columns after the pin name. The first two are required.
 struct BusColumn {
   const char *szLabel;
-  std::string PINMPG::*pBus;
+  PINMPG_BUS PINMPG::*pBus;
   const char *szMissing;  // null for the optional clamp columns
 };
 constexpr BusColumn kBusColumns[] = {
@@ -31,17 +31,24 @@ static_assert(std::size(kBusColumns) == kWordsRead - 1, "one column per bus word
 // mapping. Either supply kind satisfies either bus; the clamp buses are not checked. abSupply
 // says for each mapping whether its pin is a supply pin.
 void CheckBuses(const PINMPG_LIST &mappings, const std::vector<char> &abSupply,
-                std::string PINMPG::*pBus, const char *szMessage, const char *szComponent) {
+                PINMPG_BUS PINMPG::*pBus, const char *szMessage, const char *szComponent) {
   CMN_NAMEMAP<bool> supplied;
   for (size_t i = 0; i < mappings.size(); ++i) {
     if (abSupply[i]) supplied.Get(mappings[i].*pBus);
   }
-  // A mapping that needs checking is never a supply pin's, so it cannot satisfy itself.
+  // A mapping that needs checking is never a supply pin's, so it cannot satisfy itself. Mappings
+  // in a row mostly name the same bus: one found supplied answers for its repeats unhashed.
+  const PINMPG_BUS *pSupplied = nullptr;
   for (size_t i = 0; i < mappings.size(); ++i) {
-    const std::string &szBus = mappings[i].*pBus;
-    if (szBus.empty() || CMN_StrEqualNoCase(szBus.c_str(), "NC")) continue;
     if (abSupply[i]) continue;
-    if (supplied.Find(szBus) == nullptr) RPT_Error(szMessage, szComponent, szBus.c_str());
+    const PINMPG_BUS &szBus = mappings[i].*pBus;
+    if (pSupplied != nullptr && szBus == *pSupplied) continue;
+    if (szBus.empty() || CMN_StrEqualNoCase(szBus.c_str(), "NC")) continue;
+    if (supplied.Find(szBus) == nullptr) {
+      RPT_Error(szMessage, szComponent, szBus.c_str());
+    } else {
+      pSupplied = &szBus;
+    }
   }
 }
 
@@ -56,7 +63,7 @@ PINMPG PINMPG_ParseRow(const char *szText, int iHeaderColumns) {
 
   const char *szWord = fields.Item(0);
   mapping.iColumns++;
-  CMN_CopyString(mapping.szPin, szWord != nullptr ? szWord : "", kPinLimit, "Pin");
+  CMN_CopyString(mapping.szPin, fields.View(0), kPinLimit, "Pin");
   CMN_CheckReservedWord(mapping.szPin.c_str());
 
   for (size_t i = 0; i < std::size(kBusColumns); ++i) {
@@ -68,7 +75,8 @@ PINMPG PINMPG_ParseRow(const char *szText, int iHeaderColumns) {
     }
     mapping.iColumns++;
     PINMPG_CheckEntry(szWord);
-    CMN_CopyString(mapping.*column.pBus, szWord, kBusLimit, column.szLabel);
+    CMN_CopyString(mapping.*column.pBus, fields.View(static_cast<int>(i) + 1), kBusLimit,
+                   column.szLabel);
   }
 
   if (mapping.iColumns != 3 && mapping.iColumns != 5) {
@@ -89,8 +97,24 @@ void PINMPG_CheckEntry(const char *szWord) {
   }
 }
 
-void PINMPG_Append(PINMPG_LIST &mappings, PINMPG_NAME_COUNTS &counts, PINMPG mapping) {
-  unsigned &uiEarlier = counts.Get(mapping.szPin);
+void PINMPG_Append(PINMPG_LIST &mappings, PINMPG_NAME_COUNTS &counts, PINMPG mapping,
+                   const PIN_LIST *pPins) {
+  if (!counts.bMade) {
+    // Mapping i names pin i, the first pin of its name: the names so far are those of the pins
+    // before it, all different from this one.
+    const size_t i = mappings.size();
+    if (pPins != nullptr && i < pPins->size() && (*pPins)[i].bFirstOfName &&
+        (*pPins)[i].szPin == mapping.szPin) {
+      CMN_RoomForOne(mappings);
+      mappings.push_back(std::move(mapping));
+      return;
+    }
+    // A mapping line per pin is the usual shape: the counts take the pins' room at once.
+    counts.counts.Reserve(pPins != nullptr && pPins->size() > i ? pPins->size() : i);
+    for (const PINMPG &earlier : mappings) counts.counts.Get(earlier.szPin)++;
+    counts.bMade = true;
+  }
+  unsigned &uiEarlier = counts.counts.Get(mapping.szPin);
   for (unsigned i = 0; i < uiEarlier; ++i) RPT_ErrorAtLine("Duplicate Pin Mapping Pin.");
   uiEarlier++;
   CMN_RoomForOne(mappings);
@@ -124,12 +148,28 @@ void PINMPG_CheckAll(const PINMPG_LIST &mappings, const PIN_LIST &pins, const ch
 
 PINMPG_INDEX PINMPG_BuildIndex(const PINMPG_LIST &mappings) {
   PINMPG_INDEX index;
-  index.pins.Reserve(mappings.size());
-  for (const PINMPG &mapping : mappings) index.pins.Get(mapping.szPin);
+  index.pMappings = &mappings;
   return index;
 }
 
 int PINMPG_Exists(const PINMPG_INDEX &index, const char *szPin) {
   RPT_ASSERT(szPin != nullptr);
-  return index.pins.Find(szPin) != nullptr;
+  const PINMPG_LIST &mappings = *index.pMappings;
+  if (index.uiNext < mappings.size() && mappings[index.uiNext].szPin == szPin) {
+    index.uiNext++;
+    return 1;
+  }
+  if (!index.bMade) {
+    index.firstByName.Reserve(mappings.size());
+    for (size_t i = 0; i < mappings.size(); ++i) {
+      bool bNew = false;
+      unsigned &uiFirst = index.firstByName.Get(mappings[i].szPin, &bNew);
+      if (bNew) uiFirst = static_cast<unsigned>(i);
+    }
+    index.bMade = true;
+  }
+  const unsigned *puiFirst = index.firstByName.Find(szPin);
+  if (puiFirst == nullptr) return 0;
+  index.uiNext = *puiFirst + 1;
+  return 1;
 }

@@ -6,20 +6,34 @@
 
 #include "pin/pin.h"
 
+// A bus name of a mapping line.
+using PINMPG_BUS = CMN_FIXSTR<15>;
+
 struct PINMPG {
-  int iColumns = 0;              // columns read from the line, 0 to 5
-  std::string szPin;             // at most 5 characters
-  std::string szPulldownRef;     // bus names, at most 15 characters; empty when missing
-  std::string szPullupRef;
-  std::string szGndClampRef;
-  std::string szPowerClampRef;
+  short iColumns = 0;        // columns read from the line, 0 to 5; short, so a mapping packs
+  CMN_FIXSTR<5> szPin;       // at most 5 characters
+  PINMPG_BUS szPulldownRef;  // bus names, at most 15 characters; empty when missing
+  PINMPG_BUS szPullupRef;
+  PINMPG_BUS szGndClampRef;
+  PINMPG_BUS szPowerClampRef;
 };
 
 // A component's mappings in file order.
 using PINMPG_LIST = std::vector<PINMPG>;
 
-// How many mappings of each pin name a list holds; kept beside the list while it is built.
-using PINMPG_NAME_COUNTS = CMN_NAMEMAP<unsigned>;
+// How many mappings of each pin name a list holds; kept beside the list while it is built. While
+// the mappings repeat the component's pins in order, each pin marked first of its name, no name
+// of the list can repeat, so nothing is counted: the counts are made from the list at the first
+// mapping that departs from the pins.
+struct PINMPG_NAME_COUNTS {
+  CMN_NAMEMAP<unsigned> counts;
+  bool bMade = false;
+  // Empty and not made, its memory given back.
+  void Clear() {
+    counts.Clear();
+    bMade = false;
+  }
+};
 
 // Reads one [Pin Mapping] data line; iHeaderColumns is the column count of the table's header.
 // The mapping is returned however faulty.
@@ -29,16 +43,24 @@ PINMPG PINMPG_ParseRow(const char *szText, int iHeaderColumns);
 void PINMPG_CheckEntry(const char *szWord);
 
 // Appends the mapping after reporting "Duplicate Pin Mapping Pin." once for every earlier
-// mapping of its pin. counts must describe mappings; it is brought up to date.
-void PINMPG_Append(PINMPG_LIST &mappings, PINMPG_NAME_COUNTS &counts, PINMPG mapping);
+// mapping of its pin. counts must describe mappings; it is brought up to date. pPins, when
+// given, is the component's pin list, which the mappings are compared with (see
+// PINMPG_NAME_COUNTS); it must be the same list at every call for the same counts.
+void PINMPG_Append(PINMPG_LIST &mappings, PINMPG_NAME_COUNTS &counts, PINMPG mapping,
+                   const PIN_LIST *pPins = nullptr);
 
 // The checks of one component's mappings after the scan (nothing when it has no pins): every
 // mapped pin is declared, every pulldown and pullup bus of a signal pin reaches a supply pin.
 void PINMPG_CheckAll(const PINMPG_LIST &mappings, const PIN_LIST &pins, const char *szComponent);
 
-// The pin names that have a mapping line.
+// The pin names that have a mapping line, valid while the list is not changed. The pin checks
+// ask in the order of the pin list, which is mostly that of the mapping list too, so a question
+// first tries the mapping after the one found last; the name map is made only when that fails.
 struct PINMPG_INDEX {
-  CMN_NAMEMAP<bool> pins;
+  const PINMPG_LIST *pMappings = nullptr;
+  mutable CMN_NAMEMAP<unsigned> firstByName;  // the place of the first mapping of each pin
+  mutable bool bMade = false;
+  mutable size_t uiNext = 0;  // the place after the mapping found last
 };
 PINMPG_INDEX PINMPG_BuildIndex(const PINMPG_LIST &mappings);
 

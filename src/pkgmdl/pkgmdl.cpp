@@ -195,8 +195,8 @@ void AddPinName(PKGMDL &pkgMdl, const char *szText) {
     return;
   }
   CMN_RoomForOne(pkgMdl.ppszPinNumbers);
-  pkgMdl.ppszPinNumbers.emplace_back(szText, uiLength);
-  const std::string &szStored = pkgMdl.ppszPinNumbers.back();
+  pkgMdl.ppszPinNumbers.emplace_back(std::string_view(szText, uiLength));
+  const CMN_FIXSTR<5> &szStored = pkgMdl.ppszPinNumbers.back();
   const unsigned uiSlot = static_cast<unsigned>(pkgMdl.ppszPinNumbers.size());
   bool bNew = false;
   unsigned &uiFirstSlot = gState.pinSlots.firstSlot.Get(szStored, &bNew);
@@ -439,7 +439,7 @@ int PKGMDL_GetPinIndex(const char *szPin, unsigned &uiOutIndex) {
   uiOutIndex = 0;
   if (gpCurrent == nullptr || gpCurrent->uiPinSlots == 0) return 0;
   PinSlots &slots = gState.pinSlots;
-  const std::vector<std::string> &names = gpCurrent->ppszPinNumbers;
+  const std::vector<CMN_FIXSTR<5>> &names = gpCurrent->ppszPinNumbers;
   const unsigned uiNext = slots.uiLastFound;  // the place after the last found, 0-based
   if (!slots.bRepeats && uiNext < names.size() && names[uiNext] == szPin) {
     uiOutIndex = slots.uiLastFound = uiNext + 1;

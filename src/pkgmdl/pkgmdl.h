@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "cmn/cmn.h"
+
 struct MTX;
 
 struct PKGMDL {
@@ -19,7 +21,7 @@ struct PKGMDL {
   // The [Pin Numbers] slot array: uiPinSlots slots (0 while it does not exist; made at the first
   // name with the pin count of that moment). Slots fill in order, so only the filled ones are
   // stored: ppszPinNumbers holds them in file order and every later slot is empty.
-  std::vector<std::string> ppszPinNumbers;
+  std::vector<CMN_FIXSTR<5>> ppszPinNumbers;
   unsigned uiPinSlots = 0;
   std::unique_ptr<MTX> pResistance;
   std::unique_ptr<MTX> pInductance;

@@ -93,14 +93,24 @@ void Stamp(unsigned uiColumn) {
   gState.aulColumnStamp[uiColumn] = gState.ulGeneration;
 }
 
+// The place in adValues of the first entry of the row at index uiRow (0-based).
+size_t FirstEntry(const ROW_LIST &list, size_t uiRow) {
+  size_t uiFirst = list.auiGroupFirst[uiRow / ROW_GROUP];
+  for (size_t r = uiRow - uiRow % ROW_GROUP; r < uiRow; ++r) uiFirst += list.rows[r].uiFilled;
+  return uiFirst;
+}
+
 // Brings the column index to the last row of a sparse matrix.
 void IndexLastRow(const ROW_LIST &list) {
   if (gState.ulIndexedList == list.ulSerial && gState.uiIndexedPosition == list.rows.size()) return;
   gState.ulIndexedList = list.ulSerial;
   gState.uiIndexedPosition = list.rows.size();
   gState.ulGeneration++;
+  // The last row's entries are the tail of the store.
   const ROW &row = list.rows.back();
-  for (size_t k = row.uiFirst; k < row.uiFirst + row.uiFilled; ++k) Stamp(list.auiColumns[k]);
+  for (size_t k = list.auiColumns.size() - row.uiFilled; k < list.auiColumns.size(); ++k) {
+    Stamp(list.auiColumns[k]);
+  }
 }
 
 // Whether slot uiColumn of the indexed row is filled.
@@ -145,7 +155,7 @@ void ROW_Add(ROW_LIST &list, unsigned uiColumnCount, const char *szPin) {
   }
   const unsigned uiEarlier = CountRow(list, row.szPin, uiExpected);
   for (unsigned i = 0; i < uiEarlier; ++i) RPT_ErrorAtLine("Repeated ROW <%s>.", row.szPin);
-  row.uiFirst = list.adValues.size();
+  if (list.rows.size() % ROW_GROUP == 0) list.auiGroupFirst.push_back(list.adValues.size());
   if (list.ulSerial == 0) list.ulSerial = gState.ulNextSerial++;
   list.rows.push_back(std::move(row));
   unsigned uiPosition = static_cast<unsigned>(list.rows.size());
@@ -303,12 +313,13 @@ void ROW_CheckColumns(const ROW_LIST &list, int bAllColumns) {
 int ROW_GetEntry(const ROW_LIST &list, size_t uiRow, unsigned uiColumn, double &dOutValue) {
   if (uiRow == 0 || uiRow > list.rows.size() || uiColumn == 0) return 0;
   const ROW &row = list.rows[uiRow - 1];
+  const size_t uiFirst = FirstEntry(list, uiRow - 1);
   if (list.auiColumns.empty()) {
     if (uiColumn > row.uiFilled) return 0;
-    dOutValue = list.adValues[row.uiFirst + uiColumn - 1];
+    dOutValue = list.adValues[uiFirst + uiColumn - 1];
     return 1;
   }
-  for (size_t k = row.uiFirst; k < row.uiFirst + row.uiFilled; ++k) {
+  for (size_t k = uiFirst; k < uiFirst + row.uiFilled; ++k) {
     if (list.auiColumns[k] == uiColumn) {
       dOutValue = list.adValues[k];
       return 1;

@@ -14,20 +14,24 @@
 
 inline constexpr size_t ROW_PIN_LIMIT = 5;
 
-// A matrix has a row for every pin, so a row is kept to 24 bytes: the pin name in place rather
-// than in a string, the fields ordered so that nothing pads.
+// A matrix has a row for every pin, so a row is kept to 16 bytes: the pin name in place rather
+// than in a string, the place of its entries not stored (see ROW_LIST), the fields ordered so
+// that nothing pads.
 struct ROW {
-  // The row's stored entries are ROW_LIST::adValues[uiFirst, uiFirst + uiFilled). Full and banded
-  // rows fill their slots in order, so those are slots 1 to uiFilled and every later slot is
-  // empty; a sparse entry's slot (its matrix column) stands beside it in auiColumns. Only filled
-  // slots cost memory, however many the row has.
-  size_t uiFirst = 0;
+  // The row's stored entries are the uiFilled values of ROW_LIST::adValues after those of the
+  // rows before it. Full and banded rows fill their slots in order, so those are slots 1 to
+  // uiFilled and every later slot is empty; a sparse entry's slot (its matrix column) stands
+  // beside it in auiColumns. Only filled slots cost memory, however many the row has.
   unsigned uiColumnCount = 0;  // entry slots of the row
   unsigned uiFilled = 0;
   char szPin[ROW_PIN_LIMIT + 1] = {};  // at most 5 characters
   bool bSelfCoupled = false;           // the row holds its self-coupled (diagonal) entry
 };
-static_assert(sizeof(ROW) <= 24, "a row stays compact");
+static_assert(sizeof(ROW) <= 16, "a row stays compact");
+
+// Rows per stored place of entries: a row's entries are found from the place of the first row of
+// its group and the filled counts of the rows between.
+inline constexpr size_t ROW_GROUP = 64;
 
 // Values appended one by one and read by position, kept in blocks that double in size up to a
 // limit. Appending never moves what is stored, so a matrix of millions of entries grows without
@@ -71,6 +75,7 @@ struct ROW_STORE {
 // row, so its entries are always the tail of adValues.
 struct ROW_LIST {
   std::vector<ROW> rows;
+  std::vector<size_t> auiGroupFirst;  // [g]: the first entry of row g * ROW_GROUP in adValues
   ROW_STORE<double> adValues;
   ROW_STORE<unsigned> auiColumns;  // sparse rows only: the slot of each entry of adValues
   // Rows made so far per pin name, while rows are added: a name of the package model's

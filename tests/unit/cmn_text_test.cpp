@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,54 @@ TEST(Text, StrNCopyAlwaysTerminates) {
   EXPECT_STREQ(szDest, "ab");
 }
 
+// A name kept in its record compares as a block: a shorter name written over a longer one must
+// leave nothing of the longer behind, and a text past the room keeps its first characters.
+TEST(Text, FixedNamesCompareByTheirCharactersOnly) {
+  struct Case {
+    const char *szFirst;   // assigned first
+    const char *szSecond;  // then assigned over it
+    const char *szStored;  // what the name then holds
+  };
+  const Case cases[] = {
+      {"", "ab", "ab"},
+      {"abcde", "ab", "ab"},
+      {"abcde", "", ""},
+      {"ab", "abcdefg", "abcde"},
+  };
+  for (const Case &c : cases) {
+    CMN_FIXSTR<5> szName;
+    szName = c.szFirst;
+    szName = c.szSecond;
+    const CMN_FIXSTR<5> szFresh = std::string_view(c.szStored);
+    EXPECT_STREQ(szName.c_str(), c.szStored) << c.szFirst << " then " << c.szSecond;
+    EXPECT_EQ(szName.size(), std::string_view(c.szStored).size()) << c.szSecond;
+    EXPECT_TRUE(szName == szFresh) << c.szFirst << " then " << c.szSecond;
+    EXPECT_TRUE(szName == std::string_view(c.szStored)) << c.szSecond;
+    EXPECT_TRUE(szName == c.szStored) << c.szSecond;
+    EXPECT_EQ(szName.empty(), c.szStored[0] == '\0') << c.szSecond;
+  }
+  // Against a text: the whole text must match, not only the characters that fit.
+  CMN_FIXSTR<5> szName;
+  szName = "abcde";
+  EXPECT_FALSE(szName == std::string_view("abcdef"));
+  EXPECT_FALSE(szName == std::string_view("abcd"));
+  EXPECT_FALSE(szName == std::string_view("abcdx"));
+  EXPECT_TRUE(szName == std::string_view("abcde"));
+  EXPECT_FALSE(szName == "abcdef");
+  EXPECT_FALSE(szName == "abcd");
+  EXPECT_FALSE(szName == "abcdx");
+  EXPECT_TRUE(szName == "abcde");
+  EXPECT_FALSE(szName == "");
+  szName = "ab";
+  EXPECT_FALSE(szName == std::string_view("ab\0", 3));
+  // A terminator inside the text ends the name there, with nothing after it.
+  szName = "abcde";
+  szName = std::string_view("a\0c", 3);
+  EXPECT_STREQ(szName.c_str(), "a");
+  EXPECT_TRUE(szName == CMN_FIXSTR<5>(std::string_view("a")));
+  EXPECT_FALSE(szName == CMN_FIXSTR<5>(std::string_view("abc")));
+}
+
 TEST(Text, CaseConversionTouchesOnlyAsciiLetters) {
   char szText[] = "aZ9_\xe4";
   CMN_StrToUpper(szText);
@@ -156,6 +206,50 @@ TEST(ReadLine, LinesAcrossReadBlocks) {
     EXPECT_EQ(lines[c.uiPrefix / 2 - 1], "a\n");
     EXPECT_EQ(lines[c.uiPrefix / 2], c.szLine);
     EXPECT_EQ(lines.back(), "z\n");
+  }
+}
+
+// The reader's facts of a line are those the scanner would find by walking the stored line:
+// its length as a C string, whether that part holds a tab, where the mark first stands in it.
+// Lines full of NULs, tabs, marks and carriage returns, over-long ones and ones over the edge of
+// a read block, in one file; the mark changes between lines, as a comment character may.
+TEST(ReadLine, FactsAreThoseOfTheStoredLine) {
+  std::mt19937 rng(7);
+  const char kAlphabet[] = {'a', 'b', '\t', '\0', '\r', '\n', '\n', ' ', '|', '!'};
+  std::string szBytes;
+  while (szBytes.size() < (3u << 16)) {
+    // Mostly short lines, now and then one past the buffer.
+    const size_t uiLength = std::uniform_int_distribution<int>(0, 9)(rng) == 0 ? 1500 : 12;
+    for (size_t i = 0; i < uiLength; ++i) {
+      szBytes += kAlphabet[std::uniform_int_distribution<size_t>(0, sizeof kAlphabet - 1)(rng)];
+    }
+  }
+  TempFile temp(szBytes);
+  CMN_FileHandle file;
+  std::string szOpened;
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(CMN_OpenFile(temp.Path().c_str(), MODE_IBS, file, szOpened), 1);
+  testing::internal::GetCapturedStdout();
+  for (size_t uiSize : {size_t{1024}, size_t{7}}) {
+    CMN_Rewind(file.get());
+    std::vector<char> buffer(uiSize);
+    CMN_LINE_FACTS facts;
+    size_t uiLines = 0;
+    char cMark = '|';
+    while (CMN_ReadLine(buffer.data(), uiSize, file.get(), facts, cMark) != nullptr) {
+      const size_t uiLength = std::strlen(buffer.data());
+      ASSERT_EQ(facts.uiLength, uiLength) << "line " << uiLines << ", size " << uiSize;
+      ASSERT_EQ(facts.bTab, std::memchr(buffer.data(), '\t', uiLength) != nullptr)
+          << "line " << uiLines << ", size " << uiSize;
+      const void *pMark = std::memchr(buffer.data(), cMark, uiLength);
+      const size_t uiMarkAt =
+          pMark != nullptr ? static_cast<size_t>(static_cast<const char *>(pMark) - buffer.data())
+                           : uiLength;
+      ASSERT_EQ(facts.uiMarkAt, uiMarkAt) << "line " << uiLines << ", size " << uiSize;
+      uiLines++;
+      if (uiLines % 97 == 0) cMark = cMark == '|' ? '!' : '|';
+    }
+    EXPECT_GT(uiLines, 10000u);
   }
 }
 

@@ -108,6 +108,12 @@ TEST(SplitFields, CountsBeyondCapacityAndSeparators) {
     EXPECT_EQ(fields.iStored, static_cast<int>(c.items.size())) << c.szText;
     EXPECT_EQ(fields.Items(), c.items) << c.szText;
     EXPECT_EQ(fields.Item(fields.iStored), nullptr);
+    // The length a field comes with is that of its text, which ends right there.
+    for (int i = 0; i < fields.iStored; ++i) {
+      EXPECT_EQ(fields.View(i), std::string_view(fields.Item(i))) << c.szText << " / " << i;
+      EXPECT_EQ(fields.View(i).data()[fields.View(i).size()], '\0') << c.szText << " / " << i;
+    }
+    EXPECT_EQ(fields.View(fields.iStored), "");
   }
 }
 
@@ -138,6 +144,7 @@ TEST(SplitFields, LongTextsAndReusedRecords) {
   EXPECT_EQ(fields.iTotal, 2);
   EXPECT_EQ(fields.Items(), (std::vector<std::string>{"p", "q"}));
   EXPECT_EQ(fields.Item(2), nullptr);
+  EXPECT_EQ(fields.View(1), "q");
   ASSERT_EQ(CMN_SplitFieldsSep(szLong.c_str(), 0, '=', fields), 1);
   EXPECT_EQ(fields.iTotal, 4);
   EXPECT_EQ(fields.Item(0), nullptr);

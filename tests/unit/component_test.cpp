@@ -43,7 +43,7 @@ PIN_LIST RandomPins(std::mt19937 &rng) {
 }
 
 // The reference look-up: the first pin of the name decides.
-bool IsSupplyByWalk(const PIN_LIST &pins, const std::string &szPin) {
+bool IsSupplyByWalk(const PIN_LIST &pins, std::string_view szPin) {
   for (const PIN &pin : pins) {
     if (pin.szPin == szPin) {
       return CMN_StrEqualNoCase(pin.szModelName.c_str(), "POWER") ||
@@ -53,7 +53,7 @@ bool IsSupplyByWalk(const PIN_LIST &pins, const std::string &szPin) {
   return false;
 }
 
-bool ExistsByWalk(const PIN_LIST &pins, const std::string &szPin) {
+bool ExistsByWalk(const PIN_LIST &pins, std::string_view szPin) {
   for (const PIN &pin : pins) {
     if (pin.szPin == szPin) return true;
   }
@@ -70,7 +70,7 @@ TEST(DuplicatePins, OneFindingPerEarlierPinOfTheName) {
     for (size_t i = 0; i < source.size(); ++i) {
       for (size_t j = 0; j < i; ++j) {
         if (source[j].szPin == source[i].szPin) {
-          szExpected += ErrorAtLine("Duplicate Pin '" + source[i].szPin + "'.");
+          szExpected += ErrorAtLine("Duplicate Pin '" + std::string(source[i].szPin) + "'.");
         }
       }
     }
@@ -106,18 +106,63 @@ TEST(DuplicateMappings, OneFindingPerEarlierMappingOfThePin) {
   }
 }
 
+// Mappings that repeat the pins in order are not counted until one departs from them; the
+// findings are still those of the walk, whether the departure is a repeat, another name, a pin
+// not marked first of its name, or more mappings than pins.
+TEST(DuplicateMappings, OneFindingPerEarlierMappingWhenFollowingThePins) {
+  std::mt19937 rng(13);
+  for (int iTrial = 0; iTrial < kTrials; ++iTrial) {
+    PIN_LIST pins;
+    PIN_NAME_COUNTS pinCounts;
+    CaptureFindings([&] {
+      for (const PIN &pin : RandomPins(rng)) PIN_Append(pins, pinCounts, pin);
+    });
+    std::vector<PINMPG> source(std::uniform_int_distribution<size_t>(0, 10)(rng));
+    for (size_t i = 0; i < source.size(); ++i) {
+      // Mostly the pin at the same place, now and then any name.
+      const bool bFollow = i < pins.size() && std::uniform_int_distribution<int>(0, 5)(rng) != 0;
+      source[i].szPin = bFollow ? std::string(pins[i].szPin) : Pick(rng, kPinNames);
+    }
+    std::string szExpected;
+    for (size_t i = 0; i < source.size(); ++i) {
+      for (size_t j = 0; j < i; ++j) {
+        if (source[j].szPin == source[i].szPin) {
+          szExpected += ErrorAtLine("Duplicate Pin Mapping Pin.");
+        }
+      }
+    }
+    PINMPG_LIST mappings;
+    PINMPG_NAME_COUNTS counts;
+    std::string szOut = CaptureFindings([&] {
+      for (const PINMPG &mapping : source) PINMPG_Append(mappings, counts, mapping, &pins);
+    });
+    ASSERT_EQ(szOut, szExpected) << "trial " << iTrial;
+    ASSERT_EQ(mappings.size(), source.size());
+  }
+}
+
 // The index answers as the walks do, whether it is asked in the list's order (which it tries
-// first) or out of it, and whichever question comes first.
+// first) or out of it, and whichever question comes first; for lists made by PIN_Append (which
+// marks the first pin of each name) and lists made otherwise.
 TEST(PinIndex, AnswersAsTheWalkInAnyOrder) {
   std::mt19937 rng(11);
-  for (int iTrial = 0; iTrial < kTrials; ++iTrial) {
-    const PIN_LIST pins = RandomPins(rng);
+  for (int iTrial = 0; iTrial < 2 * kTrials; ++iTrial) {
+    PIN_LIST pins = RandomPins(rng);
+    if (iTrial % 2 == 1) {
+      PIN_LIST appended;
+      PIN_NAME_COUNTS counts;
+      CaptureFindings([&] {
+        for (const PIN &pin : pins) PIN_Append(appended, counts, pin);
+      });
+      pins = appended;
+    }
     const PIN_INDEX index = PIN_BuildIndex(pins);
     size_t uiNext = 0;
     for (int iQuestion = 0; iQuestion < 12; ++iQuestion) {
-      // Mostly the next pin of the list, now and then any name.
+      // Mostly the next pin of the list or one a few places on, now and then any name.
       std::string szPin = Pick(rng, kPinNames);
       if (!pins.empty() && std::uniform_int_distribution<int>(0, 2)(rng) != 0) {
+        uiNext += std::uniform_int_distribution<size_t>(0, 3)(rng) / 3;
         szPin = pins[uiNext++ % pins.size()].szPin;
       }
       if (std::uniform_int_distribution<int>(0, 1)(rng) == 0) {
@@ -146,14 +191,14 @@ TEST(MappingChecks, MatchThePairwiseWalk) {
     if (!pins.empty()) {
       for (const PINMPG &m : mappings) {
         if (!ExistsByWalk(pins, m.szPin)) {
-          szExpected += Error("Component 'C': Pin Mapping Pin '" + m.szPin +
+          szExpected += Error("Component 'C': Pin Mapping Pin '" + std::string(m.szPin) +
                               "' not previously declared in Pin section.");
         }
       }
-      for (std::string PINMPG::*pBus : {&PINMPG::szPulldownRef, &PINMPG::szPullupRef}) {
+      for (PINMPG_BUS PINMPG::*pBus : {&PINMPG::szPulldownRef, &PINMPG::szPullupRef}) {
         const char *szWord = pBus == &PINMPG::szPulldownRef ? "pulldown_ref" : "pullup_ref";
         for (size_t m = 0; m < mappings.size(); ++m) {
-          const std::string &szBus = mappings[m].*pBus;
+          const std::string szBus(mappings[m].*pBus);
           if (szBus.empty() || CMN_StrEqualNoCase(szBus.c_str(), "NC")) continue;
           if (IsSupplyByWalk(pins, mappings[m].szPin)) continue;
           bool bFound = false;
@@ -175,6 +220,28 @@ TEST(MappingChecks, MatchThePairwiseWalk) {
   }
 }
 
+// The mapping index answers as a walk over the mappings does, asked mostly in the order of the
+// list (which it tries first) and now and then out of it.
+TEST(MappingIndex, AnswersAsTheWalkInAnyOrder) {
+  std::mt19937 rng(12);
+  for (int iTrial = 0; iTrial < kTrials; ++iTrial) {
+    PINMPG_LIST mappings(std::uniform_int_distribution<size_t>(0, 8)(rng));
+    for (PINMPG &mapping : mappings) mapping.szPin = Pick(rng, kPinNames);
+    const PINMPG_INDEX index = PINMPG_BuildIndex(mappings);
+    size_t uiNext = 0;
+    for (int iQuestion = 0; iQuestion < 12; ++iQuestion) {
+      std::string szPin = Pick(rng, kPinNames);
+      if (!mappings.empty() && std::uniform_int_distribution<int>(0, 2)(rng) != 0) {
+        szPin = mappings[uiNext++ % mappings.size()].szPin;
+      }
+      bool bMapped = false;
+      for (const PINMPG &mapping : mappings) bMapped = bMapped || mapping.szPin == szPin;
+      ASSERT_EQ(PINMPG_Exists(index, szPin.c_str()), bMapped ? 1 : 0)
+          << "trial " << iTrial << ", pin " << szPin;
+    }
+  }
+}
+
 TEST(DiffPinChecks, MatchThePairwiseWalk) {
   std::mt19937 rng(4);
   for (int iTrial = 0; iTrial < kTrials; ++iTrial) {
@@ -189,11 +256,11 @@ TEST(DiffPinChecks, MatchThePairwiseWalk) {
     if (!pins.empty()) {
       for (const DIFPIN &p : pairs) {
         if (!ExistsByWalk(pins, p.szPin)) {
-          szExpected += Error("Component 'C': Diff_Pin '" + p.szPin +
+          szExpected += Error("Component 'C': Diff_Pin '" + std::string(p.szPin) +
                               "' not previously declared in Pin section.");
         }
         if (!ExistsByWalk(pins, p.szInvPin)) {
-          szExpected += Error("Component 'C': inv_pin '" + p.szInvPin +
+          szExpected += Error("Component 'C': inv_pin '" + std::string(p.szInvPin) +
                               "' not previously declared in Pin section.");
         }
       }
@@ -202,18 +269,20 @@ TEST(DiffPinChecks, MatchThePairwiseWalk) {
       for (size_t b = a + 1; b < pairs.size(); ++b) {
         const DIFPIN &A = pairs[a], &B = pairs[b];
         if (A.szPin == B.szPin) {
-          szExpected += Error("Component 'C': Diff_Pin '" + B.szPin + "' is not unique.");
+          szExpected +=
+              Error("Component 'C': Diff_Pin '" + std::string(B.szPin) + "' is not unique.");
         }
         if (A.szPin == B.szInvPin) {
-          szExpected +=
-              Error("Component 'C': Inv_pin '" + B.szInvPin + "' already in use as a Diff_pin.");
+          szExpected += Error("Component 'C': Inv_pin '" + std::string(B.szInvPin) +
+                              "' already in use as a Diff_pin.");
         }
         if (A.szInvPin == B.szPin) {
-          szExpected +=
-              Error("Component 'C': Diff_pin '" + B.szPin + "' already in use as an inv_pin.");
+          szExpected += Error("Component 'C': Diff_pin '" + std::string(B.szPin) +
+                              "' already in use as an inv_pin.");
         }
         if (A.szInvPin == B.szInvPin) {
-          szExpected += Error("Component 'C': inv_pin '" + B.szInvPin + "' is not unique.");
+          szExpected +=
+              Error("Component 'C': inv_pin '" + std::string(B.szInvPin) + "' is not unique.");
         }
       }
     }
@@ -275,7 +344,12 @@ TEST_F(Container, PackageModelFoundOnlyUnderItsExactName) {
   for (const char *szWanted : {"QFP100", "QFP", "qfp100"}) {
     CMPNT *pCmpnt = AddComponent(std::string("uses ") + szWanted);
     pCmpnt->szPackageModel = szWanted;
-    pCmpnt->pins.push_back(PIN{3, "1", "S", "GND"});
+    PIN pin;
+    pin.iColumns = 3;
+    pin.szPin = "1";
+    pin.szSignalName = "S";
+    pin.szModelName = "GND";
+    pCmpnt->pins.push_back(pin);
   }
   std::string szOut = CaptureFindings([&] { CMPNT_CheckAll(pIbis_->pComponents.get()); });
   EXPECT_EQ(szOut, Error("Unable to find Package Model 'qfp100' for Component 'uses qfp100'") +

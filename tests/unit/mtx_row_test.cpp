@@ -286,6 +286,50 @@ TEST_F(Matrices, SparseEntriesLandInTheirColumnsAndDuplicatesAreCaughtPerRow) {
   EXPECT_EQ(Entries(*pMtx, 2), "2=0.200000 3=0.300000 4=0.500000");
 }
 
+// Every stored value is read back from its row and slot, in rows past several groups of the
+// row list, rows that keep fewer values than their slots among them, and empty ones.
+TEST_F(Matrices, EveryEntryReadsBackFromItsRowAcrossRowGroups) {
+  constexpr unsigned kPins = 200;
+  std::vector<std::string> pins;
+  for (unsigned k = 1; k <= kPins; ++k) pins.push_back(std::to_string(k));
+  StartPackageModel(pins);
+  for (const char *szType : {"Full_matrix", "Sparse_matrix"}) {
+    const bool bSparse = szType[0] == 'S';
+    std::unique_ptr<MTX> pMtx;
+    // Row r (1-based) holds r % 5 values: in its first slots (full, as many as the row has) or
+    // in every third column from its own (sparse); value 1000 r + slot.
+    CaptureOutput([&] {
+      MTX_Create(pMtx, szType, kPins);
+      for (unsigned r = 1; r <= kPins; ++r) {
+        MTX_AddRow(*pMtx, pins[r - 1].c_str());
+        for (unsigned k = 0; k < r % 5; ++k) {
+          const unsigned uiSlot = bSparse ? r + 3 * k : k + 1;
+          if (uiSlot > (bSparse ? kPins : kPins - r + 1)) break;
+          const std::string szValue = std::to_string(1000 * r + uiSlot);
+          MTX_AddRowData(*pMtx,
+                         (bSparse ? std::to_string(uiSlot) + " " + szValue : szValue).c_str());
+        }
+      }
+    });
+    ASSERT_EQ(pMtx->rows.rows.size(), kPins) << szType;
+    unsigned uiWrong = 0;
+    for (unsigned r = 1; r <= kPins; ++r) {
+      for (unsigned uiSlot = 1; uiSlot <= kPins; ++uiSlot) {
+        const bool bFilled = bSparse
+                                 ? uiSlot >= r && (uiSlot - r) % 3 == 0 && (uiSlot - r) / 3 < r % 5
+                                 : uiSlot <= r % 5 && uiSlot <= kPins - r + 1;
+        double dValue = -1.0;
+        const int iFound = ROW_GetEntry(pMtx->rows, r, uiSlot, dValue);
+        if (iFound != (bFilled ? 1 : 0) || (bFilled && dValue != 1000.0 * r + uiSlot)) {
+          uiWrong++;
+        }
+      }
+    }
+    EXPECT_EQ(uiWrong, 0u) << szType;
+    MTX_ResetRun();
+  }
+}
+
 TEST_F(Matrices, ColumnCheckNamesTheCountWithItsPlural) {
   struct Case {
     unsigned uiFilled;
