@@ -284,6 +284,18 @@ void CMN_RoomForOne(std::vector<T> &list) {
   if (list.size() == list.capacity()) list.reserve(list.capacity() < 8 ? 8 : list.capacity() * 8);
 }
 
+// A complete list gives back its growth room while its block is small. Small blocks share pages
+// with the blocks around them, so their unused room is memory; files of many small components
+// would otherwise keep most of their lists' memory unused. A large block keeps its room: that
+// room is never touched, while copying the block to fit would touch it twice.
+template <typename T>
+void CMN_GiveBackRoom(std::vector<T> &list) {
+  constexpr size_t kSmallBlock = 128 * 1024;
+  if (list.capacity() > list.size() && list.capacity() * sizeof(T) <= kSmallBlock) {
+    list.shrink_to_fit();
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Name maps
 

@@ -174,6 +174,9 @@ void CMPNT_KeywordEnd(int iNewId) {
   } else {
     PKG_CheckRequired(*gpCmpnt->pPkg);
   }
+  CMN_GiveBackRoom(gpCmpnt->pins);
+  CMN_GiveBackRoom(gpCmpnt->pinMappings);
+  CMN_GiveBackRoom(gpCmpnt->diffPins);
   gpCmpnt->pinNameCounts.Clear();
   gpCmpnt->pinMappingNameCounts.Clear();
   gpCmpnt = nullptr;
