@@ -11,6 +11,7 @@
 
 #include "parse/parse.h"
 #include "report/report.h"
+#include "rng/rng.h"
 
 namespace {
 
@@ -105,18 +106,7 @@ void SetDvdt(const char *szText, std::optional<DVDT> &place, const char *szWord,
   CMN_SkipToken(pCursor);
   FIELDS fields;
   CMN_SplitFields(pCursor, 3, fields);
-  switch (fields.iTotal) {
-    case 1:
-      RPT_ErrorAtLine("No %s Value Was Provided for %s", "minimum", szWord);
-      RPT_ErrorAtLine("No %s Value Was Provided for %s", "maximum", szWord);
-      break;
-    case 2: RPT_ErrorAtLine("No %s Value Was Provided for %s", "maximum", szWord); break;
-    case 3: break;
-    default:
-      RPT_ErrorAtLine("Incorrect Number of Line Items (%d) For %s: Expecting %d", fields.iTotal,
-                      szWord, 3);
-      break;
-  }
+  RNG_CheckItemCount(fields.iTotal, 3, szWord);
   ParseValues(fields.Item(0), fields.Item(1), fields.Item(2), szWord, dvdt);
 }
 

@@ -11,25 +11,24 @@ int RNG_ParseValues(const char *szTyp, const char *szMin, const char *szMax, con
   return iTyp == 1 && iMin == 1 && iMax == 1;
 }
 
+void RNG_CheckItemCount(int iTotal, int iExpected, const char *szName) {
+  RPT_ASSERT(szName != nullptr && iExpected >= 3);
+  static const char *const kCorners[] = {"typical", "minimum", "maximum"};
+  if (iTotal < 1 || iTotal > iExpected) {
+    RPT_ErrorAtLine("Incorrect Number of Line Items (%d) For %s: Expecting %d", iTotal, szName,
+                    iExpected);
+    return;
+  }
+  for (int i = 3 - (iExpected - iTotal); i < 3; ++i) {
+    RPT_ErrorAtLine("No %s Value Was Provided for %s", kCorners[i], szName);
+  }
+}
+
 int RNG_Parse(const char *szText, const char *szName, RNG &out) {
   RPT_ASSERT(szText != nullptr && szName != nullptr);
   FIELDS fields;
   CMN_SplitFields(szText, 3, fields);
-  switch (fields.iTotal) {
-    case 1:
-      RPT_ErrorAtLine("No %s Value Was Provided for %s", "minimum", szName);
-      RPT_ErrorAtLine("No %s Value Was Provided for %s", "maximum", szName);
-      break;
-    case 2:
-      RPT_ErrorAtLine("No %s Value Was Provided for %s", "maximum", szName);
-      break;
-    case 3:
-      break;
-    default:
-      RPT_ErrorAtLine("Incorrect Number of Line Items (%d) For %s: Expecting %d", fields.iTotal,
-                      szName, 3);
-      break;
-  }
+  RNG_CheckItemCount(fields.iTotal, 3, szName);
   out = RNG();
   return RNG_ParseValues(fields.Item(0), fields.Item(1), fields.Item(2), szName, out);
 }

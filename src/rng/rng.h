@@ -16,6 +16,11 @@ struct RNG {
   RNG_VALUE max;
 };
 
+// The findings on a line of iTotal items where iExpected were due, the last three of them a
+// typical/minimum/maximum triple: one per missing corner, from the first missing one on, or,
+// for no items or too many, the count.
+void RNG_CheckItemCount(int iTotal, int iExpected, const char *szName);
+
 // Splits the text at blanks and reads three columns under szName. The triple is handed back
 // even when some columns could not be read (they stay absent). Returns 1 when every column
 // converted (absent ones count as converted), else 0.

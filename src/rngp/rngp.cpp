@@ -26,18 +26,9 @@ int RNGP_ParseValues(const char *szFirst, const char *szTyp, const char *szMin, 
 
 int RNGP_Parse(const char *szText, const char *szName, const char *szFirstColumn, RNGP &row) {
   RPT_ASSERT(szText != nullptr && szName != nullptr && szFirstColumn != nullptr);
-  static const char *const kMissing[] = {"typical", "minimum", "maximum"};
   FIELDS fields;
   CMN_SplitFields(szText, 4, fields);
-  if (fields.iTotal >= 1 && fields.iTotal <= 4) {
-    // One finding per missing column, from the first missing one on.
-    for (int i = fields.iTotal - 1; i < 3; ++i) {
-      RPT_ErrorAtLine("No %s Value Was Provided for %s", kMissing[i], szName);
-    }
-  } else {
-    RPT_ErrorAtLine("Incorrect Number of Line Items (%d) For %s: Expecting %d", fields.iTotal,
-                    szName, 4);
-  }
+  RNG_CheckItemCount(fields.iTotal, 4, szName);
   row = RNGP();
   RNGP_ParseValues(fields.Item(0), fields.Item(1), fields.Item(2), fields.Item(3), szName,
                    szFirstColumn, row);
