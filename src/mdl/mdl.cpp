@@ -11,7 +11,6 @@
 #include <iterator>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 #include "cmn/cmn.h"
 #include "ibis/ibis.h"
@@ -135,7 +134,7 @@ static_assert(kTableKeywords[POWER_CLAMP - PULLDOWN].eId == POWER_CLAMP, "indexe
 // when the container's list is found to start elsewhere.
 struct NameIndex {
   const MDL *pHead = nullptr;
-  std::unordered_set<std::string> earlier;  // names of the models after pHead, as stored
+  CMN_NAMEMAP<bool> earlier;  // names of the models after pHead, as stored
 };
 
 struct MdlState {
@@ -168,12 +167,12 @@ const TableKeyword *FindTableKeyword(int iId) {
 void IndexBeforePrepend(const MDL *pHead) {
   NameIndex &index = gMdl.index;
   if (pHead != nullptr && pHead == index.pHead) {
-    if (!pHead->szName.empty()) index.earlier.insert(pHead->szName);
+    if (!pHead->szName.empty()) index.earlier.Get(pHead->szName);
     return;
   }
-  index.earlier.clear();
+  index.earlier.Clear();
   for (const MDL *p = pHead; p != nullptr; p = p->pNext.get()) {
-    if (!p->szName.empty()) index.earlier.insert(p->szName);
+    if (!p->szName.empty()) index.earlier.Get(p->szName);
   }
 }
 
@@ -181,7 +180,7 @@ void CheckDuplicateName(const std::string &szName, const MDL *pMdl) {
   RPT_ASSERT(pMdl != nullptr);
   bool bFound = false;
   if (pMdl == gMdl.index.pHead) {
-    bFound = gMdl.index.earlier.count(szName) != 0;
+    bFound = gMdl.index.earlier.Find(szName) != nullptr;
   } else {
     for (const MDL *p = pMdl->pNext.get(); p != nullptr && !bFound; p = p->pNext.get()) {
       bFound = p->szName == szName;
@@ -538,7 +537,7 @@ void MDL_FreeList(std::unique_ptr<MDL> &pHead) {
 int MDL_Find(const char *szName, const MDL *pFirst) {
   RPT_ASSERT(szName != nullptr && pFirst != nullptr);
   if (pFirst == gMdl.index.pHead) {
-    return pFirst->szName == szName || gMdl.index.earlier.count(szName) != 0;
+    return pFirst->szName == szName || gMdl.index.earlier.Find(szName) != nullptr;
   }
   for (const MDL *p = pFirst; p != nullptr; p = p->pNext.get()) {
     if (p->szName == szName) return 1;
