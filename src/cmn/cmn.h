@@ -423,4 +423,17 @@ struct CMN_NAMEMAP {
     }
   }
 };
+
 static_assert(sizeof(CMN_NAMEMAP<unsigned>::Slot) == 16, "a slot of a count map takes 16 bytes");
+
+// Fills places with the place of the first item of each name in list, names taken by pName.
+template <typename LIST, typename NAME>
+void CMN_MapFirstPlaces(const LIST &list, NAME LIST::value_type::*pName,
+                        CMN_NAMEMAP<unsigned> &places) {
+  places.Reserve(list.size());
+  for (size_t i = 0; i < list.size(); ++i) {
+    bool bNew = false;
+    unsigned &uiFirst = places.Get(list[i].*pName, &bNew);
+    if (bNew) uiFirst = static_cast<unsigned>(i);
+  }
+}

@@ -57,13 +57,7 @@ size_t NearbyPin(const PIN_INDEX &index, const char *szPin, bool bFirst) {
 // The place of the first pin of the name, or nullptr; makes the name map at the first need.
 const unsigned *FirstPin(const PIN_INDEX &index, const char *szPin) {
   if (!index.bMade) {
-    const PIN_LIST &pins = *index.pPins;
-    index.firstByName.Reserve(pins.size());
-    for (size_t i = 0; i < pins.size(); ++i) {
-      bool bNew = false;
-      unsigned &uiFirst = index.firstByName.Get(pins[i].szPin, &bNew);
-      if (bNew) uiFirst = static_cast<unsigned>(i);
-    }
+    CMN_MapFirstPlaces(*index.pPins, &PIN::szPin, index.firstByName);
     index.bMade = true;
   }
   return index.firstByName.Find(szPin);

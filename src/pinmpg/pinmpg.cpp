@@ -160,12 +160,7 @@ int PINMPG_Exists(const PINMPG_INDEX &index, const char *szPin) {
     return 1;
   }
   if (!index.bMade) {
-    index.firstByName.Reserve(mappings.size());
-    for (size_t i = 0; i < mappings.size(); ++i) {
-      bool bNew = false;
-      unsigned &uiFirst = index.firstByName.Get(mappings[i].szPin, &bNew);
-      if (bNew) uiFirst = static_cast<unsigned>(i);
-    }
+    CMN_MapFirstPlaces(mappings, &PINMPG::szPin, index.firstByName);
     index.bMade = true;
   }
   const unsigned *puiFirst = index.firstByName.Find(szPin);
