@@ -250,11 +250,19 @@ int PARSE_LookupKeyword(const char *szText, int iPrevious, int &iOutId) {
     szUpper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
   }
   const std::string_view szKey(szUpper, uiLength);
-  auto it = std::lower_bound(kKeywordIndex.begin(), kKeywordIndex.end(), szKey,
-                             [](const IndexEntry &entry, std::string_view szText) {
-                               return CompareNames(entry.szName, szText) < 0;
-                             });
-  if (it != kKeywordIndex.end() && CompareNames(it->szName, szKey) == 0) {
+  // Keywords come in runs ([Row] after [Row], a table's keywords in turn), so the entry found last
+  // is tried before the search.
+  static const IndexEntry *pLastFound = kKeywordIndex.data();
+  const IndexEntry *const pEnd = kKeywordIndex.data() + kKeywordIndex.size();
+  const IndexEntry *it = pLastFound;
+  if (CompareNames(it->szName, szKey) != 0) {
+    it = std::lower_bound(kKeywordIndex.data(), pEnd, szKey,
+                          [](const IndexEntry &entry, std::string_view szText) {
+                            return CompareNames(entry.szName, szText) < 0;
+                          });
+  }
+  if (it != pEnd && CompareNames(it->szName, szKey) == 0) {
+    pLastFound = it;
     iOutId = kKeywords[it->uiEntry].eId;
     if (iOutId == MANUFACTURER && iPrevious >= DEFINE_PACKAGE_MODEL && iPrevious <= DESCRIPTION) {
       iOutId = PKG_MANUFACTURER;
