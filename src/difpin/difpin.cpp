@@ -30,18 +30,24 @@ static_assert(std::size(kValueColumns) == kWordsRead - 2, "one column per value 
 
 // Where each name stands as a pair's pin (or inv_pin): the positions of name n are
 // auiPosition[auiStart[n]] to auiPosition[auiStart[n + 1] - 1], ascending. Two arrays for all
-// names instead of a list each.
+// names instead of a list each; 32-bit places, as the name numbers are, since a component of
+// many thousands of pairs makes these arrays a large part of the check's memory.
 struct Occurrences {
-  std::vector<size_t> auiStart;
-  std::vector<size_t> auiPosition;
+  std::vector<unsigned> auiStart;
+  std::vector<unsigned> auiPosition;
 
   // From the name number of each pair.
   Occurrences(const std::vector<unsigned> &auiName, size_t uiNames)
       : auiStart(uiNames + 1, 0), auiPosition(auiName.size()) {
     for (unsigned uiName : auiName) auiStart[uiName + 1]++;
     for (size_t n = 0; n < uiNames; ++n) auiStart[n + 1] += auiStart[n];
-    std::vector<size_t> auiNext(auiStart.begin(), auiStart.end() - 1);
-    for (size_t i = 0; i < auiName.size(); ++i) auiPosition[auiNext[auiName[i]]++] = i;
+    // Each name's start serves as its next free place while the positions are put in, which
+    // leaves it at the next name's start; the starts are then moved back by one name.
+    for (size_t i = 0; i < auiName.size(); ++i) {
+      auiPosition[auiStart[auiName[i]]++] = static_cast<unsigned>(i);
+    }
+    for (size_t n = uiNames; n > 0; --n) auiStart[n] = auiStart[n - 1];
+    auiStart[0] = 0;
   }
 
   // Appends the positions of the name after uiAfter.

@@ -80,6 +80,9 @@ void MTX_Create(std::unique_ptr<MTX> &pSlot, const char *szType, unsigned uiRowC
 
 void MTX_ReserveRows(MTX &mtx, size_t uiRows) {
   mtx.rows.rows.reserve(uiRows < mtx.uiRowCount ? uiRows : mtx.uiRowCount);
+  // The rows are counted by the place of their pin in the same list, so the count of each
+  // place given has its room from the start instead of growing one place at a time.
+  mtx.rows.auiRowsAtPin.reserve(uiRows);
 }
 
 void MTX_SetBandwidth(MTX &mtx, const char *szText) {

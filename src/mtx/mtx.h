@@ -29,8 +29,9 @@ struct MTX {
 // the one being read.
 void MTX_Create(std::unique_ptr<MTX> &pSlot, const char *szType, unsigned uiRowCount);
 
-// Room for uiRows rows, at most its row count: the caller passes the pin names actually given,
-// so a matrix of the usual shape grows without copies and the room never exceeds the data.
+// Room for uiRows rows, at most its row count, and for the row counts of uiRows pin places: the
+// caller passes the pin names actually given, so a matrix of the usual shape grows without
+// copies and the room never exceeds the data.
 void MTX_ReserveRows(MTX &mtx, size_t uiRows);
 
 // [Bandwidth] for the matrix: only banded matrices take one; the value must be below the row
