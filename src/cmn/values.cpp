@@ -140,19 +140,57 @@ double ReadWithStrtod(const char *p, size_t uiLength) {
 }
 
 // CMN_ParseNumber without its precondition, for the readers in this file to share.
+// The usual number of a table, a few digits with or without a point and no exponent, read in one
+// walk with the arithmetic of ReadExact, so it gives the same double; false for anything else,
+// which the general reader takes. On true, *ppRest is the first character after the number.
+bool ReadShort(const char *p, double &dOut, const char **ppRest) {
+  constexpr size_t kShortDigits = 15;  // 10^15 - 1 is below 2^53: the digits convert exactly
+  const char *q = p;
+  const bool bNegative = *q == '-';
+  if (*q == '-' || *q == '+') ++q;
+  const char *pStart = q;
+  uint64_t ulDigits = 0;
+  unsigned uiDigit;
+  while ((uiDigit = static_cast<unsigned char>(*q) - unsigned{'0'}) <= 9) {
+    ulDigits = ulDigits * 10 + uiDigit;
+    ++q;
+  }
+  size_t uiDigits = static_cast<size_t>(q - pStart);
+  size_t uiFraction = 0;
+  if (*q == '.') {
+    const char *pPoint = ++q;
+    while ((uiDigit = static_cast<unsigned char>(*q) - unsigned{'0'}) <= 9) {
+      ulDigits = ulDigits * 10 + uiDigit;
+      ++q;
+    }
+    uiFraction = static_cast<size_t>(q - pPoint);
+    uiDigits += uiFraction;
+  }
+  if (uiDigits == 0 || uiDigits > kShortDigits) return false;
+  if (*q == 'e' || *q == 'E' || *q == 'd' || *q == 'D') return false;
+  // uiFraction <= 15, so its power of ten is exact.
+  double dNumber = static_cast<double>(ulDigits);
+  if (uiFraction != 0) dNumber = dNumber / kPowersOfTen[uiFraction];
+  dOut = bNegative ? -dNumber : dNumber;
+  *ppRest = q;
+  return true;
+}
+
 inline int ReadNumber(const char *szText, double &dValue) {
   const char *p = szText;
   CMN_SkipBlanks(p);
-  DecimalScan scan;
-  size_t uiLength = ScanDecimal(p, scan);
-  if (uiLength == 0) return 0;
-
   double dNumber = 0.0;
-  if (!ReadExact(scan, dNumber) && !ReadDecimal(p, uiLength, dNumber)) {
-    dNumber = ReadWithStrtod(p, uiLength);
+  const char *pRest = nullptr;
+  if (!ReadShort(p, dNumber, &pRest)) {
+    DecimalScan scan;
+    const size_t uiLength = ScanDecimal(p, scan);
+    if (uiLength == 0) return 0;
+    if (!ReadExact(scan, dNumber) && !ReadDecimal(p, uiLength, dNumber)) {
+      dNumber = ReadWithStrtod(p, uiLength);
+    }
+    pRest = p + uiLength;
   }
 
-  const char *pRest = p + uiLength;
   if (*pRest == '\0') {
     dValue = dNumber;
     return 1;

@@ -140,6 +140,16 @@ TEST(ParseNumberRounding, EdgesOfTheExactPathMatchStrtod) {
       "0.000e-999",
       "0d5",
       "7.5d-9",
+      // the one-walk reader of plain decimals stops at fifteen digits and at any exponent letter
+      "999999999999999",
+      "9999999999999999",
+      "0.999999999999999",
+      "0.9999999999999999",
+      "-.000000000000001",
+      "123456789.0123456",
+      "1.5e",
+      "2.5E+",
+      "-0.",
   };
   for (const char *szText : texts) ExpectSameAsStrtod(szText);
 
