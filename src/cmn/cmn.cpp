@@ -263,4 +263,57 @@ void CMN_TrimRight(char *szText) {
   szText[uiLength] = '\0';
 }
 
-void CMN_ResetRun() { gszDirectoryPrefix.clear(); }
+namespace {
+
+// The pooled names: their texts one after another in blocks that never move, so a text given
+// out stays valid while more names come; each text is NUL-terminated and its length stands in
+// the byte before it.
+struct NamePool {
+  static constexpr size_t kBlockSize = 4096;
+  CMN_NAMEMAP<uint32_t> numbers;
+  std::vector<std::unique_ptr<char[]>> blocks;
+  size_t uiBlockUsed = kBlockSize;
+  std::vector<const char *> apszText;  // [number - 1]
+};
+NamePool gPool;
+
+}  // namespace
+
+uint32_t CMN_PoolName(std::string_view szName) {
+  if (szName.empty()) return 0;
+  RPT_ASSERT(szName.size() <= UINT8_MAX);
+  bool bNew = false;
+  uint32_t &uiNumber = gPool.numbers.Get(szName, &bNew);
+  if (!bNew) return uiNumber;
+  const size_t uiNeed = szName.size() + 2;
+  if (gPool.uiBlockUsed + uiNeed > NamePool::kBlockSize) {
+    gPool.blocks.push_back(std::make_unique_for_overwrite<char[]>(NamePool::kBlockSize));
+    gPool.uiBlockUsed = 0;
+  }
+  char *pcEntry = gPool.blocks.back().get() + gPool.uiBlockUsed;
+  gPool.uiBlockUsed += uiNeed;
+  pcEntry[0] = static_cast<char>(szName.size());
+  std::memcpy(pcEntry + 1, szName.data(), szName.size());
+  pcEntry[uiNeed - 1] = '\0';
+  gPool.apszText.push_back(pcEntry + 1);
+  RPT_ASSERT(gPool.apszText.size() < UINT32_MAX);
+  uiNumber = static_cast<uint32_t>(gPool.apszText.size());
+  return uiNumber;
+}
+
+const char *CMN_PooledText(uint32_t uiNumber) {
+  if (uiNumber == 0) return "";
+  RPT_ASSERT(uiNumber <= gPool.apszText.size());
+  return gPool.apszText[uiNumber - 1];
+}
+
+size_t CMN_PooledLength(uint32_t uiNumber) {
+  if (uiNumber == 0) return 0;
+  RPT_ASSERT(uiNumber <= gPool.apszText.size());
+  return static_cast<unsigned char>(gPool.apszText[uiNumber - 1][-1]);
+}
+
+void CMN_ResetRun() {
+  gszDirectoryPrefix.clear();
+  gPool = NamePool();
+}

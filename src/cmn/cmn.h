@@ -74,7 +74,7 @@ void CMN_Rewind(CMN_FILE *pFile);
 // CMN_PATH_MAX + 1 characters; returns the number of characters copied including the terminator.
 size_t CMN_GetDirectoryPrefix(char *szDest);
 const std::string &CMN_DirectoryPrefix();
-// The directory prefix back to empty, as at program start.
+// The directory prefix back to empty and the name pool emptied, as at program start.
 void CMN_ResetRun();
 
 // ---------------------------------------------------------------------------------------------
@@ -251,10 +251,10 @@ struct CMN_FIXSTR {
 size_t CMN_CheckedLength(const char *szText, size_t uiLimit, const char *szKeyword);
 size_t CMN_CheckedLength(std::string_view szText, size_t uiLimit, const char *szKeyword);
 
-// CMN_CopyString into a name kept in its record; uiLimit is at most the name's room. The text as
-// for CMN_CheckedLength.
-template <size_t N>
-void CMN_CopyString(CMN_FIXSTR<N> &szDest, std::string_view szText, size_t uiLimit,
+// CMN_CopyString into a name kept in its record (a CMN_FIXSTR or a CMN_POOLSTR); uiLimit is at
+// most the name's room. The text as for CMN_CheckedLength.
+template <template <size_t> class NAME, size_t N>
+void CMN_CopyString(NAME<N> &szDest, std::string_view szText, size_t uiLimit,
                     const char *szKeyword) {
   RPT_ASSERT(uiLimit <= N);
   szDest.AssignPlain(szText.substr(0, CMN_CheckedLength(szText, uiLimit, szKeyword)));
@@ -437,3 +437,54 @@ void CMN_MapFirstPlaces(const LIST &list, NAME LIST::value_type::*pName,
     if (bNew) uiFirst = static_cast<unsigned>(i);
   }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Pooled names
+
+// The run's pool of names that columns repeat over thousands of lines (the buses of a pin
+// mapping, the models of pins): each name is kept once, and a record holds its number. Number 0
+// is the empty name; a name's text stays where it is until the run is reset.
+uint32_t CMN_PoolName(std::string_view szName);
+const char *CMN_PooledText(uint32_t uiNumber);
+size_t CMN_PooledLength(uint32_t uiNumber);
+
+// A name of at most N characters in the pool, used like a CMN_FIXSTR of the same room: assigning
+// a longer text keeps its first N characters, a text holding a terminator ends there. It takes
+// four bytes in its record however long the name, and two of them compare as one word.
+template <size_t N>
+struct CMN_POOLSTR {
+  uint32_t uiNumber = 0;
+
+  CMN_POOLSTR() = default;
+  CMN_POOLSTR(std::string_view szText) { Assign(szText); }
+  CMN_POOLSTR &operator=(std::string_view szText) {
+    Assign(szText);
+    return *this;
+  }
+  void Assign(std::string_view szText) {
+    size_t uiLength = szText.size() < N ? szText.size() : N;
+    if (const void *pEnd = std::memchr(szText.data(), '\0', uiLength)) {
+      uiLength = static_cast<size_t>(static_cast<const char *>(pEnd) - szText.data());
+    }
+    AssignPlain(szText.substr(0, uiLength));
+  }
+  // Assign for a text known to hold no terminator.
+  void AssignPlain(std::string_view szText) {
+    uiNumber = CMN_PoolName(szText.substr(0, szText.size() < N ? szText.size() : N));
+  }
+
+  const char *c_str() const { return CMN_PooledText(uiNumber); }
+  size_t size() const { return CMN_PooledLength(uiNumber); }
+  bool empty() const { return uiNumber == 0; }
+  operator std::string_view() const { return {c_str(), size()}; }
+
+  friend bool operator==(const CMN_POOLSTR &a, const CMN_POOLSTR &b) {
+    return a.uiNumber == b.uiNumber;
+  }
+  friend bool operator==(const CMN_POOLSTR &a, std::string_view b) {
+    return std::string_view(a) == b;
+  }
+  friend bool operator==(const CMN_POOLSTR &a, const char *b) {
+    return std::strcmp(a.c_str(), b) == 0;
+  }
+};

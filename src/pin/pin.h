@@ -11,7 +11,8 @@ struct PINMPG;
 
 struct PIN {
   // Values, then states, then the names, so that a pin, of which a component may have many
-  // thousands, packs without padding.
+  // thousands, packs without padding. The model names repeat a few names over the table, so
+  // they are pooled.
   double dRPin = 0.0;
   double dLPin = 0.0;
   double dCPin = 0.0;
@@ -24,7 +25,7 @@ struct PIN {
   bool bFirstOfName = false;
   CMN_FIXSTR<5> szPin;          // at most 5 characters
   CMN_FIXSTR<20> szSignalName;  // at most 20 characters
-  CMN_FIXSTR<20> szModelName;   // at most 20 characters: a model, or POWER, GND, NC
+  CMN_POOLSTR<20> szModelName;  // at most 20 characters: a model, or POWER, GND, NC
 };
 
 // A component's pins in file order.

@@ -6,8 +6,8 @@
 
 #include "pin/pin.h"
 
-// A bus name of a mapping line.
-using PINMPG_BUS = CMN_FIXSTR<15>;
+// A bus name of a mapping line: a table names a few buses over and over, so they are pooled.
+using PINMPG_BUS = CMN_POOLSTR<15>;
 
 struct PINMPG {
   short iColumns = 0;        // columns read from the line, 0 to 5; short, so a mapping packs
