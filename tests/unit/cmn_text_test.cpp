@@ -84,8 +84,10 @@ TEST(Text, StrNCopyAlwaysTerminates) {
 }
 
 // A name kept in its record compares as a block: a shorter name written over a longer one must
-// leave nothing of the longer behind, and a text past the room keeps its first characters.
-TEST(Text, FixedNamesCompareByTheirCharactersOnly) {
+// leave nothing of the longer behind, and a text past the room keeps its first characters. A
+// pooled name must behave the same.
+template <typename NAME>
+void ExpectNamesCompareByTheirCharactersOnly() {
   struct Case {
     const char *szFirst;   // assigned first
     const char *szSecond;  // then assigned over it
@@ -98,10 +100,10 @@ TEST(Text, FixedNamesCompareByTheirCharactersOnly) {
       {"ab", "abcdefg", "abcde"},
   };
   for (const Case &c : cases) {
-    CMN_FIXSTR<5> szName;
+    NAME szName;
     szName = c.szFirst;
     szName = c.szSecond;
-    const CMN_FIXSTR<5> szFresh = std::string_view(c.szStored);
+    const NAME szFresh = std::string_view(c.szStored);
     EXPECT_STREQ(szName.c_str(), c.szStored) << c.szFirst << " then " << c.szSecond;
     EXPECT_EQ(szName.size(), std::string_view(c.szStored).size()) << c.szSecond;
     EXPECT_TRUE(szName == szFresh) << c.szFirst << " then " << c.szSecond;
@@ -110,7 +112,7 @@ TEST(Text, FixedNamesCompareByTheirCharactersOnly) {
     EXPECT_EQ(szName.empty(), c.szStored[0] == '\0') << c.szSecond;
   }
   // Against a text: the whole text must match, not only the characters that fit.
-  CMN_FIXSTR<5> szName;
+  NAME szName;
   szName = "abcde";
   EXPECT_FALSE(szName == std::string_view("abcdef"));
   EXPECT_FALSE(szName == std::string_view("abcd"));
@@ -127,8 +129,36 @@ TEST(Text, FixedNamesCompareByTheirCharactersOnly) {
   szName = "abcde";
   szName = std::string_view("a\0c", 3);
   EXPECT_STREQ(szName.c_str(), "a");
-  EXPECT_TRUE(szName == CMN_FIXSTR<5>(std::string_view("a")));
-  EXPECT_FALSE(szName == CMN_FIXSTR<5>(std::string_view("abc")));
+  EXPECT_TRUE(szName == NAME(std::string_view("a")));
+  EXPECT_FALSE(szName == NAME(std::string_view("abc")));
+}
+
+TEST(Text, FixedNamesCompareByTheirCharactersOnly) {
+  ExpectNamesCompareByTheirCharactersOnly<CMN_FIXSTR<5>>();
+}
+
+TEST(Text, PooledNamesCompareByTheirCharactersOnly) {
+  ExpectNamesCompareByTheirCharactersOnly<CMN_POOLSTR<5>>();
+}
+
+// A pooled name's text must stay where it is while thousands more names come (callers keep the
+// pointer across reading further lines), and equal texts share one number.
+TEST(Text, PooledNamesKeepTheirTextAsThePoolGrows) {
+  CMN_ResetRun();
+  const CMN_POOLSTR<20> szFirst = std::string_view("first_bus_name");
+  const char *szText = szFirst.c_str();
+  std::vector<CMN_POOLSTR<20>> names;
+  for (int i = 0; i < 20000; ++i) names.emplace_back(std::string_view("n" + std::to_string(i)));
+  EXPECT_EQ(szFirst.c_str(), szText);
+  EXPECT_STREQ(szText, "first_bus_name");
+  EXPECT_STREQ(names[12345].c_str(), "n12345");
+  EXPECT_EQ(names[777].size(), 4u);
+  EXPECT_TRUE(names[42] == CMN_POOLSTR<20>(std::string_view("n42")));
+  EXPECT_FALSE(names[42] == names[43]);
+  EXPECT_EQ(CMN_POOLSTR<20>(std::string_view("n42")).uiNumber, names[42].uiNumber);
+  CMN_ResetRun();
+  EXPECT_EQ(CMN_POOLSTR<20>(std::string_view("n42")).uiNumber, 1u);
+  CMN_ResetRun();
 }
 
 TEST(Text, CaseConversionTouchesOnlyAsciiLetters) {
