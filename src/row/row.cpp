@@ -2,6 +2,7 @@
 // readers, widening for banded wrap, and the column checks at the end of a matrix.
 #include "row/row.h"
 
+#include <array>
 #include <cstring>
 
 #include "cmn/cmn.h"
@@ -30,6 +31,15 @@ RowState gState;
 // terminators: the line is copied once and the copy cut behind each token. A line of the
 // scanner's length is copied into the walker itself.
 class Tokens {
+  // A matrix line is mostly characters of numbers: one look-up a character tells them apart.
+  static constexpr auto kEndsToken = [] {
+    std::array<bool, 256> ends{};
+    ends['\0'] = ends[' '] = ends['\t'] = true;
+    return ends;
+  }();
+  static bool EndsToken(char c) { return kEndsToken[static_cast<unsigned char>(c)]; }
+  static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
  public:
   explicit Tokens(const char *szText) {
     const size_t uiSize = std::strlen(szText) + 1;
@@ -42,10 +52,10 @@ class Tokens {
 
   // The next token, or nullptr at the end of the line.
   const char *Next() {
-    while (*pcCursor == ' ' || *pcCursor == '\t') ++pcCursor;
+    while (IsBlank(*pcCursor)) ++pcCursor;
     if (*pcCursor == '\0') return nullptr;
     const char *pToken = pcCursor;
-    while (*pcCursor != '\0' && *pcCursor != ' ' && *pcCursor != '\t') ++pcCursor;
+    while (!EndsToken(*pcCursor)) ++pcCursor;
     if (*pcCursor != '\0') *pcCursor++ = '\0';
     return pToken;
   }

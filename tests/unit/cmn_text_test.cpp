@@ -148,7 +148,11 @@ TEST(Text, PooledNamesKeepTheirTextAsThePoolGrows) {
   const CMN_POOLSTR<20> szFirst = std::string_view("first_bus_name");
   const char *szText = szFirst.c_str();
   std::vector<CMN_POOLSTR<20>> names;
-  for (int i = 0; i < 20000; ++i) names.emplace_back(std::string_view("n" + std::to_string(i)));
+  for (int i = 0; i < 20000; ++i) {
+    char acName[16];
+    std::snprintf(acName, sizeof acName, "n%d", i);
+    names.emplace_back(std::string_view(acName));
+  }
   EXPECT_EQ(szFirst.c_str(), szText);
   EXPECT_STREQ(szText, "first_bus_name");
   EXPECT_STREQ(names[12345].c_str(), "n12345");
