@@ -52,8 +52,17 @@ struct Reader {
 };
 
 Reader gReader;
-LEGACY_MODEL gModel;
-LEGACY_COMPONENT gComponent;
+
+// The records the 1.x checks fill are large (a component holds room for all its pins), so they
+// are made the first time a 1.x file is checked, not at the start of every run.
+LEGACY_MODEL &Model() {
+  static LEGACY_MODEL model;
+  return model;
+}
+LEGACY_COMPONENT &Component() {
+  static LEGACY_COMPONENT component;
+  return component;
+}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -308,7 +317,7 @@ void LEGACY_Run() {
     }
     if (r.iPass == 2) {
       if (iKind == LK_COMPONENT) {
-        if (LEGACY_CheckComponent(gComponent)) ++r.iComponentsChecked;
+        if (LEGACY_CheckComponent(Component())) ++r.iComponentsChecked;
       } else if (iKind == LK_END) {
         LEGACY_CheckAfterEnd();
       } else {
@@ -338,8 +347,8 @@ void LEGACY_Run() {
         LEGACY_SetSkipping();
         break;
       case LK_MODEL:
-        if (LEGACY_CheckModel(gModel)) {
-          LEGACY_AddModelName(gModel.szName);
+        if (LEGACY_CheckModel(Model())) {
+          LEGACY_AddModelName(Model().szName);
         } else {
           LEGACY_SetSkipping();
         }
