@@ -304,16 +304,24 @@ void CMN_GiveBackRoom(std::vector<T> &list) {
 // probing. A name of up to 7 characters (pins, most buses) is kept in its slot itself, packed
 // into one word with its length, so finding it is one compare of words and no second place in
 // memory; longer names are copied one after another into one text. An entry thus costs no
-// allocation of its own and a look-up builds no string; a slot takes 16 bytes for a value of 4.
-// Names are shorter than 64 KiB (they come from lines).
+// allocation of its own and a look-up builds no string. A slot holds no hash (growing works it
+// out again) and its name word as two halves, so it takes 12 bytes for a value of 4: the maps of
+// pin names are among the largest blocks of a check. Names are shorter than 64 KiB (they come
+// from lines).
 template <typename V>
 struct CMN_NAMEMAP {
   struct Slot {
-    // 0: empty. Top bit set: a short name, its bytes from the low end and its length in the top
-    // byte. Otherwise (offset in szNames + 1) << 16 | length.
-    uint64_t ulName = 0;
-    uint32_t uiHash = 0;
+    // The name word: 0: empty. Top bit set: a short name, its bytes from the low end and its
+    // length in the top byte. Otherwise (offset in szNames + 1) << 16 | length.
+    uint32_t auiName[2] = {0, 0};
     V value{};
+
+    uint64_t Name() const {
+      uint64_t ulName;
+      std::memcpy(&ulName, auiName, sizeof ulName);
+      return ulName;
+    }
+    void SetName(uint64_t ulName) { std::memcpy(auiName, &ulName, sizeof ulName); }
   };
   static constexpr size_t kShortMax = 7;
   static constexpr uint64_t kShortFlag = uint64_t{1} << 63;
@@ -331,7 +339,7 @@ struct CMN_NAMEMAP {
     if (uiCount == 0) return nullptr;
     const Key key = KeyOf(szName);
     Slot &slot = slots[Probe(szName, key)];
-    return slot.ulName == 0 ? nullptr : &slot.value;
+    return slot.Name() == 0 ? nullptr : &slot.value;
   }
   const V *Find(std::string_view szName) const {
     return const_cast<CMN_NAMEMAP *>(this)->Find(szName);
@@ -343,15 +351,14 @@ struct CMN_NAMEMAP {
     if ((uiCount + 1) * 4 > slots.size() * 3) Grow(slots.empty() ? 16 : slots.size() * 2);
     const Key key = KeyOf(szName);
     Slot &slot = slots[Probe(szName, key)];
-    if (slot.ulName == 0) {
+    if (slot.Name() == 0) {
       if (key.ulShort != 0) {
-        slot.ulName = key.ulShort;
+        slot.SetName(key.ulShort);
       } else {
         RPT_ASSERT(szName.size() < (size_t{1} << kLengthBits));
-        slot.ulName = (uint64_t{szNames.size()} + 1) << kLengthBits | szName.size();
+        slot.SetName((uint64_t{szNames.size()} + 1) << kLengthBits | szName.size());
         szNames.append(szName);
       }
-      slot.uiHash = key.uiHash;
       uiCount++;
       if (pbInserted != nullptr) *pbInserted = true;
     }
@@ -384,27 +391,37 @@ struct CMN_NAMEMAP {
       uint64_t ulBytes = 0;
       if (!szName.empty()) std::memcpy(&ulBytes, szName.data(), szName.size());
       key.ulShort = kShortFlag | uint64_t{szName.size()} << 56 | ulBytes;
-      const uint64_t ulMixed = key.ulShort * 0x9E3779B97F4A7C15ull;
-      key.uiHash = static_cast<uint32_t>(ulMixed >> 32);
+      key.uiHash = ShortHash(key.ulShort);
     } else {
-      uint64_t ulHash = 14695981039346656037ull;
-      for (char c : szName) ulHash = (ulHash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-      key.uiHash = static_cast<uint32_t>(ulHash ^ (ulHash >> 32));
+      key.uiHash = LongHash(szName);
     }
     return key;
+  }
+  static uint32_t ShortHash(uint64_t ulShort) {
+    return static_cast<uint32_t>((ulShort * 0x9E3779B97F4A7C15ull) >> 32);
+  }
+  static uint32_t LongHash(std::string_view szName) {
+    uint64_t ulHash = 14695981039346656037ull;
+    for (char c : szName) ulHash = (ulHash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return static_cast<uint32_t>(ulHash ^ (ulHash >> 32));
+  }
+  // The hash of a stored name, from its slot word.
+  uint32_t HashOf(uint64_t ulName) const {
+    if (ulName & kShortFlag) return ShortHash(ulName);
+    return LongHash(std::string_view(szNames.data() + (ulName >> kLengthBits) - 1,
+                                     static_cast<size_t>(ulName & kLengthMask)));
   }
 
   // The slot of the name, or the empty slot where it would go.
   size_t Probe(std::string_view szName, const Key &key) const {
     const size_t uiMask = slots.size() - 1;
     for (size_t i = key.uiHash & uiMask;; i = (i + 1) & uiMask) {
-      const Slot &slot = slots[i];
-      if (slot.ulName == 0) return i;
+      const uint64_t ulName = slots[i].Name();
+      if (ulName == 0) return i;
       if (key.ulShort != 0) {
-        if (slot.ulName == key.ulShort) return i;
-      } else if ((slot.ulName & kShortFlag) == 0 && slot.uiHash == key.uiHash &&
-                 (slot.ulName & kLengthMask) == szName.size() &&
-                 std::memcmp(szNames.data() + (slot.ulName >> kLengthBits) - 1, szName.data(),
+        if (ulName == key.ulShort) return i;
+      } else if ((ulName & kShortFlag) == 0 && (ulName & kLengthMask) == szName.size() &&
+                 std::memcmp(szNames.data() + (ulName >> kLengthBits) - 1, szName.data(),
                              szName.size()) == 0) {
         return i;
       }
@@ -416,15 +433,16 @@ struct CMN_NAMEMAP {
     old.swap(slots);
     const size_t uiMask = slots.size() - 1;
     for (Slot &slot : old) {
-      if (slot.ulName == 0) continue;
-      size_t i = slot.uiHash & uiMask;
-      while (slots[i].ulName != 0) i = (i + 1) & uiMask;
+      const uint64_t ulName = slot.Name();
+      if (ulName == 0) continue;
+      size_t i = HashOf(ulName) & uiMask;
+      while (slots[i].Name() != 0) i = (i + 1) & uiMask;
       slots[i] = std::move(slot);
     }
   }
 };
 
-static_assert(sizeof(CMN_NAMEMAP<unsigned>::Slot) == 16, "a slot of a count map takes 16 bytes");
+static_assert(sizeof(CMN_NAMEMAP<unsigned>::Slot) == 12, "a slot of a count map takes 12 bytes");
 
 // Fills places with the place of the first item of each name in list, names taken by pName.
 template <typename LIST, typename NAME>
