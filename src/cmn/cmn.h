@@ -178,6 +178,14 @@ int CMN_ParseNumber(const char *szText, double &dValue);
 int CMN_ScaleFactor(const char *szText, double &dFactor);
 int CMN_GetValue(const char *szText, double &dValue);
 int CMN_GetValueOrNA(const char *szText, double &dValue, int &iIsNA);
+// CMN_GetValue that also packs a value read from a short number into 31 bits instead of a
+// double's 64: its digits, the number of them after the point, its sign and its scale letter,
+// from which CMN_UnpackValue gives the same double back by the reader's own arithmetic. uiCode
+// is CMN_NOT_PACKED for a value that does not pack (more than 22 bits of digits, an exponent, a
+// long mantissa) and for a text that is no value.
+inline constexpr uint32_t CMN_NOT_PACKED = uint32_t{1} << 31;
+int CMN_GetValuePacked(const char *szText, double &dValue, uint32_t &uiCode);
+double CMN_UnpackValue(uint32_t uiCode);
 // Reads one table or triple column; a null text is an absent column. Returns 0 for an invalid
 // value (reported), 1 otherwise; the state says absent, given or NA.
 int CMN_GetColumnValue(const char *szText, const char *szName, const char *szColumn,

@@ -34,6 +34,28 @@ constexpr auto kScaleByChar = [] {
   return factors;
 }();
 
+// The fields of a packed value, from the low bits up: digits, the number of them after the
+// point, the scale letter (its place in kScaleTable plus one, 0 for none) and the sign.
+constexpr unsigned kPackedDigitBits = 22;
+constexpr unsigned kPackedFractionBits = 4;
+constexpr unsigned kPackedScaleBits = 4;
+constexpr uint64_t kPackedDigitLimit = uint64_t{1} << kPackedDigitBits;
+constexpr unsigned kFractionShift = kPackedDigitBits;
+constexpr unsigned kScaleShift = kFractionShift + kPackedFractionBits;
+constexpr unsigned kSignShift = kScaleShift + kPackedScaleBits;
+static_assert(kSignShift == 30, "a packed value leaves the top bit free");
+static_assert(std::size(kScaleTable) < (1u << kPackedScaleBits), "scale 0 stands for none");
+
+// The packed scale of each character: its first entry's place in kScaleTable plus one, 0 for a
+// character that is no scale letter.
+constexpr auto kScaleCodeByChar = [] {
+  std::array<uint8_t, 256> codes{};
+  for (size_t i = std::size(kScaleTable); i-- > 0;) {
+    codes[static_cast<unsigned char>(kScaleTable[i].cLetter)] = static_cast<uint8_t>(i + 1);
+  }
+  return codes;
+}();
+
 constexpr const char *kReservedWords[] = {"GND", "NC", "POWER", "NA"};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -143,7 +165,7 @@ double ReadWithStrtod(const char *p, size_t uiLength) {
 // The usual number of a table, a few digits with or without a point and no exponent, read in one
 // walk with the arithmetic of ReadExact, so it gives the same double; false for anything else,
 // which the general reader takes. On true, *ppRest is the first character after the number.
-bool ReadShort(const char *p, double &dOut, const char **ppRest) {
+bool ReadShort(const char *p, double &dOut, const char **ppRest, uint32_t *puiCode) {
   constexpr size_t kShortDigits = 15;  // 10^15 - 1 is below 2^53: the digits convert exactly
   const char *q = p;
   const bool bNegative = *q == '-';
@@ -173,15 +195,22 @@ bool ReadShort(const char *p, double &dOut, const char **ppRest) {
   if (uiFraction != 0) dNumber = dNumber / kPowersOfTen[uiFraction];
   dOut = bNegative ? -dNumber : dNumber;
   *ppRest = q;
+  if (ulDigits < kPackedDigitLimit && uiFraction < (1u << kPackedFractionBits)) {
+    *puiCode = static_cast<uint32_t>(ulDigits) |
+               static_cast<uint32_t>(uiFraction) << kFractionShift |
+               uint32_t{bNegative} << kSignShift;
+  }
   return true;
 }
 
-inline int ReadNumber(const char *szText, double &dValue) {
+// With puiCode, also packs the value when its number is short (see CMN_GetValuePacked).
+inline int ReadNumber(const char *szText, double &dValue, uint32_t *puiCode = nullptr) {
   const char *p = szText;
   CMN_SkipBlanks(p);
   double dNumber = 0.0;
   const char *pRest = nullptr;
-  if (!ReadShort(p, dNumber, &pRest)) {
+  uint32_t uiCode = CMN_NOT_PACKED;
+  if (!ReadShort(p, dNumber, &pRest, &uiCode)) {
     DecimalScan scan;
     const size_t uiLength = ScanDecimal(p, scan);
     if (uiLength == 0) return 0;
@@ -193,10 +222,16 @@ inline int ReadNumber(const char *szText, double &dValue) {
 
   if (*pRest == '\0') {
     dValue = dNumber;
+    if (puiCode != nullptr) *puiCode = uiCode;
     return 1;
   }
   if (!IsLetter(*pRest)) return 0;
   dValue = dNumber * kScaleByChar[static_cast<unsigned char>(*pRest)];
+  // A letter that is no scale multiplies by 1, which changes no value: it packs as none.
+  if (puiCode != nullptr && uiCode != CMN_NOT_PACKED) {
+    const uint32_t uiScale = kScaleCodeByChar[static_cast<unsigned char>(*pRest)];
+    *puiCode = uiCode | uiScale << kScaleShift;
+  }
   for (; *pRest != '\0'; ++pRest) {
     if (IsDigit(*pRest)) return 2;
   }
@@ -317,6 +352,23 @@ int CMN_ParseNumber(const char *szText, double &dValue) {
 }
 
 int CMN_GetValue(const char *szText, double &dValue) { return CMN_ParseNumber(szText, dValue); }
+
+int CMN_GetValuePacked(const char *szText, double &dValue, uint32_t &uiCode) {
+  RPT_ASSERT(szText != nullptr);
+  uiCode = CMN_NOT_PACKED;
+  return ReadNumber(szText, dValue, &uiCode);
+}
+
+double CMN_UnpackValue(uint32_t uiCode) {
+  RPT_ASSERT(uiCode != CMN_NOT_PACKED);
+  const uint32_t uiFraction = (uiCode >> kFractionShift) & ((1u << kPackedFractionBits) - 1);
+  const uint32_t uiScale = (uiCode >> kScaleShift) & ((1u << kPackedScaleBits) - 1);
+  double dNumber = static_cast<double>(uiCode & (kPackedDigitLimit - 1));
+  if (uiFraction != 0) dNumber = dNumber / kPowersOfTen[uiFraction];
+  if ((uiCode >> kSignShift) & 1u) dNumber = -dNumber;
+  if (uiScale != 0) dNumber = dNumber * kScaleTable[uiScale - 1].dFactor;
+  return dNumber;
+}
 
 int CMN_GetValueOrNA(const char *szText, double &dValue, int &iIsNA) {
   RPT_ASSERT(szText != nullptr);

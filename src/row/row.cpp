@@ -66,9 +66,10 @@ class Tokens {
   char *pcCursor = nullptr;
 };
 
-// False after "Unable to convert row data.": the caller drops the rest of the line.
-bool ReadValue(const char *szToken, double &dValue) {
-  switch (CMN_GetValue(szToken, dValue)) {
+// False after "Unable to convert row data.": the caller drops the rest of the line. uiCode is
+// the value packed for storing.
+bool ReadValue(const char *szToken, double &dValue, uint32_t &uiCode) {
+  switch (CMN_GetValuePacked(szToken, dValue, uiCode)) {
     case 1: return true;
     case 2: RPT_WarningAtLine("Suspicious row data."); return true;
     default: RPT_ErrorAtLine("Unable to convert row data."); return false;
@@ -76,9 +77,9 @@ bool ReadValue(const char *szToken, double &dValue) {
 }
 
 // Appends a value to the last row's filled slots.
-void StoreInOrder(ROW_LIST &list, double dValue) {
+void StoreInOrder(ROW_LIST &list, double dValue, uint32_t uiCode) {
   ROW &row = list.rows.back();
-  list.adValues.push_back(dValue);
+  list.adValues.push_back(dValue, uiCode);
   row.uiFilled++;
   row.bSelfCoupled = true;
 }
@@ -179,14 +180,15 @@ void ROW_AddFullData(ROW_LIST &list, const char *szText) {
   RPT_ASSERT(szText != nullptr && !list.rows.empty());
   Tokens tokens(szText);
   double dValue = 0.0;
+  uint32_t uiCode = CMN_NOT_PACKED;
   while (const char *szToken = tokens.Next()) {
-    if (!ReadValue(szToken, dValue)) return;
+    if (!ReadValue(szToken, dValue, uiCode)) return;
     const ROW &row = list.rows.back();
     if (row.uiFilled >= row.uiColumnCount) {
       RPT_ErrorAtLine("More row data than allowed for this row.");
       return;
     }
-    StoreInOrder(list, dValue);
+    StoreInOrder(list, dValue, uiCode);
   }
 }
 
@@ -195,8 +197,9 @@ void ROW_AddBandedData(ROW_LIST &list, const char *szText) {
   const uint64_t ulPosition = list.rows.size();
   Tokens tokens(szText);
   double dValue = 0.0;
+  uint32_t uiCode = CMN_NOT_PACKED;
   while (const char *szToken = tokens.Next()) {
-    if (!ReadValue(szToken, dValue)) return;
+    if (!ReadValue(szToken, dValue, uiCode)) return;
     const ROW &row = list.rows.back();
     if (row.uiFilled >= row.uiColumnCount) {
       // A full row may only go on if it was cut short by the end of the matrix: then the band
@@ -228,7 +231,7 @@ void ROW_AddBandedData(ROW_LIST &list, const char *szText) {
         return;
       }
     }
-    StoreInOrder(list, dValue);
+    StoreInOrder(list, dValue, uiCode);
   }
 }
 
@@ -268,8 +271,9 @@ void ROW_AddSparseData(ROW_LIST &list, const char *szText) {
     return;
   }
   double dValue = 0.0;
-  if (!ReadValue(szToken, dValue)) return;
-  list.adValues.push_back(dValue);
+  uint32_t uiCode = CMN_NOT_PACKED;
+  if (!ReadValue(szToken, dValue, uiCode)) return;
+  list.adValues.push_back(dValue, uiCode);
   list.auiColumns.push_back(uiColumn);
   row.uiFilled++;
   Stamp(uiColumn);

@@ -71,12 +71,37 @@ struct ROW_STORE {
   }
 };
 
+// The values of a matrix's entries in order: most are short decimals, kept packed in 4 bytes
+// (CMN_GetValuePacked); the others are kept as doubles in a store beside, the packed place
+// naming their place there.
+struct ROW_VALUES {
+  static constexpr uint32_t kElsewhere = CMN_NOT_PACKED;
+  ROW_STORE<uint32_t> auiCodes;
+  ROW_STORE<double> adUnpacked;
+
+  size_t size() const { return auiCodes.size(); }
+  bool empty() const { return auiCodes.empty(); }
+  // uiCode as CMN_GetValuePacked gave it for dValue.
+  void push_back(double dValue, uint32_t uiCode) {
+    if (uiCode == CMN_NOT_PACKED) {
+      RPT_ASSERT(adUnpacked.size() < kElsewhere);
+      uiCode = kElsewhere | static_cast<uint32_t>(adUnpacked.size());
+      adUnpacked.push_back(dValue);
+    }
+    auiCodes.push_back(uiCode);
+  }
+  double operator[](size_t i) const {
+    const uint32_t uiCode = auiCodes[i];
+    return (uiCode & kElsewhere) ? adUnpacked[uiCode & ~kElsewhere] : CMN_UnpackValue(uiCode);
+  }
+};
+
 // A matrix's rows in file order and the storage of their entries. Data only ever go to the last
 // row, so its entries are always the tail of adValues.
 struct ROW_LIST {
   std::vector<ROW> rows;
   std::vector<size_t> auiGroupFirst;  // [g]: the first entry of row g * ROW_GROUP in adValues
-  ROW_STORE<double> adValues;
+  ROW_VALUES adValues;
   ROW_STORE<unsigned> auiColumns;  // sparse rows only: the slot of each entry of adValues
   // Rows made so far per pin name, while rows are added: a name of the package model's
   // [Pin Numbers] list is counted by its place there (a name keeps its place once it has one),

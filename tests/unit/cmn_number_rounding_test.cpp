@@ -194,4 +194,60 @@ TEST(ParseNumberRounding, ScaleLetterMultipliesTheRoundedNumber) {
   }
 }
 
+
+// A packed value must give back exactly the double the reader gave, sign of zero included, and
+// a number the packing cannot hold must say so rather than come back different.
+TEST(PackedValues, GiveBackTheValueReadBitForBit) {
+  struct Case {
+    const char *szText;
+    bool bPacks;
+  };
+  const Case cases[] = {
+      {"0", true},          {"-0", true},       {"-0.0", true},        {"0.01", true},
+      {"3n", true},         {"-0.3n", true},    {"4194303", true},     {"4194304", false},
+      {"1.5e3", false},     {"1.5eV", false},   {"2.5nH", true},       {"0.5V", true},
+      {"7.1p5", true},      {"+.25", true},     {"1.000000000000001", false},
+      {"0.123456789012345", false},             {"12345678901234567890", false},
+  };
+  for (const Case &c : cases) {
+    double dPlain = 0.0;
+    double dRead = 0.0;
+    uint32_t uiCode = 0;
+    const int iPlain = CMN_GetValue(c.szText, dPlain);
+    EXPECT_EQ(CMN_GetValuePacked(c.szText, dRead, uiCode), iPlain) << c.szText;
+    EXPECT_EQ(std::memcmp(&dRead, &dPlain, sizeof dRead), 0) << c.szText;
+    EXPECT_EQ(uiCode != CMN_NOT_PACKED, c.bPacks) << c.szText;
+    if (uiCode == CMN_NOT_PACKED) continue;
+    const double dBack = CMN_UnpackValue(uiCode);
+    EXPECT_EQ(std::memcmp(&dBack, &dPlain, sizeof dBack), 0) << c.szText;
+  }
+  for (const char *szText : {"", "abc", "-", ".", "e5"}) {
+    double dValue = 0.0;
+    uint32_t uiCode = 0;
+    EXPECT_EQ(CMN_GetValuePacked(szText, dValue, uiCode), 0) << szText;
+    EXPECT_EQ(uiCode, CMN_NOT_PACKED) << szText;
+  }
+
+  std::mt19937_64 random(5022026);
+  const char acLetters[] = "TGMkmunpfxA";
+  for (int i = 0; i < 20000; ++i) {
+    std::string szText = (i & 1) ? "-" : "";
+    const int iDigits = std::uniform_int_distribution<int>(1, 9)(random);
+    const int iPoint = std::uniform_int_distribution<int>(0, iDigits)(random);
+    for (int d = 0; d < iDigits; ++d) {
+      if (d == iPoint) szText += '.';
+      szText += static_cast<char>('0' + std::uniform_int_distribution<int>(0, 9)(random));
+    }
+    if (i & 2) szText += acLetters[std::uniform_int_distribution<size_t>(0, 10)(random)];
+    double dPlain = 0.0;
+    double dRead = 0.0;
+    uint32_t uiCode = 0;
+    ASSERT_EQ(CMN_GetValue(szText.c_str(), dPlain), 1) << szText;
+    ASSERT_EQ(CMN_GetValuePacked(szText.c_str(), dRead, uiCode), 1) << szText;
+    if (uiCode == CMN_NOT_PACKED) continue;
+    const double dBack = CMN_UnpackValue(uiCode);
+    ASSERT_EQ(std::memcmp(&dBack, &dPlain, sizeof dBack), 0) << szText;
+  }
+}
+
 }  // namespace
