@@ -10,10 +10,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -283,12 +287,119 @@ void CMN_CheckReservedWord(const char *szText);
 // ---------------------------------------------------------------------------------------------
 // Lists
 
+// A list of records that are plain bytes (pins, mappings, pairs: their names are kept in the
+// records), in one block that grows by realloc. A large block then grows by moving its pages
+// rather than by copying them into fresh ones, so each page of a list of many thousands of
+// records is touched once, and the old block's pages are not given back only to be taken anew.
+// The interface is the part of a vector's that the sections use.
+template <typename T>
+class CMN_LIST {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
+                "the records are moved as bytes");
+
+ public:
+  using value_type = T;
+  using size_type = size_t;
+  using iterator = T *;
+  using const_iterator = const T *;
+  using reference = T &;
+  using const_reference = const T &;
+
+  CMN_LIST() = default;
+  explicit CMN_LIST(size_t uiItems) {
+    reserve(uiItems);
+    for (size_t i = 0; i < uiItems; ++i) emplace_back();
+  }
+  CMN_LIST(std::initializer_list<T> items) { *this = items; }
+  CMN_LIST &operator=(std::initializer_list<T> items) {
+    clear();
+    reserve(items.size());
+    for (const T &item : items) push_back(item);
+    return *this;
+  }
+  CMN_LIST(const CMN_LIST &other) { *this = other; }
+  CMN_LIST(CMN_LIST &&other) noexcept { Swap(other); }
+  CMN_LIST &operator=(const CMN_LIST &other) {
+    if (this != &other) {
+      clear();
+      reserve(other.uiSize);
+      if (other.uiSize != 0) std::memcpy(pItems, other.pItems, other.uiSize * sizeof(T));
+      uiSize = other.uiSize;
+    }
+    return *this;
+  }
+  CMN_LIST &operator=(CMN_LIST &&other) noexcept {
+    CMN_LIST taken(std::move(other));
+    Swap(taken);
+    return *this;
+  }
+  ~CMN_LIST() { std::free(pItems); }
+
+  size_t size() const { return uiSize; }
+  size_t capacity() const { return uiCapacity; }
+  bool empty() const { return uiSize == 0; }
+  T *data() { return pItems; }
+  const T *data() const { return pItems; }
+  T *begin() { return pItems; }
+  T *end() { return pItems + uiSize; }
+  const T *begin() const { return pItems; }
+  const T *end() const { return pItems + uiSize; }
+  T &operator[](size_t i) { return pItems[i]; }
+  const T &operator[](size_t i) const { return pItems[i]; }
+  T &front() { return pItems[0]; }
+  const T &front() const { return pItems[0]; }
+  T &back() { return pItems[uiSize - 1]; }
+  const T &back() const { return pItems[uiSize - 1]; }
+
+  void clear() { uiSize = 0; }
+  void reserve(size_t uiItems) {
+    if (uiItems > uiCapacity) Resize(uiItems);
+  }
+  void shrink_to_fit() {
+    if (uiSize < uiCapacity) Resize(uiSize);
+  }
+  void push_back(const T &item) { emplace_back(item); }
+  template <typename... ARGS>
+  T &emplace_back(ARGS &&...args) {
+    // The item is made before the block may move, as an argument may live in the list.
+    T item(std::forward<ARGS>(args)...);
+    if (uiSize == uiCapacity) Resize(uiCapacity < 4 ? 4 : uiCapacity * 2);
+    T *pItem = ::new (static_cast<void *>(pItems + uiSize)) T(item);
+    uiSize++;
+    return *pItem;
+  }
+
+ private:
+  void Resize(size_t uiItems) {
+    if (uiItems == 0) {
+      std::free(pItems);
+      pItems = nullptr;
+      uiCapacity = 0;
+      return;
+    }
+    if (uiItems > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+    void *pBlock = std::realloc(static_cast<void *>(pItems), uiItems * sizeof(T));
+    if (pBlock == nullptr) throw std::bad_alloc();
+    pItems = static_cast<T *>(pBlock);
+    uiCapacity = uiItems;
+  }
+  void Swap(CMN_LIST &other) noexcept {
+    std::swap(pItems, other.pItems);
+    std::swap(uiSize, other.uiSize);
+    std::swap(uiCapacity, other.uiCapacity);
+  }
+
+  T *pItems = nullptr;
+  size_t uiSize = 0;
+  size_t uiCapacity = 0;
+};
+
 // Room for one more item in a list that may grow to many thousands of rows (pins, mappings,
 // pairs, pin names): the list grows in steps of eight times, so it is copied to new memory a few
 // times instead of a dozen. Room reserved but not used is never touched, so it costs address
 // space, not memory.
-template <typename T>
-void CMN_RoomForOne(std::vector<T> &list) {
+template <typename LIST>
+void CMN_RoomForOne(LIST &list) {
   if (list.size() == list.capacity()) list.reserve(list.capacity() < 8 ? 8 : list.capacity() * 8);
 }
 
@@ -296,10 +407,11 @@ void CMN_RoomForOne(std::vector<T> &list) {
 // with the blocks around them, so their unused room is memory; files of many small components
 // would otherwise keep most of their lists' memory unused. A large block keeps its room: that
 // room is never touched, while copying the block to fit would touch it twice.
-template <typename T>
-void CMN_GiveBackRoom(std::vector<T> &list) {
+template <typename LIST>
+void CMN_GiveBackRoom(LIST &list) {
   constexpr size_t kSmallBlock = 128 * 1024;
-  if (list.capacity() > list.size() && list.capacity() * sizeof(T) <= kSmallBlock) {
+  if (list.capacity() > list.size() &&
+      list.capacity() * sizeof(typename LIST::value_type) <= kSmallBlock) {
     list.shrink_to_fit();
   }
 }

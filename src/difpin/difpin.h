@@ -23,7 +23,7 @@ struct DIFPIN {
 };
 
 // A component's differential pairs in file order.
-using DIFPIN_LIST = std::vector<DIFPIN>;
+using DIFPIN_LIST = CMN_LIST<DIFPIN>;
 
 // Reads one [Diff Pin] data line; iHeaderColumns is the column count of the table's header.
 // The pair is returned however faulty.

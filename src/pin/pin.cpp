@@ -116,7 +116,7 @@ void PIN_Append(PIN_LIST &pins, PIN_NAME_COUNTS &counts, PIN pin) {
   pins.push_back(std::move(pin));
 }
 
-void PIN_CheckAll(const PIN_LIST &pins, const std::vector<PINMPG> &mappings,
+void PIN_CheckAll(const PIN_LIST &pins, const CMN_LIST<PINMPG> &mappings,
                   const char *szComponent, const char *szPackageModel) {
   RPT_ASSERT(szComponent != nullptr && szPackageModel != nullptr);
   IBIS *pIbis = nullptr;

@@ -29,7 +29,7 @@ struct PIN {
 };
 
 // A component's pins in file order.
-using PIN_LIST = std::vector<PIN>;
+using PIN_LIST = CMN_LIST<PIN>;
 
 // How many pins of each (stored) name a list holds; kept beside the list while it is built, so
 // that a duplicate is found without walking the list.
@@ -47,7 +47,7 @@ void PIN_Append(PIN_LIST &pins, PIN_NAME_COUNTS &counts, PIN pin);
 // The checks of one component's pins after the scan: each pin's model is defined and, when the
 // component has a mapping table, mapped; every pin of the named package model is present.
 // An empty package model name skips the last check.
-void PIN_CheckAll(const PIN_LIST &pins, const std::vector<PINMPG> &mappings,
+void PIN_CheckAll(const PIN_LIST &pins, const CMN_LIST<PINMPG> &mappings,
                   const char *szComponent, const char *szPackageModel);
 
 // The first pin of each name, by its place in the list, for the look-ups of the mapping,

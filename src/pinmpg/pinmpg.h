@@ -19,7 +19,7 @@ struct PINMPG {
 };
 
 // A component's mappings in file order.
-using PINMPG_LIST = std::vector<PINMPG>;
+using PINMPG_LIST = CMN_LIST<PINMPG>;
 
 // How many mappings of each pin name a list holds; kept beside the list while it is built. While
 // the mappings repeat the component's pins in order, each pin marked first of its name, no name
