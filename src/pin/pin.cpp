@@ -132,9 +132,19 @@ void PIN_CheckAll(const PIN_LIST &pins, const CMN_LIST<PINMPG> &mappings,
     const bool bAnyModel = IBIS_GetModels(pIbis, pModels);
     const PINMPG_INDEX mapped = PINMPG_BuildIndex(mappings);
 
+    // Pins mostly name the model of the pin before; a pooled name's number tells that without
+    // comparing, and the answer for that name is the same.
+    bool bHasAnswer = false;
+    uint32_t uiAnswered = 0;
+    bool bUndefined = false;
     for (const PIN &pin : pins) {
-      if (NeedsModel(pin.szModelName.c_str()) &&
-          (!bAnyModel || !MDL_Find(pin.szModelName.c_str(), pModels))) {
+      if (!bHasAnswer || pin.szModelName.uiNumber != uiAnswered) {
+        bUndefined = NeedsModel(pin.szModelName.c_str()) &&
+                     (!bAnyModel || !MDL_Find(pin.szModelName.c_str(), pModels));
+        bHasAnswer = true;
+        uiAnswered = pin.szModelName.uiNumber;
+      }
+      if (bUndefined) {
         RPT_Error("Component '%s': Model '%s' for Pin '%s' not defined.", szComponent,
                   pin.szModelName.c_str(), pin.szPin.c_str());
       }

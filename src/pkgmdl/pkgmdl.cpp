@@ -416,6 +416,11 @@ void PKGMDL_CheckAll(PKGMDL *pHead) {
 int PKGMDL_Find(PKGMDL *pFirst, const char *szName, PKGMDL **ppOut) {
   RPT_ASSERT(szName != nullptr);
   if (pFirst == nullptr) return 0;
+  // The walk's first step, which answers every call of a walk over one package model's pins.
+  if (pFirst->szName == szName) {
+    if (ppOut != nullptr) *ppOut = pFirst;
+    return 1;
+  }
   IndexList(pFirst);
   PKGMDL *pFound = nullptr;
   auto it = gFind.byName.find(szName);
