@@ -203,6 +203,18 @@ bool ReadShort(const char *p, double &dOut, const char **ppRest, uint32_t *puiCo
   return true;
 }
 
+// The number at p that ReadShort leaves: its end, or nullptr when there is none. Kept out of
+// line, so that the short numbers' path needs few registers and no frame of its own.
+[[gnu::noinline]] const char *ReadLong(const char *p, double &dNumber) {
+  DecimalScan scan;
+  const size_t uiLength = ScanDecimal(p, scan);
+  if (uiLength == 0) return nullptr;
+  if (!ReadExact(scan, dNumber) && !ReadDecimal(p, uiLength, dNumber)) {
+    dNumber = ReadWithStrtod(p, uiLength);
+  }
+  return p + uiLength;
+}
+
 // With puiCode, also packs the value when its number is short (see CMN_GetValuePacked).
 inline int ReadNumber(const char *szText, double &dValue, uint32_t *puiCode = nullptr) {
   const char *p = szText;
@@ -211,13 +223,8 @@ inline int ReadNumber(const char *szText, double &dValue, uint32_t *puiCode = nu
   const char *pRest = nullptr;
   uint32_t uiCode = CMN_NOT_PACKED;
   if (!ReadShort(p, dNumber, &pRest, &uiCode)) {
-    DecimalScan scan;
-    const size_t uiLength = ScanDecimal(p, scan);
-    if (uiLength == 0) return 0;
-    if (!ReadExact(scan, dNumber) && !ReadDecimal(p, uiLength, dNumber)) {
-      dNumber = ReadWithStrtod(p, uiLength);
-    }
-    pRest = p + uiLength;
+    pRest = ReadLong(p, dNumber);
+    if (pRest == nullptr) return 0;
   }
 
   if (*pRest == '\0') {
