@@ -63,6 +63,12 @@ const unsigned *FirstPin(const PIN_INDEX &index, const char *szPin) {
   return index.firstByName.Find(szPin);
 }
 
+// The order in which a list's names are all different without counting them.
+bool ComesAfter(std::string_view szName, std::string_view szBefore) {
+  if (szName.size() != szBefore.size()) return szName.size() > szBefore.size();
+  return szName.compare(szBefore) > 0;
+}
+
 }  // namespace
 
 PIN PIN_ParseRow(const char *szText, int iHeaderColumns, const PINCOLUMNS &columns) {
@@ -107,7 +113,18 @@ PIN PIN_ParseRow(const char *szText, int iHeaderColumns, const PINCOLUMNS &colum
 }
 
 void PIN_Append(PIN_LIST &pins, PIN_NAME_COUNTS &counts, PIN pin) {
-  unsigned &uiEarlier = counts.Get(pin.szPin);
+  if (!counts.bMade) {
+    if (pins.empty() || ComesAfter(pin.szPin, pins.back().szPin)) {
+      pin.bFirstOfName = true;
+      CMN_RoomForOne(pins);
+      pins.push_back(std::move(pin));
+      return;
+    }
+    // The names so far all differ; from this pin on they may repeat, so all are counted.
+    for (const PIN &earlier : pins) counts.counts.Get(earlier.szPin)++;
+    counts.bMade = true;
+  }
+  unsigned &uiEarlier = counts.counts.Get(pin.szPin);
   for (unsigned i = 0; i < uiEarlier; ++i)
     RPT_ErrorAtLine("Duplicate Pin '%s'.", pin.szPin.c_str());
   pin.bFirstOfName = uiEarlier == 0;

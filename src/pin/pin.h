@@ -32,8 +32,19 @@ struct PIN {
 using PIN_LIST = CMN_LIST<PIN>;
 
 // How many pins of each (stored) name a list holds; kept beside the list while it is built, so
-// that a duplicate is found without walking the list.
-using PIN_NAME_COUNTS = CMN_NAMEMAP<unsigned>;
+// that a duplicate is found without walking the list. While each pin's name comes after the one
+// before it (shorter names first, then byte by byte: pins numbered 1, 2, 3, ...), no name of the
+// list can repeat, so nothing is counted: the counts are made from the list at the first pin
+// that breaks the order.
+struct PIN_NAME_COUNTS {
+  CMN_NAMEMAP<unsigned> counts;
+  bool bMade = false;
+  // Empty and not made, its memory given back: for a list to which no pin comes any more.
+  void Clear() {
+    counts.Clear();
+    bMade = false;
+  }
+};
 
 // Reads one [Pin] data line. iHeaderColumns is the column count of the table's header, columns
 // where the header put R_pin, L_pin and C_pin. Every finding of the line is reported; the pin is

@@ -84,6 +84,44 @@ TEST(DuplicatePins, OneFindingPerEarlierPinOfTheName) {
   }
 }
 
+// Pins in ascending order are not counted until one breaks the order; the findings are still
+// those of the walk, whether the break is a repeat of the last name, of an earlier one, or a new
+// name, and every pin of an ordered run is the first of its name.
+TEST(DuplicatePins, OrderedNamesUntilTheOrderBreaks) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"1", "2", "3", "3"},
+      {"1", "2", "10", "9", "10", "2"},
+      {"A1", "A2", "A10", "B1", "A2"},
+      {"", "", "1"},
+      {"5", "5", "5"},
+      {"9", "10", "11", "100", "1", "9"},
+      {"b", "a", "b"},
+  };
+  for (const std::vector<std::string> &names : cases) {
+    std::string szExpected;
+    for (size_t i = 0; i < names.size(); ++i) {
+      for (size_t j = 0; j < i; ++j) {
+        if (names[j] == names[i]) szExpected += ErrorAtLine("Duplicate Pin '" + names[i] + "'.");
+      }
+    }
+    PIN_LIST pins;
+    PIN_NAME_COUNTS counts;
+    std::string szOut = CaptureFindings([&] {
+      for (const std::string &szName : names) {
+        PIN pin;
+        pin.szPin = szName;
+        PIN_Append(pins, counts, pin);
+      }
+    });
+    EXPECT_EQ(szOut, szExpected) << names.size() << " pins from " << names.front();
+    for (size_t i = 0; i < names.size(); ++i) {
+      bool bFirst = true;
+      for (size_t j = 0; j < i; ++j) bFirst = bFirst && names[j] != names[i];
+      EXPECT_EQ(pins[i].bFirstOfName, bFirst) << "pin " << i << " '" << names[i] << "'";
+    }
+  }
+}
+
 TEST(DuplicateMappings, OneFindingPerEarlierMappingOfThePin) {
   std::mt19937 rng(2);
   for (int iTrial = 0; iTrial < kTrials; ++iTrial) {
