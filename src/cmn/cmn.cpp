@@ -129,15 +129,39 @@ char *CMN_ReadLine(char *pcBuffer, size_t uiSize, CMN_FILE *pFile) {
 char *CMN_ReadLine(char *pcBuffer, size_t uiSize, CMN_FILE *pFile, CMN_LINE_FACTS &facts,
                    char cMark) {
   RPT_ASSERT(pcBuffer != nullptr && uiSize != 0 && pFile != nullptr);
-  facts = CMN_LINE_FACTS();
-  bool bNul = false;           // a NUL was stored: facts.uiLength ends there
-  bool bMark = cMark == '\0';  // facts.uiMarkAt is set, or none is sought
   if (pFile->cMarkSought != cMark) {
     pFile->cMarkSought = cMark;
     pFile->uiMarkAt = CMN_FILE::kNotSearched;
   }
   CMN_FILE &file = *pFile;
   const size_t uiRoom = uiSize - 1;
+  // The usual line ends in the block, fits the buffer and holds no NUL, tab or mark: it is
+  // copied in one step, with the facts the general walk below would find.
+  if (file.uiPos < file.uiLen && uiRoom != 0) {
+    const char *pStart = file.buffer.data() + file.uiPos;
+    const void *pFound = std::memchr(pStart, '\n', file.uiLen - file.uiPos);
+    const size_t uiTake =
+        pFound != nullptr ? static_cast<size_t>(static_cast<const char *>(pFound) - pStart) : 0;
+    auto beyond = [&](char c, size_t &uiAt) {
+      return NextInBlock(file, c, uiAt, file.uiPos) - file.uiPos >= uiTake;
+    };
+    if (pFound != nullptr && uiTake <= uiRoom && beyond('\0', file.uiNulAt) &&
+        beyond('\t', file.uiTabAt) && (cMark == '\0' || beyond(cMark, file.uiMarkAt))) {
+      std::memcpy(pcBuffer, pStart, uiTake);
+      size_t uiLength = uiTake;
+      if (uiTake > 0 && pStart[uiTake - 1] == '\r') uiLength--;
+      if (uiLength < uiRoom) pcBuffer[uiLength++] = '\n';
+      pcBuffer[uiLength] = '\0';
+      file.uiPos += uiTake + 1;
+      facts.uiLength = uiLength;
+      facts.bTab = false;
+      facts.uiMarkAt = uiLength;
+      return pcBuffer;
+    }
+  }
+  facts = CMN_LINE_FACTS();
+  bool bNul = false;           // a NUL was stored: facts.uiLength ends there
+  bool bMark = cMark == '\0';  // facts.uiMarkAt is set, or none is sought
   size_t uiLength = 0;  // characters stored
   size_t uiRaw = 0;     // bytes of the line before its line feed
   char cLast = '\0';    // the last of them
