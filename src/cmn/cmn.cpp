@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -34,7 +35,7 @@ std::FILE *TryOpen(const std::string &szPath) {
 bool Fill(CMN_FILE &file) {
   if (file.bEof) return false;
   file.uiPos = 0;
-  file.uiNulAt = file.uiTabAt = file.uiMarkAt = CMN_FILE::kNotSearched;
+  file.uiNulAt = file.uiTabAt = file.uiMarkAt = file.uiPlainUntil = CMN_FILE::kNotSearched;
   file.uiLen = std::fread(file.buffer.data(), 1, file.buffer.size(), file.pFile);
   if (file.uiLen == 0) {
     file.bEof = true;
@@ -54,6 +55,77 @@ size_t NextInBlock(const CMN_FILE &file, char c, size_t &uiAt, size_t uiFrom) {
                : file.uiLen;
   }
   return uiAt;
+}
+
+// Where the text of the block from its current place on first holds a NUL, a tab or the mark
+// (the block's end when it holds none); found once for the lines before it.
+size_t PlainUntil(CMN_FILE &file, char cMark) {
+  if (file.uiPlainUntil == CMN_FILE::kNotSearched || file.uiPlainUntil < file.uiPos) {
+    size_t uiAt = NextInBlock(file, '\0', file.uiNulAt, file.uiPos);
+    uiAt = std::min(uiAt, NextInBlock(file, '\t', file.uiTabAt, file.uiPos));
+    if (cMark != '\0') uiAt = std::min(uiAt, NextInBlock(file, cMark, file.uiMarkAt, file.uiPos));
+    file.uiPlainUntil = uiAt;
+  }
+  return file.uiPlainUntil;
+}
+
+// CMN_ReadLine for any line: one that runs past the block or the buffer, or holds a NUL, a tab
+// or the mark.
+[[gnu::noinline]] char *ReadLineWalk(char *pcBuffer, size_t uiRoom, CMN_FILE &file,
+                                     CMN_LINE_FACTS &facts, char cMark) {
+  facts = CMN_LINE_FACTS();
+  bool bNul = false;           // a NUL was stored: facts.uiLength ends there
+  bool bMark = cMark == '\0';  // facts.uiMarkAt is set, or none is sought
+  size_t uiLength = 0;  // characters stored
+  size_t uiRaw = 0;     // bytes of the line before its line feed
+  char cLast = '\0';    // the last of them
+  bool bLineFeed = false;
+  pcBuffer[0] = '\0';
+  if (uiRoom == 0) return nullptr;
+  while (file.uiPos < file.uiLen || Fill(file)) {
+    const char *pStart = file.buffer.data() + file.uiPos;
+    const size_t uiAvailable = file.uiLen - file.uiPos;
+    const char *pLineFeed = static_cast<const char *>(std::memchr(pStart, '\n', uiAvailable));
+    const size_t uiTake =
+        pLineFeed != nullptr ? static_cast<size_t>(pLineFeed - pStart) : uiAvailable;
+    const size_t uiCopy = uiTake < uiRoom - uiLength ? uiTake : uiRoom - uiLength;
+    std::memcpy(pcBuffer + uiLength, pStart, uiCopy);
+    if (!bNul && uiCopy > 0) {
+      const size_t uiNul = NextInBlock(file, '\0', file.uiNulAt, file.uiPos) - file.uiPos;
+      if (uiNul < uiCopy) {
+        facts.uiLength = uiLength + uiNul;
+        bNul = true;
+      }
+      const size_t uiEnd = bNul ? uiNul : uiCopy;
+      const size_t uiTab = NextInBlock(file, '\t', file.uiTabAt, file.uiPos) - file.uiPos;
+      if (uiTab < uiEnd) facts.bTab = true;
+      if (!bMark) {
+        const size_t uiMark = NextInBlock(file, cMark, file.uiMarkAt, file.uiPos) - file.uiPos;
+        if (uiMark < uiEnd) {
+          facts.uiMarkAt = uiLength + uiMark;
+          bMark = true;
+        }
+      }
+    }
+    uiLength += uiCopy;
+    uiRaw += uiTake;
+    if (uiTake > 0) cLast = pStart[uiTake - 1];
+    file.uiPos += uiTake;
+    if (pLineFeed != nullptr) {
+      file.uiPos++;
+      bLineFeed = true;
+      break;
+    }
+  }
+  if (!bLineFeed && uiRaw == 0) return nullptr;
+  if (bLineFeed) {
+    if (cLast == '\r' && uiRaw <= uiRoom) uiLength--;
+    if (uiLength < uiRoom) pcBuffer[uiLength++] = '\n';
+  }
+  pcBuffer[uiLength] = '\0';
+  if (!bNul) facts.uiLength = uiLength;
+  if (!bMark || cMark == '\0') facts.uiMarkAt = facts.uiLength;
+  return pcBuffer;
 }
 
 }  // namespace
@@ -131,22 +203,18 @@ char *CMN_ReadLine(char *pcBuffer, size_t uiSize, CMN_FILE *pFile, CMN_LINE_FACT
   RPT_ASSERT(pcBuffer != nullptr && uiSize != 0 && pFile != nullptr);
   if (pFile->cMarkSought != cMark) {
     pFile->cMarkSought = cMark;
-    pFile->uiMarkAt = CMN_FILE::kNotSearched;
+    pFile->uiMarkAt = pFile->uiPlainUntil = CMN_FILE::kNotSearched;
   }
   CMN_FILE &file = *pFile;
   const size_t uiRoom = uiSize - 1;
   // The usual line ends in the block, fits the buffer and holds no NUL, tab or mark: it is
-  // copied in one step, with the facts the general walk below would find.
+  // copied in one step, with the facts the general walk would find.
   if (file.uiPos < file.uiLen && uiRoom != 0) {
     const char *pStart = file.buffer.data() + file.uiPos;
     const void *pFound = std::memchr(pStart, '\n', file.uiLen - file.uiPos);
     const size_t uiTake =
         pFound != nullptr ? static_cast<size_t>(static_cast<const char *>(pFound) - pStart) : 0;
-    auto beyond = [&](char c, size_t &uiAt) {
-      return NextInBlock(file, c, uiAt, file.uiPos) - file.uiPos >= uiTake;
-    };
-    if (pFound != nullptr && uiTake <= uiRoom && beyond('\0', file.uiNulAt) &&
-        beyond('\t', file.uiTabAt) && (cMark == '\0' || beyond(cMark, file.uiMarkAt))) {
+    if (pFound != nullptr && uiTake <= uiRoom && file.uiPos + uiTake <= PlainUntil(file, cMark)) {
       std::memcpy(pcBuffer, pStart, uiTake);
       size_t uiLength = uiTake;
       if (uiTake > 0 && pStart[uiTake - 1] == '\r') uiLength--;
@@ -159,59 +227,7 @@ char *CMN_ReadLine(char *pcBuffer, size_t uiSize, CMN_FILE *pFile, CMN_LINE_FACT
       return pcBuffer;
     }
   }
-  facts = CMN_LINE_FACTS();
-  bool bNul = false;           // a NUL was stored: facts.uiLength ends there
-  bool bMark = cMark == '\0';  // facts.uiMarkAt is set, or none is sought
-  size_t uiLength = 0;  // characters stored
-  size_t uiRaw = 0;     // bytes of the line before its line feed
-  char cLast = '\0';    // the last of them
-  bool bLineFeed = false;
-  pcBuffer[0] = '\0';
-  if (uiRoom == 0) return nullptr;
-  while (file.uiPos < file.uiLen || Fill(file)) {
-    const char *pStart = file.buffer.data() + file.uiPos;
-    const size_t uiAvailable = file.uiLen - file.uiPos;
-    const char *pLineFeed = static_cast<const char *>(std::memchr(pStart, '\n', uiAvailable));
-    const size_t uiTake =
-        pLineFeed != nullptr ? static_cast<size_t>(pLineFeed - pStart) : uiAvailable;
-    const size_t uiCopy = uiTake < uiRoom - uiLength ? uiTake : uiRoom - uiLength;
-    std::memcpy(pcBuffer + uiLength, pStart, uiCopy);
-    if (!bNul && uiCopy > 0) {
-      const size_t uiNul = NextInBlock(file, '\0', file.uiNulAt, file.uiPos) - file.uiPos;
-      if (uiNul < uiCopy) {
-        facts.uiLength = uiLength + uiNul;
-        bNul = true;
-      }
-      const size_t uiEnd = bNul ? uiNul : uiCopy;
-      const size_t uiTab = NextInBlock(file, '\t', file.uiTabAt, file.uiPos) - file.uiPos;
-      if (uiTab < uiEnd) facts.bTab = true;
-      if (!bMark) {
-        const size_t uiMark = NextInBlock(file, cMark, file.uiMarkAt, file.uiPos) - file.uiPos;
-        if (uiMark < uiEnd) {
-          facts.uiMarkAt = uiLength + uiMark;
-          bMark = true;
-        }
-      }
-    }
-    uiLength += uiCopy;
-    uiRaw += uiTake;
-    if (uiTake > 0) cLast = pStart[uiTake - 1];
-    file.uiPos += uiTake;
-    if (pLineFeed != nullptr) {
-      file.uiPos++;
-      bLineFeed = true;
-      break;
-    }
-  }
-  if (!bLineFeed && uiRaw == 0) return nullptr;
-  if (bLineFeed) {
-    if (cLast == '\r' && uiRaw <= uiRoom) uiLength--;
-    if (uiLength < uiRoom) pcBuffer[uiLength++] = '\n';
-  }
-  pcBuffer[uiLength] = '\0';
-  if (!bNul) facts.uiLength = uiLength;
-  if (!bMark || cMark == '\0') facts.uiMarkAt = facts.uiLength;
-  return pcBuffer;
+  return ReadLineWalk(pcBuffer, uiRoom, file, facts, cMark);
 }
 
 void CMN_Rewind(CMN_FILE *pFile) {
@@ -219,6 +235,7 @@ void CMN_Rewind(CMN_FILE *pFile) {
   std::rewind(pFile->pFile);
   pFile->uiPos = pFile->uiLen = 0;
   pFile->uiNulAt = pFile->uiTabAt = pFile->uiMarkAt = CMN_FILE::kNotSearched;
+  pFile->uiPlainUntil = CMN_FILE::kNotSearched;
   pFile->bEof = false;
 }
 

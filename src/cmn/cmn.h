@@ -44,6 +44,8 @@ struct CMN_FILE {
   size_t uiTabAt = kNotSearched;
   size_t uiMarkAt = kNotSearched;  // likewise for the caller's mark character, cMarkSought
   char cMarkSought = '\0';
+  // The first of the three (kNotSearched until found): the text before it holds none of them.
+  size_t uiPlainUntil = kNotSearched;
   ~CMN_FILE();
 };
 using CMN_FileHandle = std::unique_ptr<CMN_FILE>;
