@@ -205,6 +205,15 @@ int CMN_SetString(std::string &szDest, const char *szText, size_t uiLimit, const
 void CMN_CopyString(std::string &szDest, const char *szText, size_t uiLimit,
                     const char *szKeyword);
 
+// What a name of room uiRoom keeps of a text: its first uiRoom characters, cut at a terminator.
+inline std::string_view CMN_NamePart(std::string_view szText, size_t uiRoom) {
+  size_t uiLength = szText.size() < uiRoom ? szText.size() : uiRoom;
+  if (const void *pEnd = std::memchr(szText.data(), '\0', uiLength)) {
+    uiLength = static_cast<size_t>(static_cast<const char *>(pEnd) - szText.data());
+  }
+  return szText.substr(0, uiLength);
+}
+
 // A name of at most N characters kept in the record itself, for the name columns of the tables
 // that have a line per pin: a record of names then takes no allocation and no moves of strings,
 // and a table of thousands of pins takes a fraction of the memory of one string per name. The
@@ -221,13 +230,7 @@ struct CMN_FIXSTR {
     return *this;
   }
   // A text holding a terminator ends there, as it would as a C string.
-  void Assign(std::string_view szText) {
-    size_t uiLength = szText.size() < N ? szText.size() : N;
-    if (const void *pEnd = std::memchr(szText.data(), '\0', uiLength)) {
-      uiLength = static_cast<size_t>(static_cast<const char *>(pEnd) - szText.data());
-    }
-    AssignPlain(szText.substr(0, uiLength));
-  }
+  void Assign(std::string_view szText) { AssignPlain(CMN_NamePart(szText, N)); }
   // Assign for a text known to hold no terminator.
   void AssignPlain(std::string_view szText) {
     const size_t uiLength = szText.size() < N ? szText.size() : N;
@@ -566,6 +569,20 @@ struct CMN_NAMEMAP {
 
 static_assert(sizeof(CMN_NAMEMAP<unsigned>::Slot) == 12, "a slot of a count map takes 12 bytes");
 
+// How many items of each name a list holds, kept beside the list while it is built, for lists
+// whose items can for a while be known to have different names without counting them (then
+// bMade is false and the map empty): the list's owner makes the counts from the list at the
+// first item that may repeat a name.
+struct CMN_NAMECOUNTS {
+  CMN_NAMEMAP<unsigned> counts;
+  bool bMade = false;
+  // Empty and not made, its memory given back: for a list to which no item comes any more.
+  void Clear() {
+    counts.Clear();
+    bMade = false;
+  }
+};
+
 // Fills places with the place of the first item of each name in list, names taken by pName.
 template <typename LIST, typename NAME>
 void CMN_MapFirstPlaces(const LIST &list, NAME LIST::value_type::*pName,
@@ -601,13 +618,7 @@ struct CMN_POOLSTR {
     Assign(szText);
     return *this;
   }
-  void Assign(std::string_view szText) {
-    size_t uiLength = szText.size() < N ? szText.size() : N;
-    if (const void *pEnd = std::memchr(szText.data(), '\0', uiLength)) {
-      uiLength = static_cast<size_t>(static_cast<const char *>(pEnd) - szText.data());
-    }
-    AssignPlain(szText.substr(0, uiLength));
-  }
+  void Assign(std::string_view szText) { AssignPlain(CMN_NamePart(szText, N)); }
   // Assign for a text known to hold no terminator.
   void AssignPlain(std::string_view szText) {
     uiNumber = CMN_PoolName(szText.substr(0, szText.size() < N ? szText.size() : N));

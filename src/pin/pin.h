@@ -36,15 +36,7 @@ using PIN_LIST = CMN_LIST<PIN>;
 // before it (shorter names first, then byte by byte: pins numbered 1, 2, 3, ...), no name of the
 // list can repeat, so nothing is counted: the counts are made from the list at the first pin
 // that breaks the order.
-struct PIN_NAME_COUNTS {
-  CMN_NAMEMAP<unsigned> counts;
-  bool bMade = false;
-  // Empty and not made, its memory given back: for a list to which no pin comes any more.
-  void Clear() {
-    counts.Clear();
-    bMade = false;
-  }
-};
+using PIN_NAME_COUNTS = CMN_NAMECOUNTS;
 
 // Reads one [Pin] data line. iHeaderColumns is the column count of the table's header, columns
 // where the header put R_pin, L_pin and C_pin. Every finding of the line is reported; the pin is

@@ -25,15 +25,7 @@ using PINMPG_LIST = CMN_LIST<PINMPG>;
 // the mappings repeat the component's pins in order, each pin marked first of its name, no name
 // of the list can repeat, so nothing is counted: the counts are made from the list at the first
 // mapping that departs from the pins.
-struct PINMPG_NAME_COUNTS {
-  CMN_NAMEMAP<unsigned> counts;
-  bool bMade = false;
-  // Empty and not made, its memory given back.
-  void Clear() {
-    counts.Clear();
-    bMade = false;
-  }
-};
+using PINMPG_NAME_COUNTS = CMN_NAMECOUNTS;
 
 // Reads one [Pin Mapping] data line; iHeaderColumns is the column count of the table's header.
 // The mapping is returned however faulty.
