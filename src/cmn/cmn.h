@@ -610,6 +610,7 @@ size_t CMN_PooledLength(uint32_t uiNumber);
 // four bytes in its record however long the name, and two of them compare as one word.
 template <size_t N>
 struct CMN_POOLSTR {
+  static_assert(N <= UINT8_MAX, "the pool keeps a name's length in one byte");
   uint32_t uiNumber = 0;
 
   CMN_POOLSTR() = default;
