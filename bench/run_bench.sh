@@ -25,9 +25,11 @@ trap 'rm -rf "$dir"' EXIT
 sz() { awk -v a="$1" -v s="$scale" 'BEGIN { v = int(a * s); if (v < 1) v = 1; print v }'; }
 
 # run <out> <binary> <file>: prints "seconds peak_kb" of one run (wall clock of the whole
-# process, peak resident size from /usr/bin/time).
+# process, peak resident size from /usr/bin/time). An output file is removed before the clock
+# starts: truncating the one the run before wrote would charge this run with freeing it.
 run() {
   local out=$1 bin=$2 file=$3 start end
+  [ "$out" = /dev/null ] || rm -f "$out"
   start=$(date +%s%N)
   (cd "$dir" && /usr/bin/time -f "%M" -o "$dir/time" "$bin" "$(basename "$file")" > "$out" 2>/dev/null) || true
   end=$(date +%s%N)
