@@ -320,6 +320,12 @@ struct NamePool {
   static constexpr size_t kRecent = 4;
   uint32_t auiRecent[kRecent] = {};
   size_t uiNextRecent = 0;
+
+  uint32_t Remember(uint32_t uiNumber) {
+    auiRecent[uiNextRecent] = uiNumber;
+    uiNextRecent = (uiNextRecent + 1) % kRecent;
+    return uiNumber;
+  }
 };
 NamePool gPool;
 
@@ -338,11 +344,7 @@ uint32_t CMN_PoolName(std::string_view szName) {
   }
   bool bNew = false;
   uint32_t &uiNumber = gPool.numbers.Get(szName, &bNew);
-  if (!bNew) {
-    gPool.auiRecent[gPool.uiNextRecent] = uiNumber;
-    gPool.uiNextRecent = (gPool.uiNextRecent + 1) % NamePool::kRecent;
-    return uiNumber;
-  }
+  if (!bNew) return gPool.Remember(uiNumber);
   const size_t uiNeed = szName.size() + 2;
   if (gPool.uiBlockUsed + uiNeed > NamePool::kBlockSize) {
     gPool.blocks.push_back(std::make_unique_for_overwrite<char[]>(NamePool::kBlockSize));
@@ -356,9 +358,7 @@ uint32_t CMN_PoolName(std::string_view szName) {
   gPool.apszText.push_back(pcEntry + 1);
   RPT_ASSERT(gPool.apszText.size() < UINT32_MAX);
   uiNumber = static_cast<uint32_t>(gPool.apszText.size());
-  gPool.auiRecent[gPool.uiNextRecent] = uiNumber;
-  gPool.uiNextRecent = (gPool.uiNextRecent + 1) % NamePool::kRecent;
-  return uiNumber;
+  return gPool.Remember(uiNumber);
 }
 
 const char *CMN_PooledText(uint32_t uiNumber) {

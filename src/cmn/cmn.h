@@ -583,17 +583,28 @@ struct CMN_NAMECOUNTS {
   }
 };
 
-// Fills places with the place of the first item of each name in list, names taken by pName.
-template <typename LIST, typename NAME>
-void CMN_MapFirstPlaces(const LIST &list, NAME LIST::value_type::*pName,
-                        CMN_NAMEMAP<unsigned> &places) {
-  places.Reserve(list.size());
-  for (size_t i = 0; i < list.size(); ++i) {
-    bool bNew = false;
-    unsigned &uiFirst = places.Get(list[i].*pName, &bNew);
-    if (bNew) uiFirst = static_cast<unsigned>(i);
+// The place of the first item of each name in a list, for indexes that answer most questions
+// without it: the map is made from the list, names taken by pName, at the first question it
+// must answer. Valid while the list is not changed.
+struct CMN_FIRSTPLACES {
+  CMN_NAMEMAP<unsigned> places;
+  bool bMade = false;
+
+  // The place of the first item named szName, or nullptr when there is none.
+  template <typename LIST, typename NAME>
+  const unsigned *Find(const LIST &list, NAME LIST::value_type::*pName, std::string_view szName) {
+    if (!bMade) {
+      places.Reserve(list.size());
+      for (size_t i = 0; i < list.size(); ++i) {
+        bool bNew = false;
+        unsigned &uiFirst = places.Get(list[i].*pName, &bNew);
+        if (bNew) uiFirst = static_cast<unsigned>(i);
+      }
+      bMade = true;
+    }
+    return places.Find(szName);
   }
-}
+};
 
 // ---------------------------------------------------------------------------------------------
 // Pooled names

@@ -162,6 +162,16 @@ double ReadWithStrtod(const char *p, size_t uiLength) {
 }
 
 // CMN_ParseNumber without its precondition, for the readers in this file to share.
+// The value of a short decimal, its digits as an integer below 10^15 and at most 15 of them after
+// the point: one exact conversion and at most one divide by an exact power of ten, as ReadExact
+// does, so it rounds as strtod does. The reader and CMN_UnpackValue share it, so a packed value
+// comes back as it was read.
+double ShortDecimal(uint64_t ulDigits, size_t uiFraction, bool bNegative) {
+  double dNumber = static_cast<double>(ulDigits);
+  if (uiFraction != 0) dNumber = dNumber / kPowersOfTen[uiFraction];
+  return bNegative ? -dNumber : dNumber;
+}
+
 // The usual number of a table, a few digits with or without a point and no exponent, read in one
 // walk with the arithmetic of ReadExact, so it gives the same double; false for anything else,
 // which the general reader takes. On true, *ppRest is the first character after the number.
@@ -190,10 +200,7 @@ bool ReadShort(const char *p, double &dOut, const char **ppRest, uint32_t *puiCo
   }
   if (uiDigits == 0 || uiDigits > kShortDigits) return false;
   if (*q == 'e' || *q == 'E' || *q == 'd' || *q == 'D') return false;
-  // uiFraction <= 15, so its power of ten is exact.
-  double dNumber = static_cast<double>(ulDigits);
-  if (uiFraction != 0) dNumber = dNumber / kPowersOfTen[uiFraction];
-  dOut = bNegative ? -dNumber : dNumber;
+  dOut = ShortDecimal(ulDigits, uiFraction, bNegative);
   *ppRest = q;
   if (ulDigits < kPackedDigitLimit && uiFraction < (1u << kPackedFractionBits)) {
     *puiCode = static_cast<uint32_t>(ulDigits) |
@@ -370,11 +377,9 @@ double CMN_UnpackValue(uint32_t uiCode) {
   RPT_ASSERT(uiCode != CMN_NOT_PACKED);
   const uint32_t uiFraction = (uiCode >> kFractionShift) & ((1u << kPackedFractionBits) - 1);
   const uint32_t uiScale = (uiCode >> kScaleShift) & ((1u << kPackedScaleBits) - 1);
-  double dNumber = static_cast<double>(uiCode & (kPackedDigitLimit - 1));
-  if (uiFraction != 0) dNumber = dNumber / kPowersOfTen[uiFraction];
-  if ((uiCode >> kSignShift) & 1u) dNumber = -dNumber;
-  if (uiScale != 0) dNumber = dNumber * kScaleTable[uiScale - 1].dFactor;
-  return dNumber;
+  const double dNumber =
+      ShortDecimal(uiCode & (kPackedDigitLimit - 1), uiFraction, (uiCode >> kSignShift) & 1u);
+  return uiScale != 0 ? dNumber * kScaleTable[uiScale - 1].dFactor : dNumber;
 }
 
 int CMN_GetValueOrNA(const char *szText, double &dValue, int &iIsNA) {

@@ -54,13 +54,9 @@ size_t NearbyPin(const PIN_INDEX &index, const char *szPin, bool bFirst) {
   return pins.size();
 }
 
-// The place of the first pin of the name, or nullptr; makes the name map at the first need.
+// The place of the first pin of the name, or nullptr.
 const unsigned *FirstPin(const PIN_INDEX &index, const char *szPin) {
-  if (!index.bMade) {
-    CMN_MapFirstPlaces(*index.pPins, &PIN::szPin, index.firstByName);
-    index.bMade = true;
-  }
-  return index.firstByName.Find(szPin);
+  return index.firstByName.Find(*index.pPins, &PIN::szPin, szPin);
 }
 
 // The order in which a list's names are all different without counting them.
@@ -113,22 +109,19 @@ PIN PIN_ParseRow(const char *szText, int iHeaderColumns, const PINCOLUMNS &colum
 }
 
 void PIN_Append(PIN_LIST &pins, PIN_NAME_COUNTS &counts, PIN pin) {
-  if (!counts.bMade) {
-    if (pins.empty() || ComesAfter(pin.szPin, pins.back().szPin)) {
-      pin.bFirstOfName = true;
-      CMN_RoomForOne(pins);
-      pins.push_back(std::move(pin));
-      return;
-    }
+  if (!counts.bMade && !pins.empty() && !ComesAfter(pin.szPin, pins.back().szPin)) {
     // The names so far all differ; from this pin on they may repeat, so all are counted.
     for (const PIN &earlier : pins) counts.counts.Get(earlier.szPin)++;
     counts.bMade = true;
   }
-  unsigned &uiEarlier = counts.counts.Get(pin.szPin);
-  for (unsigned i = 0; i < uiEarlier; ++i)
-    RPT_ErrorAtLine("Duplicate Pin '%s'.", pin.szPin.c_str());
-  pin.bFirstOfName = uiEarlier == 0;
-  uiEarlier++;
+  pin.bFirstOfName = true;
+  if (counts.bMade) {
+    unsigned &uiEarlier = counts.counts.Get(pin.szPin);
+    for (unsigned i = 0; i < uiEarlier; ++i)
+      RPT_ErrorAtLine("Duplicate Pin '%s'.", pin.szPin.c_str());
+    pin.bFirstOfName = uiEarlier == 0;
+    uiEarlier++;
+  }
   CMN_RoomForOne(pins);
   pins.push_back(std::move(pin));
 }

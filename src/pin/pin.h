@@ -62,8 +62,7 @@ void PIN_CheckAll(const PIN_LIST &pins, const CMN_LIST<PINMPG> &mappings,
 // that fails.
 struct PIN_INDEX {
   const PIN_LIST *pPins = nullptr;
-  mutable CMN_NAMEMAP<unsigned> firstByName;
-  mutable bool bMade = false;
+  mutable CMN_FIRSTPLACES firstByName;
   mutable size_t uiNext = 0;  // the place after the pin found last
 };
 PIN_INDEX PIN_BuildIndex(const PIN_LIST &pins);

@@ -99,24 +99,21 @@ void PINMPG_CheckEntry(const char *szWord) {
 
 void PINMPG_Append(PINMPG_LIST &mappings, PINMPG_NAME_COUNTS &counts, PINMPG mapping,
                    const PIN_LIST *pPins) {
-  if (!counts.bMade) {
-    // Mapping i names pin i, the first pin of its name: the names so far are those of the pins
-    // before it, all different from this one.
-    const size_t i = mappings.size();
-    if (pPins != nullptr && i < pPins->size() && (*pPins)[i].bFirstOfName &&
-        (*pPins)[i].szPin == mapping.szPin) {
-      CMN_RoomForOne(mappings);
-      mappings.push_back(std::move(mapping));
-      return;
-    }
+  // While mapping i names pin i, the first pin of its name, the names so far are those of the
+  // pins before it, all different from this one.
+  const size_t i = mappings.size();
+  if (!counts.bMade && !(pPins != nullptr && i < pPins->size() && (*pPins)[i].bFirstOfName &&
+                         (*pPins)[i].szPin == mapping.szPin)) {
     // A mapping line per pin is the usual shape: the counts take the pins' room at once.
     counts.counts.Reserve(pPins != nullptr && pPins->size() > i ? pPins->size() : i);
     for (const PINMPG &earlier : mappings) counts.counts.Get(earlier.szPin)++;
     counts.bMade = true;
   }
-  unsigned &uiEarlier = counts.counts.Get(mapping.szPin);
-  for (unsigned i = 0; i < uiEarlier; ++i) RPT_ErrorAtLine("Duplicate Pin Mapping Pin.");
-  uiEarlier++;
+  if (counts.bMade) {
+    unsigned &uiEarlier = counts.counts.Get(mapping.szPin);
+    for (unsigned n = 0; n < uiEarlier; ++n) RPT_ErrorAtLine("Duplicate Pin Mapping Pin.");
+    uiEarlier++;
+  }
   CMN_RoomForOne(mappings);
   mappings.push_back(std::move(mapping));
 }
@@ -159,11 +156,7 @@ int PINMPG_Exists(const PINMPG_INDEX &index, const char *szPin) {
     index.uiNext++;
     return 1;
   }
-  if (!index.bMade) {
-    CMN_MapFirstPlaces(mappings, &PINMPG::szPin, index.firstByName);
-    index.bMade = true;
-  }
-  const unsigned *puiFirst = index.firstByName.Find(szPin);
+  const unsigned *puiFirst = index.firstByName.Find(mappings, &PINMPG::szPin, szPin);
   if (puiFirst == nullptr) return 0;
   index.uiNext = *puiFirst + 1;
   return 1;

@@ -50,9 +50,8 @@ void PINMPG_CheckAll(const PINMPG_LIST &mappings, const PIN_LIST &pins, const ch
 // first tries the mapping after the one found last; the name map is made only when that fails.
 struct PINMPG_INDEX {
   const PINMPG_LIST *pMappings = nullptr;
-  mutable CMN_NAMEMAP<unsigned> firstByName;  // the place of the first mapping of each pin
-  mutable bool bMade = false;
-  mutable size_t uiNext = 0;  // the place after the mapping found last
+  mutable CMN_FIRSTPLACES firstByName;  // the place of the first mapping of each pin
+  mutable size_t uiNext = 0;            // the place after the mapping found last
 };
 PINMPG_INDEX PINMPG_BuildIndex(const PINMPG_LIST &mappings);
 

@@ -60,20 +60,37 @@ bool ExistsByWalk(const PIN_LIST &pins, std::string_view szPin) {
   return false;
 }
 
+// The names the items carry, in order.
+template <typename LIST>
+std::vector<std::string> PinNames(const LIST &items) {
+  std::vector<std::string> names;
+  for (const auto &item : items) names.emplace_back(std::string_view(item.szPin));
+  return names;
+}
+
+// The findings of the walk the duplicate checks replace: for each name, one per earlier item of
+// the same name, with the text made from the name.
+template <typename TEXT>
+std::string FindingsOfTheWalk(const std::vector<std::string> &names, TEXT textFor) {
+  std::string szFindings;
+  for (size_t i = 0; i < names.size(); ++i) {
+    for (size_t j = 0; j < i; ++j) {
+      if (names[j] == names[i]) szFindings += ErrorAtLine(textFor(names[i]));
+    }
+  }
+  return szFindings;
+}
+
+std::string DuplicatePin(const std::string &szName) { return "Duplicate Pin '" + szName + "'."; }
+std::string DuplicateMapping(const std::string &) { return "Duplicate Pin Mapping Pin."; }
+
 constexpr int kTrials = 300;
 
 TEST(DuplicatePins, OneFindingPerEarlierPinOfTheName) {
   std::mt19937 rng(1);
   for (int iTrial = 0; iTrial < kTrials; ++iTrial) {
     PIN_LIST source = RandomPins(rng);
-    std::string szExpected;
-    for (size_t i = 0; i < source.size(); ++i) {
-      for (size_t j = 0; j < i; ++j) {
-        if (source[j].szPin == source[i].szPin) {
-          szExpected += ErrorAtLine("Duplicate Pin '" + std::string(source[i].szPin) + "'.");
-        }
-      }
-    }
+    const std::string szExpected = FindingsOfTheWalk(PinNames(source), DuplicatePin);
     PIN_LIST pins;
     PIN_NAME_COUNTS counts;
     std::string szOut = CaptureFindings([&] {
@@ -98,12 +115,7 @@ TEST(DuplicatePins, OrderedNamesUntilTheOrderBreaks) {
       {"b", "a", "b"},
   };
   for (const std::vector<std::string> &names : cases) {
-    std::string szExpected;
-    for (size_t i = 0; i < names.size(); ++i) {
-      for (size_t j = 0; j < i; ++j) {
-        if (names[j] == names[i]) szExpected += ErrorAtLine("Duplicate Pin '" + names[i] + "'.");
-      }
-    }
+    const std::string szExpected = FindingsOfTheWalk(names, DuplicatePin);
     PIN_LIST pins;
     PIN_NAME_COUNTS counts;
     std::string szOut = CaptureFindings([&] {
@@ -127,14 +139,7 @@ TEST(DuplicateMappings, OneFindingPerEarlierMappingOfThePin) {
   for (int iTrial = 0; iTrial < kTrials; ++iTrial) {
     std::vector<PINMPG> source(std::uniform_int_distribution<size_t>(0, 8)(rng));
     for (PINMPG &mapping : source) mapping.szPin = Pick(rng, kPinNames);
-    std::string szExpected;
-    for (size_t i = 0; i < source.size(); ++i) {
-      for (size_t j = 0; j < i; ++j) {
-        if (source[j].szPin == source[i].szPin) {
-          szExpected += ErrorAtLine("Duplicate Pin Mapping Pin.");
-        }
-      }
-    }
+    const std::string szExpected = FindingsOfTheWalk(PinNames(source), DuplicateMapping);
     PINMPG_LIST mappings;
     PINMPG_NAME_COUNTS counts;
     std::string szOut = CaptureFindings([&] {
@@ -161,14 +166,7 @@ TEST(DuplicateMappings, OneFindingPerEarlierMappingWhenFollowingThePins) {
       const bool bFollow = i < pins.size() && std::uniform_int_distribution<int>(0, 5)(rng) != 0;
       source[i].szPin = bFollow ? std::string(pins[i].szPin) : Pick(rng, kPinNames);
     }
-    std::string szExpected;
-    for (size_t i = 0; i < source.size(); ++i) {
-      for (size_t j = 0; j < i; ++j) {
-        if (source[j].szPin == source[i].szPin) {
-          szExpected += ErrorAtLine("Duplicate Pin Mapping Pin.");
-        }
-      }
-    }
+    const std::string szExpected = FindingsOfTheWalk(PinNames(source), DuplicateMapping);
     PINMPG_LIST mappings;
     PINMPG_NAME_COUNTS counts;
     std::string szOut = CaptureFindings([&] {
