@@ -12,6 +12,13 @@
 #include <string_view>
 #include <vector>
 
+// The library's public names; everything else in it stays hidden.
+#if defined(__GNUC__)
+#define VORTANIK_API __attribute__((visibility("default")))
+#else
+#define VORTANIK_API
+#endif
+
 namespace vortanik {
 
 // ---------------------------------------------------------------------------------------------
@@ -20,7 +27,7 @@ namespace vortanik {
 enum class Severity { bug, error, warning };
 
 // "bug", "error" or "warning".
-std::string_view to_string(Severity severity);
+VORTANIK_API std::string_view to_string(Severity severity);
 
 struct Finding {
   Severity severity = Severity::error;
@@ -70,8 +77,8 @@ struct Options {
 
 // What `vortanik path` does, with the same name rules (".ibs" appended to a name without an
 // extension, case retries, the .pkg search beside the file), relative to the current directory.
-Result check_file(const std::string &path);
-Result check_file(const std::string &path, const Options &options);
+VORTANIK_API Result check_file(const std::string &path);
+VORTANIK_API Result check_file(const std::string &path, const Options &options);
 
 // ---------------------------------------------------------------------------------------------
 // The message catalogue
@@ -86,10 +93,10 @@ struct MessageInfo {
 };
 
 // Every message either checker can report, ordered by code.
-const std::vector<MessageInfo> &catalogue();
+VORTANIK_API const std::vector<MessageInfo> &catalogue();
 
 // "V2.1.15"
-std::string_view version();
+VORTANIK_API std::string_view version();
 
 // ---------------------------------------------------------------------------------------------
 // The data view: a read-only copy of what the 2.1 checker read. Values are doubles as read; an
@@ -204,7 +211,7 @@ struct Document {
 
 // Checks the file as check_file does and keeps what the 2.1 checker read. A file not read as
 // 2.1 (no version, 1.x, status 2 or 3) gives an empty view beside its result.
-Document load_file(const std::string &path);
-Document load_file(const std::string &path, const Options &options);
+VORTANIK_API Document load_file(const std::string &path);
+VORTANIK_API Document load_file(const std::string &path, const Options &options);
 
 }  // namespace vortanik

@@ -14,7 +14,7 @@ namespace {
 constexpr size_t kBlockSize = 1 << 16;
 
 // Directory part of the last .ibs file opened, up to and including its last separator.
-std::string gszDirectoryPrefix;
+thread_local std::string gszDirectoryPrefix;
 
 char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 char ToLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -327,7 +327,7 @@ struct NamePool {
     return uiNumber;
   }
 };
-NamePool gPool;
+thread_local NamePool gPool;
 
 }  // namespace
 

@@ -18,10 +18,10 @@ constexpr size_t kNameLimit = 40;
 
 // Module state. A component stays open until a keyword outside its group ends it, so a
 // component interrupted by an unrecognised keyword line keeps receiving later component lines.
-CMPNT *gpCmpnt = nullptr;  // the component being read, or none
-bool gbManufacturerFound = false;
-int geCmpntKeyword = NOT_KEY;  // routes the data lines; kept from one component to the next
-PINCOLUMNS gPinColumns;
+thread_local CMPNT *gpCmpnt = nullptr;  // the component being read, or none
+thread_local bool gbManufacturerFound = false;
+thread_local int geCmpntKeyword = NOT_KEY;  // routes the data lines; kept from one component to the next
+thread_local PINCOLUMNS gPinColumns;
 
 void SetName(CMPNT *pCmpnt, const char *szText) {
   CMN_SetString(pCmpnt->szName, szText, kNameLimit, "Component");

@@ -64,7 +64,7 @@ struct CrvState {
   EndRow low;
   EndRow high;
 };
-CrvState gCrv;
+thread_local CrvState gCrv;
 
 void CheckMonotonic(Tracker &tracker, double dValue, const char *szWord, const char *szColumn) {
   if (tracker.iPhase == PHASE_NOTHING_SEEN) {

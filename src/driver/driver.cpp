@@ -1,8 +1,7 @@
 // driver.cpp — program entry and dispatch, and the sequence of a 2.1 run.
 #include "driver/driver.h"
 
-#include <cstdio>
-#include <cstring>
+#include <string>
 
 #include "cmn/cmn.h"
 #include "ibis/ibis.h"
@@ -20,35 +19,32 @@ constexpr size_t kPrescanLineSize = 81;  // 80 characters and the terminator
 
 }  // namespace
 
-int DRV_Main(int argc, char *argv[]) {
-  std::printf("%s %s\n", kProgramName, kProgramVersion);
-  if (argc != 2) {
-    // A process may be started with no argv[0] at all; the banner still needs a name.
-    static char szFallback[] = "vortanik";
-    DRV_PrintUsage(argc > 0 && argv[0] != nullptr ? argv[0] : szFallback);
-    std::fflush(stdout);
-    return 1;
-  }
+const char *DRV_ProgramVersion() { return kProgramVersion; }
+
+int DRV_Run(const char *szFileName, int &iOutVersionClass, const DRV_READ_HOOK &hook) {
+  RPT_ASSERT(szFileName != nullptr);
+  RPT_Printf("%s %s\n", kProgramName, kProgramVersion);
   unsigned long ulLineCount = 0;
-  switch (DRV_GetIbisVersion(argv[1], ulLineCount)) {
-    case VERSION_LEGACY:
-      LEGACY_Main(argc, argv);
-      break;
+  iOutVersionClass = DRV_GetIbisVersion(szFileName, ulLineCount);
+  switch (iOutVersionClass) {
+    case VERSION_LEGACY: {
+      std::string szProgram = kProgramName;
+      std::string szFile = szFileName;
+      char *argv[] = {szProgram.data(), szFile.data(), nullptr};
+      LEGACY_Main(2, argv);
+      return 0;
+    }
     case VERSION_21:
-      DRV_Check21(argv[1]);
-      break;
+      DRV_Check21(szFileName, hook);
+      return 0;
     default:
       if (ulLineCount > 0) {
-        std::printf("ERROR (line %*lu) - IBIS Version Cannot Be Determined.  Exiting.\n", 4,
-                    ulLineCount);
-        std::fflush(stdout);
+        RPT_Printf("ERROR (line %*lu) - IBIS Version Cannot Be Determined.  Exiting.\n", 4,
+                   ulLineCount);
         return 3;
       }
-      std::fflush(stdout);
       return 2;
   }
-  std::fflush(stdout);
-  return 0;
 }
 
 int DRV_GetIbisVersion(const char *szFileName, unsigned long &ulLineCount) {
@@ -79,34 +75,13 @@ int DRV_GetIbisVersion(const char *szFileName, unsigned long &ulLineCount) {
   return VERSION_UNKNOWN;
 }
 
-void DRV_PrintUsage(char *szArgv0) {
-  std::fputs("\nIBISfile validation:\n", stdout);
-  std::fputs("This program has been provided free to the electrical\n", stdout);
-  std::fputs("engineering community by the Halvorn consortium.  The\n", stdout);
-  std::fputs("purpose of this program is to validate that the contents\n", stdout);
-  std::fputs("of ASCII device data in a file specified conform to the \n", stdout);
-  std::fputs("IBIS specification.\n", stdout);
-  std::printf("Usage: %s <IBIS filename>\n", DRV_ProgramName(szArgv0));
-}
-
-char *DRV_ProgramName(char *szArgv0) {
-  RPT_ASSERT(szArgv0 != nullptr);
-  char *szName = szArgv0;
-  for (char *p = szArgv0; *p != '\0'; ++p) {
-    if (*p == '\\' || *p == '/') szName = p + 1;
-  }
-  char *pPeriod = std::strrchr(szName, '.');
-  if (pPeriod != nullptr) *pPeriod = '\0';
-  return szName;
-}
-
-void DRV_Check21(const char *szFileName) {
+void DRV_Check21(const char *szFileName, const DRV_READ_HOOK &hook) {
   if (!IBIS_Create()) return;
   char szPath[CMN_PATH_MAX + 1];
   CMN_StrNCopy(szPath, szFileName, CMN_PATH_MAX);
   PARSE_File(szPath, MODE_IBS);
   DRV_FinalChecks();
-  DRV_Finish();
+  DRV_Finish(hook);
 }
 
 void DRV_FinalChecks() {
@@ -128,9 +103,12 @@ void DRV_FinalChecks() {
   if (IBIS_GetPackageModels(pIbis, pPackageModels)) PKGMDL_CheckAll(pPackageModels);
 }
 
-void DRV_Finish() {
+void DRV_Finish(const DRV_READ_HOOK &hook) {
   IBIS *pIbis = nullptr;
-  if (IBIS_Get(pIbis)) IBIS_Destroy(pIbis);
+  if (IBIS_Get(pIbis)) {
+    if (hook) hook(*pIbis);
+    IBIS_Destroy(pIbis);
+  }
   RPT_Summary();
 }
 
@@ -148,4 +126,5 @@ void DRV_ResetRun() {
   PKGMDL_ResetRun();
   MTX_ResetRun();
   ROW_ResetRun();
+  LEGACY_ResetRun();
 }

@@ -1,25 +1,33 @@
-// driver.h — the program entry: program line, argument check, version pre-scan and dispatch to
-// the 2.1 checker or the legacy 1.x checker, the final checks and the summary.
+// driver.h — one run of the checker: program line, version pre-scan and dispatch to the 2.1
+// checker or the legacy 1.x checker, the final checks and the summary.
 #pragma once
+
+#include <functional>
+
+struct IBIS;
+
+// Called once in a 2.1 run that got as far as its final checks, after them and before the
+// container is released: the one moment at which everything the run read is there.
+using DRV_READ_HOOK = std::function<void(const IBIS &)>;
 
 // Version classes found by the pre-scan.
 enum DRV_VersionClass : int { VERSION_UNKNOWN = 0, VERSION_LEGACY = 1, VERSION_21 = 2 };
 
-// The whole program; returns the exit status. It never exits the process itself, so a run can
-// be repeated in one process (after DRV_ResetRun).
-int DRV_Main(int argc, char *argv[]);
+// One whole check of the named file, from the program line to the summary; returns the exit
+// status the program gives (0, 2 or 3) and the version class the pre-scan found. It never exits
+// the process itself, so a run can be repeated in one process (after DRV_ResetRun).
+int DRV_Run(const char *szFileName, int &iOutVersionClass, const DRV_READ_HOOK &hook = {});
+
+// "V2.1.15"
+const char *DRV_ProgramVersion();
 
 // Finds the class of the first keyword line; ulLineCount counts the lines read to decide it.
 int DRV_GetIbisVersion(const char *szFileName, unsigned long &ulLineCount);
 
-void DRV_PrintUsage(char *szArgv0);
-// The name shown in the usage line: after the last separator, cut at the last period. Modifies
-// the text it is given.
-char *DRV_ProgramName(char *szArgv0);
 
-void DRV_Check21(const char *szFileName);
+void DRV_Check21(const char *szFileName, const DRV_READ_HOOK &hook = {});
 void DRV_FinalChecks();
-void DRV_Finish();
+void DRV_Finish(const DRV_READ_HOOK &hook = {});
 
 // Every module's state back to its program-start values, so a whole run can be repeated in one
 // process.

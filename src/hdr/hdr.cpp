@@ -16,8 +16,8 @@ constexpr size_t kDateLimit = 40;
 
 // Module state: the header being filled, the keyword that routes data lines (kept across
 // headers), and one seen flag per header keyword (cleared by each new header).
-HDR *gpHdr = nullptr;
-int giLastKeyword = NOT_KEY;
+thread_local HDR *gpHdr = nullptr;
+thread_local int giLastKeyword = NOT_KEY;
 struct Seen {
   bool bIbisVersion = false;
   bool bFileName = false;
@@ -28,7 +28,7 @@ struct Seen {
   bool bDisclaimer = false;
   bool bCopyright = false;
 };
-Seen gSeen;
+thread_local Seen gSeen;
 
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsLetterOrDigit(char c) {

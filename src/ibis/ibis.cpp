@@ -6,7 +6,7 @@
 
 namespace {
 
-std::unique_ptr<IBIS> gpIbis;
+thread_local std::unique_ptr<IBIS> gpIbis;
 
 }  // namespace
 

@@ -21,10 +21,10 @@ constexpr const char *kPinValueNames[3] = {"R_pin", "L_pin", "C_pin"};
 constexpr const char *kPinValueLabels[3] = {"Pin R_pin", "Pin L_pin", "Pin C_pin"};
 constexpr const char *kCornerNames[3] = {"Typical", "Minimum", "Maximum"};
 
-LegacyHeaderState gHeader;
+thread_local LegacyHeaderState gHeader;
 
 // Pin names of the component being checked, for the duplicate check.
-std::unordered_set<std::string> gPinNames;
+thread_local std::unordered_set<std::string> gPinNames;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

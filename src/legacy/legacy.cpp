@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "legacy/legacy_internal.h"
+#include "report/report.h"
 
 namespace {
 
@@ -51,16 +52,16 @@ struct Reader {
   int iComponentsChecked = 0;
 };
 
-Reader gReader;
+thread_local Reader gReader;
 
 // The records the 1.x checks fill are large (a component holds room for all its pins), so they
 // are made the first time a 1.x file is checked, not at the start of every run.
 LEGACY_MODEL &Model() {
-  static LEGACY_MODEL model;
+  thread_local LEGACY_MODEL model;
   return model;
 }
 LEGACY_COMPONENT &Component() {
-  static LEGACY_COMPONENT component;
+  thread_local LEGACY_COMPONENT component;
   return component;
 }
 
@@ -217,7 +218,7 @@ bool LEGACY_OpenFile(std::string &szFileName) {
     return false;
   }
   gReader.pFile.reset(pFile);
-  std::printf("\nChecking %s for IBIS 1.1 Compatibility...\n\n", szFileName.c_str());
+  RPT_Printf("\nChecking %s for IBIS 1.1 Compatibility...\n\n", szFileName.c_str());
   return true;
 }
 
@@ -426,12 +427,12 @@ int LEGACY_Finish(bool bOpened) {
     }
   }
   const LegacyCounts &counts = LEGACY_Counts();
-  if (counts.iBugs > 0 || counts.iErrors > 0 || counts.iWarnings > 0) std::fputs("\n", stdout);
-  if (counts.iBugs > 0) std::printf("Bugs    : %d\n", counts.iBugs);
-  std::printf("Errors  : %d\n", counts.iErrors);
-  if (counts.iWarnings > 0) std::printf("Warnings: %d\n", counts.iWarnings);
+  if (counts.iBugs > 0 || counts.iErrors > 0 || counts.iWarnings > 0) RPT_Write("\n", 1);
+  if (counts.iBugs > 0) RPT_Printf("Bugs    : %d\n", counts.iBugs);
+  RPT_Printf("Errors  : %d\n", counts.iErrors);
+  if (counts.iWarnings > 0) RPT_Printf("Warnings: %d\n", counts.iWarnings);
   const bool bFailed = counts.iBugs > 0 || counts.iErrors > 0;
-  std::printf("\nFile %s: %s\n", bFailed ? "Failed" : "Passed", r.szFileName.c_str());
+  RPT_Printf("\nFile %s: %s\n", bFailed ? "Failed" : "Passed", r.szFileName.c_str());
   r.pFile.reset();
   return bFailed ? 1 : 0;
 }

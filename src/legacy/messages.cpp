@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "legacy/legacy_internal.h"
+#include "report/report.h"
 
 constexpr LegacyMessageEntry kLegacyMessages[LM_COUNT] = {
     {0, 1, "This Program's Primary Keyword Structure is Erroneous"},
@@ -80,11 +81,11 @@ namespace {
 static_assert(LEGACY_NumberedInOrder(kLegacyMessages, &LegacyMessageEntry::iNumber),
               "each message number equals its position");
 
-LegacyCounts gCounts;
+thread_local LegacyCounts gCounts;
 
 // The items of the last split: the first six kept, all counted.
-std::array<std::string, LEGACY_ITEMS_KEPT> gaszItems;
-size_t guiItemsKept = 0;
+thread_local std::array<std::string, LEGACY_ITEMS_KEPT> gaszItems;
+thread_local size_t guiItemsKept = 0;
 
 // Texts whose length falls in these windows (inclusive) move to an indented second line.
 constexpr size_t kAtLineTwoLinesFrom = 60, kAtLineTwoLinesTo = 72;
@@ -137,6 +138,13 @@ size_t DecimalLength(const char *szText) {
 }  // namespace
 
 const LegacyCounts &LEGACY_Counts() { return gCounts; }
+RPT_COUNTS LEGACY_GetCounts() {
+  RPT_COUNTS counts;
+  counts.iBugs = gCounts.iBugs;
+  counts.iErrors = gCounts.iErrors;
+  counts.iWarnings = gCounts.iWarnings;
+  return counts;
+}
 void LEGACY_ResetCounts() { gCounts = LegacyCounts{}; }
 
 std::string LEGACY_Layout(int iLevel, long lLine, std::string_view szText) {
@@ -198,7 +206,18 @@ void LEGACY_Report(int iLevel, std::string_view szText) {
     default: ++gCounts.iBugs; break;
   }
   std::string szOut = LEGACY_Layout(iLevel, LEGACY_LineNumber(), szText);
-  std::fwrite(szOut.data(), 1, szOut.size(), stdout);
+  RPT_FINDING finding;
+  switch (iLevel) {
+    case LEVEL_ERROR: finding.eSeverity = SEV_ERROR; break;
+    case LEVEL_ERROR_AT_LINE: finding.eSeverity = SEV_ERROR; finding.bAtLine = true; break;
+    case LEVEL_WARNING: finding.eSeverity = SEV_WARNING; break;
+    default: finding.eSeverity = SEV_BUG; break;
+  }
+  finding.ulLine = finding.bAtLine ? static_cast<unsigned long>(LEGACY_LineNumber()) : 0;
+  finding.szText = szText;
+  finding.szLayout = szOut;
+  finding.szFile = LEGACY_FileName().c_str();
+  RPT_Deliver(finding);
 }
 
 void LEGACY_Message(int iNumber, const char *a1, const char *a2, const char *a3, const char *a4) {

@@ -37,8 +37,8 @@ constexpr const char *kCornerNames[3] = {"Typical", "Minimum", "Maximum"};
 constexpr const char *kRangeWords[3] = {"Typical Value", "Minimum Value", "Maximum Value"};
 
 // Accepted model names in file order, and an index so each lookup costs constant time.
-std::vector<std::string> gaszModelNames;
-std::unordered_set<std::string> gModelNameIndex;
+thread_local std::vector<std::string> gaszModelNames;
+thread_local std::unordered_set<std::string> gModelNameIndex;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 

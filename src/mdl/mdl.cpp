@@ -143,7 +143,7 @@ struct MdlState {
   bool bBlockOpen = false;  // its block has not been closed yet
   NameIndex index;
 };
-MdlState gMdl;
+thread_local MdlState gMdl;
 
 void ForgetBlocks() {
   CRV_Forget();

@@ -34,7 +34,7 @@ constexpr ColumnRule kColumnRules[] = {
 static_assert(std::size(kColumnRules) == MTX_TYPE_COUNT, "one column rule per matrix type");
 
 // The matrix being read: set by MTX_Create, cleared by MTX_End.
-MTX *gpMtx = nullptr;
+thread_local MTX *gpMtx = nullptr;
 
 bool IsBanded(MTX_TYPE eType) { return eType == MTX_BANDED || eType == MTX_BANDED_WRAP; }
 

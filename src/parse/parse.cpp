@@ -31,10 +31,18 @@ struct ScanState {
   bool bIbisVerSeen = false;
   bool bEndSeen = false;
 };
-ScanState gState;
+thread_local ScanState gState;
 
 // The tab warning is given once per run, whichever file has the first tab.
-bool gbTabReported = false;
+thread_local bool gbTabReported = false;
+
+// The run's first scanned file (the .ibs file) and whether a pass is under way: a finding made
+// outside a pass belongs to the .ibs file.
+struct RunFiles {
+  std::string szFirstFile;
+  bool bInPass = false;
+};
+thread_local RunFiles gRunFiles;
 
 // ORDER KeywordGroup: indexed by group; GROUP_NONE and GROUP_END have no hooks.
 constexpr PARSE_SECTION_HOOKS kModuleHooks[] = {
@@ -46,8 +54,9 @@ constexpr PARSE_SECTION_HOOKS kModuleHooks[] = {
     {nullptr, nullptr, nullptr},
 };
 static_assert(std::size(kModuleHooks) == GROUP_END + 1, "one hook set per keyword group");
-PARSE_SECTION_HOOKS gHooks[GROUP_END + 1] = {kModuleHooks[0], kModuleHooks[1], kModuleHooks[2],
-                                             kModuleHooks[3], kModuleHooks[4], kModuleHooks[5]};
+thread_local PARSE_SECTION_HOOKS gHooks[GROUP_END + 1] = {
+    kModuleHooks[0], kModuleHooks[1], kModuleHooks[2],
+    kModuleHooks[3], kModuleHooks[4], kModuleHooks[5]};
 
 // The table's names ordered by length and then byte by byte, each with its entry, so a keyword
 // line costs a binary search, most of whose steps compare two lengths, instead of a walk over
@@ -252,7 +261,7 @@ int PARSE_LookupKeyword(const char *szText, int iPrevious, int &iOutId) {
   const std::string_view szKey(szUpper, uiLength);
   // Keywords come in runs ([Row] after [Row], a table's keywords in turn), so the entry found last
   // is tried before the search.
-  static const IndexEntry *pLastFound = kKeywordIndex.data();
+  thread_local const IndexEntry *pLastFound = kKeywordIndex.data();
   const IndexEntry *const pEnd = kKeywordIndex.data() + kKeywordIndex.size();
   const IndexEntry *it = pLastFound;
   if (CompareNames(it->szName, szKey) != 0) {
@@ -282,7 +291,9 @@ int PARSE_File(const char *szName, int eMode) {
   Reset();
   CMN_FileHandle file;
   if (!CMN_OpenFile(szName, eMode, file, gState.szFileName)) return 0;
-  std::printf("\nChecking %s for IBIS 2.1 Compatibility...\n\n", gState.szFileName.c_str());
+  RPT_Printf("\nChecking %s for IBIS 2.1 Compatibility...\n\n", gState.szFileName.c_str());
+  if (gRunFiles.szFirstFile.empty()) gRunFiles.szFirstFile = gState.szFileName;
+  gRunFiles.bInPass = true;
 
   CMN_Rewind(file.get());
   char acLine[kLineBufferSize];
@@ -309,7 +320,12 @@ int PARSE_File(const char *szName, int eMode) {
     char acEnd[] = "[END]";
     Dispatch(eMode, LINE_KEYWORD, acEnd);
   }
+  gRunFiles.bInPass = false;
   return 1;
+}
+
+const char *PARSE_ReportFile() {
+  return (gRunFiles.bInPass ? gState.szFileName : gRunFiles.szFirstFile).c_str();
 }
 
 unsigned long PARSE_GetLineNumber() { return gState.ulLineNumber; }
@@ -331,4 +347,5 @@ void PARSE_SetSectionHooks(KeywordGroup eGroup, const PARSE_SECTION_HOOKS *pHook
 void PARSE_ResetRun() {
   Reset();
   gbTabReported = false;
+  gRunFiles = RunFiles();
 }

@@ -22,6 +22,10 @@ const std::string &PARSE_FileName();
 
 char PARSE_GetCommentChar();
 
+// The name a finding made now belongs to: the file of the pass under way, or, between passes,
+// the run's first file (the .ibs file); "" before any file was opened.
+const char *PARSE_ReportFile();
+
 // The lookup itself, exposed so the keyword rules can be tested line by line. Reports as the
 // scanner does; returns 1 with the id, 0 when the line is no recognised keyword.
 int PARSE_LookupKeyword(const char *szText, int iPrevious, int &iOutId);

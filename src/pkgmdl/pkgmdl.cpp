@@ -69,12 +69,12 @@ struct PkgMdlState {
   // Cleared whenever another package model becomes current.
   PinSlots pinSlots;
 };
-PkgMdlState gState;
+thread_local PkgMdlState gState;
 
 // Plain values, so that a record's destructor may clear them whenever it runs.
-PKGMDL *gpCurrent = nullptr;     // the package model being read
-uint64_t gulGeneration = 0;      // the generation of the name index in force (0: none yet)
-uint64_t gulLastGeneration = 0;  // never reset: no earlier record can carry a new generation
+thread_local PKGMDL *gpCurrent = nullptr;     // the package model being read
+thread_local uint64_t gulGeneration = 0;      // the generation of the name index in force (0: none yet)
+thread_local uint64_t gulLastGeneration = 0;  // never reset: no earlier record can carry a new generation
 
 // Index of the names of one package model list: records carry their place in the list (age 0
 // for the oldest), and each name the records of that name by ascending age. Lists only grow by
@@ -86,7 +86,7 @@ struct FindIndex {
   bool bEmpty = true;
   std::unordered_map<std::string, std::vector<std::pair<uint64_t, PKGMDL *>>> byName;
 };
-FindIndex gFind;
+thread_local FindIndex gFind;
 
 void ForgetFindIndex() { gulGeneration = ++gulLastGeneration; }
 

@@ -34,7 +34,7 @@ struct RampState {
   const RAMP *pOpen = nullptr;  // the ramp whose block runs, or none
   int iLine = 0;                // line of its keyword
 };
-RampState gRamp;
+thread_local RampState gRamp;
 
 // szWord is not empty.
 RampSub LookupSubParameter(std::string_view szWord) {

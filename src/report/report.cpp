@@ -16,7 +16,8 @@
 
 namespace {
 
-RPT_COUNTS gCounts;
+thread_local RPT_COUNTS gCounts;
+thread_local RPT_SINK *gpSink = nullptr;
 
 constexpr size_t kTextBuffer = 1412;  // the longest message: one input line and a fixed text
 // The longest head (label, a 20-digit line number, the indent) with the padding of its copies.
@@ -121,6 +122,50 @@ bool FormatSimple(char *pcBuffer, size_t uiSize, const char *format, va_list arg
   return true;
 }
 
+// The length FormatSimple would give, without writing anything: a finding that no one keeps is
+// counted and measured, never made. Other conversions are left to vsnprintf, which measures
+// without a buffer.
+size_t MeasureText(const char *format, va_list args) {
+  size_t uiLength = 0;
+  va_list copy;
+  va_copy(copy, args);
+  for (const char *p = format;; ++p) {
+    const char *pPercent = std::strchr(p, '%');
+    if (pPercent == nullptr) {
+      uiLength += std::strlen(p);
+      va_end(copy);
+      return uiLength;
+    }
+    uiLength += static_cast<size_t>(pPercent - p);
+    p = pPercent;
+    switch (*++p) {
+      case '%': uiLength++; break;
+      case 'c': (void)va_arg(copy, int); uiLength++; break;
+      case 'u': uiLength += DigitCount(va_arg(copy, unsigned)); break;
+      case 'd': {
+        int iValue = va_arg(copy, int);
+        unsigned uiMagnitude = static_cast<unsigned>(iValue);
+        if (iValue < 0) uiMagnitude = 0u - uiMagnitude;
+        uiLength += DigitCount(uiMagnitude) + (iValue < 0);
+        break;
+      }
+      case 's': {
+        const char *szArg = va_arg(copy, const char *);
+        if (szArg == nullptr) goto general;
+        uiLength += std::strlen(szArg);
+        break;
+      }
+      default: goto general;
+    }
+  }
+general:
+  va_end(copy);
+  va_copy(copy, args);
+  int iLength = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  return iLength < 0 ? 0 : static_cast<size_t>(iLength);
+}
+
 // Texts padded to a fixed size, so that each goes into the head with one copy of that constant
 // size (a few moves, no call), the head then moving on by the text's true length. The head
 // buffer has room for the padding.
@@ -168,9 +213,28 @@ size_t LayoutHead(RPT_Severity eSeverity, bool bAtLine, unsigned long ulLine, si
   return static_cast<size_t>(pcOut - pcHead);
 }
 
+void Count(RPT_Severity eSeverity) {
+  switch (eSeverity) {
+    case SEV_BUG: gCounts.iBugs++; break;
+    case SEV_ERROR: gCounts.iErrors++; break;
+    case SEV_WARNING: gCounts.iWarnings++; break;
+  }
+}
+
 // One finding: the text is formatted right behind room for the head, the head is put in front
 // of it, and the whole goes out in one write.
-int Report(RPT_Severity eSeverity, bool bAtLine, const char *format, va_list args) {
+int Report(RPT_Severity eSeverity, bool bAtLine, int iMessage, const char *format,
+           va_list args) {
+  RPT_SINK *const pSink = gpSink;
+  if (pSink != nullptr && !pSink->bWantsText) {
+    Count(eSeverity);
+    char acHead[kHeadBuffer];
+    size_t uiLength = MeasureText(format, args);
+    size_t uiHead =
+        LayoutHead(eSeverity, bAtLine, bAtLine ? PARSE_GetLineNumber() : 0, uiLength, acHead);
+    pSink->Dropped(eSeverity, uiHead + uiLength + 1);
+    return static_cast<int>(uiHead + uiLength + 1);
+  }
   char acOut[kHeadBuffer + kTextBuffer + 1];
   char *const pcText = acOut + kHeadBuffer;
   size_t uiLength = 0;
@@ -191,24 +255,33 @@ int Report(RPT_Severity eSeverity, bool bAtLine, const char *format, va_list arg
       pcFormatted = szLong.data();
     }
   }
-  switch (eSeverity) {
-    case SEV_BUG: gCounts.iBugs++; break;
-    case SEV_ERROR: gCounts.iErrors++; break;
-    case SEV_WARNING: gCounts.iWarnings++; break;
-  }
+  Count(eSeverity);
+  const unsigned long ulLine = bAtLine ? PARSE_GetLineNumber() : 0;
   char acHead[kHeadBuffer];
-  size_t uiHead =
-      LayoutHead(eSeverity, bAtLine, bAtLine ? PARSE_GetLineNumber() : 0, uiLength, acHead);
+  size_t uiHead = LayoutHead(eSeverity, bAtLine, ulLine, uiLength, acHead);
   if (pcFormatted != pcText) {
-    std::fwrite(acHead, 1, uiHead, stdout);
-    std::fwrite(pcFormatted, 1, uiLength, stdout);
-    std::fputc('\n', stdout);
+    szLong.insert(0, acHead, uiHead);
+    szLong.push_back('\n');
+    pcFormatted = szLong.data() + uiHead;
   } else {
     std::memcpy(pcText - uiHead, acHead, uiHead);
     pcText[uiLength] = '\n';
-    std::fwrite(pcText - uiHead, 1, uiHead + uiLength + 1, stdout);
   }
-  return static_cast<int>(uiHead + uiLength + 1);
+  const char *pcLayout = pcFormatted - uiHead;
+  const size_t uiLayout = uiHead + uiLength + 1;
+  if (pSink == nullptr) {
+    std::fwrite(pcLayout, 1, uiLayout, stdout);
+  } else {
+    RPT_FINDING finding;
+    finding.eSeverity = eSeverity;
+    finding.bAtLine = bAtLine;
+    finding.ulLine = ulLine;
+    finding.iMessage = iMessage;
+    finding.szText = std::string_view(pcFormatted, uiLength);
+    finding.szLayout = std::string_view(pcLayout, uiLayout);
+    pSink->Finding(finding);
+  }
+  return static_cast<int>(uiLayout);
 }
 
 std::string Printf(const char *format, ...) RPT_PRINTF(1, 2);
@@ -233,7 +306,7 @@ std::string RPT_Layout(RPT_Severity eSeverity, bool bAtLine, unsigned long ulLin
   int name(const char *format, ...) {                          \
     va_list args;                                              \
     va_start(args, format);                                    \
-    int iWritten = Report(severity, at_line, format, args);    \
+    int iWritten = Report(severity, at_line, -1, format, args); \
     va_end(args);                                              \
     return iWritten;                                           \
   }
@@ -257,15 +330,48 @@ std::string RPT_FormatSummary(const RPT_COUNTS &counts) {
 
 void RPT_Summary() {
   std::string szOut = RPT_FormatSummary(gCounts);
-  std::fwrite(szOut.data(), 1, szOut.size(), stdout);
+  RPT_Write(szOut.data(), szOut.size());
+}
+
+void RPT_Write(const char *pcText, size_t uiLength) {
+  if (gpSink != nullptr) {
+    gpSink->Write(pcText, uiLength);
+  } else {
+    std::fwrite(pcText, 1, uiLength, stdout);
+  }
+}
+
+int RPT_Printf(const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string szText = FormatText(format, args);
+  va_end(args);
+  RPT_Write(szText.data(), szText.size());
+  return static_cast<int>(szText.size());
+}
+
+void RPT_SetSink(RPT_SINK *pSink) { gpSink = pSink; }
+RPT_SINK *RPT_GetSink() { return gpSink; }
+
+void RPT_Deliver(const RPT_FINDING &finding) {
+  if (gpSink == nullptr) {
+    std::fwrite(finding.szLayout.data(), 1, finding.szLayout.size(), stdout);
+  } else if (gpSink->bWantsText) {
+    gpSink->Finding(finding);
+  } else {
+    gpSink->Dropped(finding.eSeverity, finding.szLayout.size());
+  }
 }
 
 RPT_COUNTS RPT_GetCounts() { return gCounts; }
 
 void RPT_AssertFailed(const char *szFile, int iLine) {
-  std::printf("%s:%d:assertion failed.\n", szFile, iLine);
+  RPT_Printf("%s:%d:assertion failed.\n", szFile, iLine);
+  if (gpSink != nullptr) throw RPT_ASSERTION_FAILED{};
   std::fflush(stdout);
   std::abort();
 }
+
+const char *RPT_MessageCode(int) { return ""; }
 
 void RPT_ResetRun() { gCounts = RPT_COUNTS(); }

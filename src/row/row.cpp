@@ -25,7 +25,7 @@ struct RowState {
   uint64_t ulGeneration = 0;
   std::vector<uint64_t> aulColumnStamp;  // [j] == ulGeneration: slot j of that row is filled
 };
-RowState gState;
+thread_local RowState gState;
 
 // The blank- or tab-separated tokens of a data line, handed out one by one with their
 // terminators: the line is copied once and the copy cut behind each token. A line of the

@@ -44,7 +44,7 @@ struct WvfrmState {
   WVFRM *pCurrent = nullptr;  // the waveform whose block runs, or none
   int iLine = 0;              // line of its keyword
 };
-WvfrmState gWvfrm;
+thread_local WvfrmState gWvfrm;
 
 // szWord is not empty.
 const SubEntry *LookupSubParameter(std::string_view szWord) {

@@ -1,5 +1,5 @@
-// fuzz_check.cpp — libFuzzer target: one whole check (either checker, package-file search
-// included) of an input given as bytes, from a clean state every time.
+// fuzz_check.cpp — libFuzzer target: one whole check through the library (either checker,
+// package-file search included) of an input given as bytes, from a clean state every time.
 //
 // The input is the .ibs file. Each line "--- pkg" in it starts a package file that is written
 // beside the .ibs file instead (up to four, under names of mixed case), so the fuzzer can reach
@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/driver.h"
+#include "vortanik/vortanik.hpp"
 
 namespace {
 
@@ -33,8 +33,6 @@ void WriteFile(const fs::path &path, std::string_view contents) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-  // The checker's output would cost most of the time; libFuzzer reports on standard error.
-  if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
   gDirectory = fs::temp_directory_path() / ("vortanik_fuzz_" + std::to_string(getpid()));
   std::error_code ec;
   fs::create_directories(gDirectory / "sub.pkg", ec);
@@ -65,11 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *pData, size_t uiSize) 
     }
   }
 
-  std::string szProgram = "vortanik";
-  std::string szFile = (gDirectory / "in.ibs").string();
-  char *argv[] = {szProgram.data(), szFile.data(), nullptr};
-  DRV_ResetRun();
-  DRV_Main(2, argv);
-  std::fflush(stdout);
+  // Limits as the front-ends set them, so that no input's running time is set by how much it
+  // prints: a few kilobytes of pin pairs can draw millions of findings.
+  vortanik::Options options;
+  options.max_findings = vortanik::default_finding_limit;
+  options.max_output_bytes = 1 << 20;
+  const vortanik::Result result = vortanik::check_file((gDirectory / "in.ibs").string(), options);
+  // Whatever was kept must add up with the exact counts.
+  const size_t uiTotal = result.counts.bugs + result.counts.errors + result.counts.warnings;
+  if (result.findings.size() + result.dropped_findings != uiTotal) __builtin_trap();
   return 0;
 }
