@@ -1,0 +1,74 @@
+// write_json.cpp — the JSON report (its schema: docs/vortanik-batch.schema.json).
+//
+// Fields keep the order they are written in, so the document reads top down like the text
+// report. Every text passes through CarryUtf8 first: the document is valid UTF-8 whatever the
+// input held.
+#include <nlohmann/json.hpp>
+
+#include "carry.h"
+#include "report.h"
+
+namespace batch {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json CountsJson(const vortanik::Counts &counts) {
+  return Json{{"bugs", counts.bugs}, {"errors", counts.errors}, {"warnings", counts.warnings}};
+}
+
+Json NullOr(const std::string &text) { return text.empty() ? Json(nullptr) : Json(CarryUtf8(text)); }
+
+Json FindingJson(const Entry &entry, const vortanik::Finding &finding) {
+  Json out;
+  out["severity"] = std::string(vortanik::to_string(finding.severity));
+  out["line"] = finding.line ? Json(*finding.line) : Json(nullptr);
+  out["code"] = NullOr(finding.code);
+  out["text"] = CarryUtf8(finding.text);
+  out["file"] = CarryUtf8(FileOf(entry, finding));
+  return out;
+}
+
+Json EntryJson(const Entry &entry) {
+  const vortanik::Result &result = entry.result;
+  Json out;
+  out["path"] = CarryUtf8(entry.input.path);
+  out["status"] = std::string(StatusName(StatusOf(entry)));
+  out["note"] = NullOr(NoteOf(entry));
+  out["exit_status"] = entry.checked ? Json(result.status) : Json(nullptr);
+  out["checker"] = entry.checked ? NullOr(result.checker) : Json(nullptr);
+  out["passed"] = entry.checked && result.passed;
+  out["counts"] = CountsJson(result.counts);
+  Json findings = Json::array();
+  for (const vortanik::Finding &finding : result.findings) findings.push_back(FindingJson(entry, finding));
+  out["findings"] = std::move(findings);
+  out["dropped_findings"] = result.dropped_findings;
+  return out;
+}
+
+}  // namespace
+
+std::string WriteJson(const std::vector<Entry> &entries, const ReportOptions &options) {
+  Json document;
+  document["schema_version"] = 1;
+  document["tool"] = Json{{"name", options.tool_name},
+                          {"version", std::string(vortanik::version())}};
+  document["max_findings"] = options.max_findings ? Json(*options.max_findings) : Json(nullptr);
+  Json files = Json::array();
+  for (const Entry &entry : entries) files.push_back(EntryJson(entry));
+  document["files"] = std::move(files);
+  const Summary summary = Summarize(entries);
+  document["summary"] = Json{{"files", summary.files},
+                             {"passed", summary.passed},
+                             {"failed", summary.failed},
+                             {"not_checked", summary.not_checked},
+                             {"skipped", summary.skipped},
+                             {"counts", CountsJson(summary.counts)},
+                             {"dropped_findings", summary.dropped_findings},
+                             {"exit_status", ExitStatusOf(summary)}};
+  // Every string was made valid UTF-8 above; replacing is only the last line of defence.
+  return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace batch

@@ -1,0 +1,188 @@
+// write_sarif.cpp — the SARIF 2.1.0 report: one run, a rule per catalogue code, a result per
+// finding, every file given to the checker among the artifacts.
+//
+// Locations are URIs relative to the base directory (uriBaseId SRCROOT, whose absolute URI the
+// run carries) when the file lies under it, absolute file: URIs otherwise. Paths are made
+// absolute and normalised lexically, without resolving links, so a URI names the path as given.
+// What is not a finding (a file that could not be checked, an empty directory, findings past the
+// limit) is a tool execution notification of the one invocation.
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "carry.h"
+#include "report.h"
+
+namespace batch {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+constexpr const char *kBaseId = "SRCROOT";
+
+std::string SarifLevel(std::string_view severity) {
+  return severity == "warning" ? "warning" : "error";
+}
+
+class Locator {
+ public:
+  explicit Locator(const ReportOptions &options)
+      : cwd_(options.cwd), base_(fs::path(options.base).lexically_normal()) {}
+
+  // An artifactLocation for the path, without an index.
+  Json Location(const std::string &path) const {
+    const fs::path absolute = (cwd_ / fs::path(path)).lexically_normal();
+    const fs::path relative = absolute.lexically_relative(base_);
+    if (relative.empty() || *relative.begin() == "..") {
+      return Json{{"uri", "file://" + UriPath(absolute.generic_string())}};
+    }
+    return Json{{"uri", UriPath(relative.generic_string())}, {"uriBaseId", kBaseId}};
+  }
+
+  std::string BaseUri() const {
+    std::string uri = "file://" + UriPath(base_.generic_string());
+    if (uri.back() != '/') uri += '/';
+    return uri;
+  }
+
+ private:
+  fs::path cwd_, base_;
+};
+
+// The artifacts, each once, in the order they are first named.
+class Artifacts {
+ public:
+  explicit Artifacts(const Locator &locator) : locator_(locator) {}
+
+  // The index of the path's artifact, made when it is new.
+  size_t Index(const std::string &path, bool target) {
+    Json location = locator_.Location(path);
+    const std::string key = location.dump();
+    auto found = index_.find(key);
+    if (found != index_.end()) return found->second;
+    Json artifact{{"location", std::move(location)}};
+    if (target) artifact["roles"] = Json::array({"analysisTarget"});
+    list_.push_back(std::move(artifact));
+    index_.emplace(key, list_.size() - 1);
+    return list_.size() - 1;
+  }
+
+  Json &List() { return list_; }
+
+ private:
+  const Locator &locator_;
+  Json list_ = Json::array();
+  std::map<std::string, size_t> index_;
+};
+
+Json Message(const std::string &text) {
+  return Json{{"text", text.empty() ? std::string("(no text)") : CarryUtf8(text)}};
+}
+
+Json Notification(const char *level, const std::string &text, Json location) {
+  return Json{{"level", level},
+              {"message", Message(text)},
+              {"locations", Json::array({Json{{"physicalLocation",
+                                               Json{{"artifactLocation", std::move(location)}}}}})}};
+}
+
+Json Rule(const vortanik::MessageInfo &info) {
+  Json rule{{"id", CarryUtf8(info.code)}};
+  if (!info.name.empty()) rule["name"] = CarryUtf8(info.name);
+  rule["shortDescription"] = Message(info.summary);
+  rule["fullDescription"] = Message(info.summary + " Reported as: " + info.format);
+  rule["defaultConfiguration"] = Json{{"level", SarifLevel(info.severity)}};
+  rule["properties"] = Json{{"checker", CarryUtf8(info.checker)}};
+  return rule;
+}
+
+std::string SemanticVersion() {
+  std::string_view version = vortanik::version();
+  if (!version.empty() && (version.front() == 'V' || version.front() == 'v')) {
+    version.remove_prefix(1);
+  }
+  return std::string(version);
+}
+
+}  // namespace
+
+std::string WriteSarif(const std::vector<Entry> &entries, const ReportOptions &options,
+                       const std::vector<vortanik::MessageInfo> &catalogue) {
+  const Locator locator(options);
+  Artifacts artifacts(locator);
+
+  Json rules = Json::array();
+  std::map<std::string, size_t> ruleIndex;
+  for (const vortanik::MessageInfo &info : catalogue) {
+    if (info.code.empty() || ruleIndex.count(info.code) != 0) continue;
+    ruleIndex.emplace(info.code, rules.size());
+    rules.push_back(Rule(info));
+  }
+
+  Json results = Json::array();
+  Json notifications = Json::array();
+  for (const Entry &entry : entries) {
+    const std::string &path = entry.input.path;
+    const Status status = StatusOf(entry);
+    if (status == Status::skip) {
+      notifications.push_back(
+          Notification("warning", path + ": " + NoteOf(entry), locator.Location(path)));
+      continue;
+    }
+    if (entry.checked) artifacts.Index(path, true);
+    if (status == Status::error) {
+      notifications.push_back(Notification("error", path + ": not checked: " + NoteOf(entry),
+                                           locator.Location(path)));
+    }
+    for (const vortanik::Finding &finding : entry.result.findings) {
+      Json result;
+      auto rule = ruleIndex.find(finding.code);
+      // A finding without a code (or one the catalogue does not know) has no rule to name.
+      if (!finding.code.empty()) result["ruleId"] = CarryUtf8(finding.code);
+      if (rule != ruleIndex.end()) result["ruleIndex"] = rule->second;
+      result["level"] = finding.severity == vortanik::Severity::warning ? "warning" : "error";
+      result["message"] = Message(finding.text);
+      const std::string file = FileOf(entry, finding);
+      Json location = locator.Location(file);
+      location["index"] = artifacts.Index(file, file == path);
+      Json physical{{"artifactLocation", std::move(location)}};
+      // SARIF lines start at 1; a finding without one is located in the file as a whole.
+      if (finding.line && *finding.line > 0) physical["region"] = Json{{"startLine", *finding.line}};
+      result["locations"] = Json::array({Json{{"physicalLocation", std::move(physical)}}});
+      results.push_back(std::move(result));
+    }
+    if (entry.result.dropped_findings != 0) {
+      char text[96];
+      std::snprintf(text, sizeof text, ": %zu findings past the limit of %zu not listed",
+                    entry.result.dropped_findings, options.max_findings.value_or(0));
+      notifications.push_back(Notification("warning", path + text, locator.Location(path)));
+    }
+  }
+
+  const Summary summary = Summarize(entries);
+  Json invocation{{"executionSuccessful", summary.not_checked == 0},
+                  {"exitCode", ExitStatusOf(summary)}};
+  if (!notifications.empty()) invocation["toolExecutionNotifications"] = std::move(notifications);
+
+  Json driver{{"name", options.tool_name},
+              {"version", std::string(vortanik::version())},
+              {"semanticVersion", SemanticVersion()},
+              {"informationUri", VORTANIK_INFORMATION_URI},
+              {"rules", std::move(rules)}};
+  Json run;
+  run["tool"] = Json{{"driver", std::move(driver)}};
+  run["invocations"] = Json::array({std::move(invocation)});
+  run["originalUriBaseIds"] = Json{{kBaseId, Json{{"uri", locator.BaseUri()}}}};
+  run["artifacts"] = std::move(artifacts.List());
+  run["results"] = std::move(results);
+
+  Json document;
+  document["$schema"] = "https://json.schemastore.org/sarif-2.1.0.json";
+  document["version"] = "2.1.0";
+  document["runs"] = Json::array({std::move(run)});
+  return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace batch

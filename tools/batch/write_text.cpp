@@ -1,0 +1,65 @@
+// write_text.cpp — the text report: one line per entry, the program's own output under each
+// checked file with --verbose, and a closing summary.
+#include <cstdio>
+#include <string>
+
+#include "carry.h"
+#include "report.h"
+
+namespace batch {
+
+namespace {
+
+constexpr const char *kWords[] = {"PASS ", "FAIL ", "ERROR", "SKIP "};  // ORDER Status
+
+std::string Number(unsigned long long n) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%llu", n);
+  return text;
+}
+
+// What the program printed for the file after its program line (the same for every file).
+std::string_view AfterProgramLine(const std::string &output) {
+  const size_t end = output.find('\n');
+  return end == std::string::npos ? std::string_view() : std::string_view(output).substr(end + 1);
+}
+
+}  // namespace
+
+std::string WriteText(const std::vector<Entry> &entries, const ReportOptions &options) {
+  std::string out;
+  for (const Entry &entry : entries) {
+    const Status status = StatusOf(entry);
+    out += kWords[static_cast<int>(status)];
+    out += ' ';
+    out += PrintablePath(entry.input.path);
+    out += "  (";
+    const vortanik::Result &result = entry.result;
+    if (status == Status::pass || status == Status::fail) {
+      out += result.checker + ": " + CountsText(result.counts);
+    } else if (status == Status::skip) {
+      out += NoteOf(entry);
+    } else if (entry.checked && !result.checker.empty()) {
+      out += result.checker + ": " + CountsText(result.counts) + "; " + NoteOf(entry);
+    } else {
+      out += "not checked: " + NoteOf(entry);
+    }
+    out += ")\n";
+    if (!options.verbose || !entry.checked) continue;
+    out += AfterProgramLine(result.output);
+    if (result.dropped_output_bytes != 0) {
+      const vortanik::Counts &c = result.counts;
+      out += "[" + Number(result.dropped_output_bytes) + " more bytes of findings not shown, of " +
+             Number(c.bugs + c.errors + c.warnings) + " findings in all]\n";
+    }
+    out += '\n';
+  }
+  const Summary summary = Summarize(entries);
+  out += Number(summary.files) + (summary.files == 1 ? " file: " : " files: ") +
+         Number(summary.passed) + " passed, " + Number(summary.failed) + " failed, " +
+         Number(summary.not_checked) + " not checked, " + Number(summary.skipped) +
+         " skipped; " + CountsText(summary.counts) + "\n";
+  return out;
+}
+
+}  // namespace batch
