@@ -49,14 +49,9 @@ class Walker {
     }
     struct stat info;
     if (stat(path.c_str(), &info) != 0) {
-      const int error = errno;
-      // A name that is not there may still be found by the checker's own name rules (".ibs"
-      // appended, other cases tried): it decides, and says so in its result.
-      if (error == ENOENT) {
-        inputs_.push_back({path, InputKind::file, ""});
-      } else {
-        inputs_.push_back({path, InputKind::unreadable, "cannot read: " + SystemReason(error)});
-      }
+      // A name that cannot be looked at may still be found by the checker's own name rules
+      // (".ibs" appended, other cases tried); if not, it says why in the program's words.
+      inputs_.push_back({path, InputKind::file, ""});
       return;
     }
     if (S_ISDIR(info.st_mode)) {

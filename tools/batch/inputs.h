@@ -23,8 +23,9 @@ struct Input {
 // The inputs for the paths in order. A directory is walked for files whose name ends in ".ibs"
 // in any case, symbolic links followed, each directory once; its inputs come in byte-wise order
 // of their paths. "-" reads further paths from `list`, one a line (empty lines are passed
-// over). Any other path is a file to check, whatever its name, unless it is a non-regular file
-// named ".ibs" (a pipe would block the check forever).
+// over). Any other path is a file to check, whatever its name and whether it exists (the
+// checker's name rules decide), unless it is a non-regular file named ".ibs" (a pipe would
+// block the check forever).
 std::vector<Input> CollectInputs(const std::vector<std::string> &paths, std::FILE *list);
 
 // Whether a name ends in ".ibs" in any case.

@@ -139,8 +139,11 @@ std::string WriteSarif(const std::vector<Entry> &entries, const ReportOptions &o
     for (const vortanik::Finding &finding : entry.result.findings) {
       Json result;
       auto rule = ruleIndex.find(finding.code);
-      // A finding without a code (or one the catalogue does not know) has no rule to name.
-      if (!finding.code.empty()) result["ruleId"] = CarryUtf8(finding.code);
+      // Every result needs a rule id; a finding without a code has none in the catalogue to
+      // name and is given one of "uncoded-bug", "uncoded-error", "uncoded-warning".
+      result["ruleId"] = finding.code.empty()
+                             ? "uncoded-" + std::string(vortanik::to_string(finding.severity))
+                             : CarryUtf8(finding.code);
       if (rule != ruleIndex.end()) result["ruleIndex"] = rule->second;
       result["level"] = finding.severity == vortanik::Severity::warning ? "warning" : "error";
       result["message"] = Message(finding.text);
