@@ -112,21 +112,25 @@ def validate_sarif(opts, data, label, work):
     open(report, 'wb').write(data)
     if os.path.exists(log):
         os.remove(log)
-    status, out, err = run([multitool, 'validate', report, '--output', log])
+    # Its default limit on the size of a log would skip the corpus report (and say so only in
+    # a notification).
+    status, out, err = run([multitool, 'validate', report, '--output', log,
+                            '--max-file-size-in-kb', '4000000'])
     if not check(os.path.exists(log), '%s: the validator wrote no log (status %d): %s %s'
                  % (label, status, out[-500:], err[-500:])):
         return
     for run_ in json.load(open(log, encoding='utf-8')).get('runs', []):
-        rules = run_.get('tool', {}).get('driver', {}).get('rules', [])
         for result in run_.get('results', []):
             if result.get('level', 'warning') == 'error':
                 message = result.get('message', {})
                 fail('%s: validator: %s %s' % (label, result.get('ruleId'),
                                                message.get('text') or message.get('arguments')))
         for invocation in run_.get('invocations', []):
-            for note in invocation.get('toolExecutionNotifications', []):
-                if note.get('level', 'warning') == 'error':
-                    fail('%s: validator could not run: %s' % (label, note.get('message')))
+            check(invocation.get('executionSuccessful'), '%s: the validator did not finish' % label)
+            for kind in ('toolExecutionNotifications', 'toolConfigurationNotifications'):
+                for note in invocation.get(kind, []):
+                    if note.get('level', 'warning') in ('error', 'warning'):
+                        fail('%s: the validator did not validate: %s' % (label, note.get('message')))
     schema = json.load(open(schema_path, encoding='utf-8'))
     document = json.loads(data.decode('utf-8'))
     errors = list(jsonschema.Draft202012Validator(schema).iter_errors(document))

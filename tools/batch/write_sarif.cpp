@@ -169,8 +169,10 @@ std::string WriteSarif(const std::vector<Entry> &entries, const ReportOptions &o
                   {"exitCode", ExitStatusOf(summary)}};
   if (!notifications.empty()) invocation["toolExecutionNotifications"] = std::move(notifications);
 
+  // Consumers compare numeric versions; the checker's own spelling goes into the full name.
   Json driver{{"name", options.tool_name},
-              {"version", std::string(vortanik::version())},
+              {"fullName", options.tool_name + " " + std::string(vortanik::version())},
+              {"version", SemanticVersion()},
               {"semanticVersion", SemanticVersion()},
               {"informationUri", VORTANIK_INFORMATION_URI},
               {"rules", std::move(rules)}};
