@@ -138,9 +138,8 @@ struct NameIndex {
 };
 
 struct MdlState {
-  MDL *pMdl = nullptr;      // the model being read, or none
-  int eKeyword = NOT_KEY;   // the last model-group keyword line handled for a current model
-  bool bBlockOpen = false;  // its block has not been closed yet
+  MDL *pMdl = nullptr;     // the model being read, or none
+  int eKeyword = NOT_KEY;  // the last model-group keyword line handled for a current model
   NameIndex index;
 };
 MdlState gMdl;
@@ -478,7 +477,6 @@ void MDL_Init() {
   IndexBeforePrepend(pIbis->pModels.get());
   gMdl.pMdl = IBIS_AddModel(pIbis, std::make_unique<MDL>());
   gMdl.index.pHead = gMdl.pMdl;
-  gMdl.bBlockOpen = false;
 }
 
 void MDL_Parse(int iKind, int iId, char *szText) {
@@ -494,7 +492,6 @@ void MDL_Parse(int iKind, int iId, char *szText) {
   }
   if (iKind == LINE_KEYWORD) {
     gMdl.eKeyword = iId;
-    gMdl.bBlockOpen = true;
     ParseKeywordLine(iId, szText, *pMdl);
   } else if (iKind == LINE_DATA) {
     ParseDataLine(iId, szText, *pMdl);
@@ -504,12 +501,9 @@ void MDL_Parse(int iKind, int iId, char *szText) {
 void MDL_KeywordEnd(int iNewId) {
   MDL *pMdl = gMdl.pMdl;
   if (pMdl == nullptr) return;
-  // A block is closed once: in a package file, whose model lines are not read, the last
-  // keyword seen here stays that of the .ibs file.
-  if (gMdl.bBlockOpen) {
-    gMdl.bBlockOpen = false;
-    CloseBlock(gMdl.eKeyword, *pMdl);
-  }
+  // In a package file the model lines are not read, so the last keyword seen here stays that of
+  // the .ibs file: a model left open there has that block closed again at every model keyword.
+  CloseBlock(gMdl.eKeyword, *pMdl);
   if (iNewId >= TEMPERATURE_RANGE && iNewId <= FALLING_WAVEFORM) return;
   Close(*pMdl);
   gMdl.pMdl = nullptr;
@@ -526,7 +520,6 @@ void MDL_FreeList(std::unique_ptr<MDL> &pHead) {
     // Nothing may keep pointing at a released model or at what it holds.
     if (pHead.get() == gMdl.pMdl) {
       gMdl.pMdl = nullptr;
-      gMdl.bBlockOpen = false;
       ForgetBlocks();
     }
     if (pHead.get() == gMdl.index.pHead) gMdl.index = NameIndex();
