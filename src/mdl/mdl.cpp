@@ -134,7 +134,9 @@ static_assert(kTableKeywords[POWER_CLAMP - PULLDOWN].eId == POWER_CLAMP, "indexe
 // when the container's list is found to start elsewhere.
 struct NameIndex {
   const MDL *pHead = nullptr;
-  CMN_NAMEMAP<bool> earlier;  // names of the models after pHead, as stored
+  // Names of the models after pHead, as stored; the empty one of a [Model] without a name too,
+  // which a pin without a model name finds.
+  CMN_NAMEMAP<bool> earlier;
 };
 
 struct MdlState {
@@ -166,12 +168,12 @@ const TableKeyword *FindTableKeyword(int iId) {
 void IndexBeforePrepend(const MDL *pHead) {
   NameIndex &index = gMdl.index;
   if (pHead != nullptr && pHead == index.pHead) {
-    if (!pHead->szName.empty()) index.earlier.Get(pHead->szName);
+    index.earlier.Get(pHead->szName);
     return;
   }
   index.earlier.Clear();
   for (const MDL *p = pHead; p != nullptr; p = p->pNext.get()) {
-    if (!p->szName.empty()) index.earlier.Get(p->szName);
+    index.earlier.Get(p->szName);
   }
 }
 
