@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -378,6 +379,18 @@ TEST(CheckFile, OutputSinkStreamsTheWholeOutputInOrder) {
   EXPECT_TRUE(szStreamed == whole.output);
   EXPECT_GT(uiPieces, 1u);
   EXPECT_EQ(streamed.counts.errors, whole.counts.errors);
+}
+
+TEST(CheckFile, WhatTheOutputSinkThrowsReachesTheCallerAndEndsOnlyThatRun) {
+  TempDir work;
+  WriteFile(work.Path() / "dp.ibs", DiffPinFile(400));
+  const std::string szPath = (work.Path() / "dp.ibs").string();
+  vortanik::Options options;
+  options.output_sink = [](std::string_view) { throw std::runtime_error("disk full"); };
+  EXPECT_THROW(vortanik::check_file(szPath, options), std::runtime_error);
+  const vortanik::Result next = vortanik::check_file(szPath);
+  EXPECT_EQ(next.status, 0);
+  EXPECT_GT(next.counts.errors, 40000u);
 }
 
 // A hook that breaks an assertion while the header is read, as an inconsistency of the checker
