@@ -97,7 +97,7 @@ void DRV_FinalChecks() {
     LIMCHK_CheckComponents(pComponents);
     CMPNT_CheckAll(pComponents);
   } else {
-    RPT_Error("Required keyword 'Component' not found.");
+    RPT_Error(MSG_COMPONENT_NOT_FOUND);
   }
   PKGMDL *pPackageModels = nullptr;
   if (IBIS_GetPackageModels(pIbis, pPackageModels)) PKGMDL_CheckAll(pPackageModels);
