@@ -1,7 +1,8 @@
 // report.h — the one place where the 2.1 checker prints and counts its findings.
 //
 // Every finding goes through one of six entries (three severities, each with and without the
-// current line number); the layout depends on severity and text length. The summary prints the
+// current line number), naming its message in the catalogue (messages.h); the layout depends on
+// severity and text length. The summary prints the
 // counts and the verdict. Internal consistency failures go through RPT_ASSERT.
 #pragma once
 
