@@ -508,6 +508,18 @@ def suite_command_line(opts, work):
     junit = run([opts.batch, '-f', 'junit', '--max-findings', '5', 'many.ibs'], cwd=work)[1]
     check(('%d findings past the limit of 5 not listed' % (total - 5)).encode() in junit,
           'junit does not say that findings were dropped')
+    # --verbose: under each file's line, what the program prints for it after its program line.
+    status, out, err = run([opts.batch, '--verbose', 'a.ibs', 'b.ibs'], cwd=work)
+    blocks = []
+    for name in ('a.ibs', 'b.ibs'):
+        printed = run([opts.vortanik, name], cwd=work)[1]
+        blocks.append(printed[printed.index(b'\n') + 1:])
+    check(out.startswith(b'PASS  a.ibs  (2.1: 0 bugs, 0 errors, 0 warnings)\n' + blocks[0] + b'\n'
+                         b'FAIL  b.ibs  (2.1: 0 bugs, ') and blocks[1] + b'\n' in out,
+          '--verbose: %r' % out[:600])
+    out = run([opts.batch, '--verbose', '--max-findings', '1', 'many.ibs'], cwd=work)[1]
+    check(re.search(rb'\n\[\d+ more bytes of findings not shown, of %d findings in all\]\n' % total,
+                    out) is not None, '--verbose does not say that output was cut: %r' % out[-300:])
     # --base: SARIF locations relative to it, absolute outside it.
     os.makedirs(os.path.join(work, 'sub'))
     shutil.copyfile(os.path.join(work, 'a.ibs'), os.path.join(work, 'sub', 'c.ibs'))

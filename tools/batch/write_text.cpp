@@ -1,6 +1,7 @@
 // write_text.cpp — the text report: one line per entry, the program's own output under each
 // checked file with --verbose, and a closing summary.
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "carry.h"
@@ -11,6 +12,7 @@ namespace batch {
 namespace {
 
 constexpr const char *kWords[] = {"PASS ", "FAIL ", "ERROR", "SKIP "};  // ORDER Status
+static_assert(std::size(kWords) == static_cast<size_t>(Status::skip) + 1, "one word per status");
 
 std::string Number(unsigned long long n) {
   char text[32];
