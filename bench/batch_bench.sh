@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times vortanik-batch over a generated model library against running vortanik once per file:
-# --jobs 1 and --jobs 8 (the median of a few runs each), and how many times faster 8 threads
-# are than 1. Not a test: the figures depend on the machine and on what else runs on it.
+# the text report (the default, which keeps no findings) and the JSON report (which keeps them
+# all), each with --jobs 1 and --jobs 8 (the median of a few runs each), and how many times
+# faster 8 threads are than 1. Not a test: the figures depend on the machine and on what else runs on it.
 #
 #   bench/batch_bench.sh [build-dir] [files]
 #
@@ -48,18 +49,22 @@ per_file() { for f in lib/*.ibs; do "$checker" "$f"; done; }
 
 cd "$dir"
 declare -A t
-for label in loop jobs1 jobs8; do
+runs=(loop "text 1" "text 8" "json 1" "json 8")
+for label in "${runs[@]}"; do
   times=()
   for ((i = 0; i < reps; i++)); do
-    case $label in
-      loop) times+=("$(seconds per_file)") ;;
-      jobs1) times+=("$(seconds "$batch" --jobs 1 lib)") ;;
-      jobs8) times+=("$(seconds "$batch" --jobs 8 lib)") ;;
-    esac
+    if [ "$label" = loop ]; then
+      times+=("$(seconds per_file)")
+    else
+      read -r format jobs <<< "$label"
+      times+=("$(seconds "$batch" --format "$format" --jobs "$jobs" --output "$dir/report" lib)")
+    fi
   done
   t[$label]=$(printf '%s\n' "${times[@]}" | median)
 done
-awk -v l="${t[loop]}" -v a="${t[jobs1]}" -v b="${t[jobs8]}" 'BEGIN {
-  printf "vortanik once per file  %7.2f s\n", l
-  printf "vortanik-batch --jobs 1 %7.2f s  (%.2f x the per-file loop)\n", a, (l > 0) ? a / l : 0
-  printf "vortanik-batch --jobs 8 %7.2f s  (%.2f x faster than --jobs 1)\n", b, (b > 0) ? a / b : 0 }'
+printf 'vortanik once per file            %7.2f s\n' "${t[loop]}"
+for format in text json; do
+  awk -v f="$format" -v l="${t[loop]}" -v a="${t[$format 1]}" -v b="${t[$format 8]}" 'BEGIN {
+    printf "vortanik-batch --format %-5s -j 1 %7.2f s  (%.2f of the time of the per-file loop)\n", f, a, (l > 0) ? a / l : 0
+    printf "vortanik-batch --format %-5s -j 8 %7.2f s  (%.2f x faster than -j 1)\n", f, b, (b > 0) ? a / b : 0 }'
+done

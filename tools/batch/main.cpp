@@ -177,12 +177,18 @@ int main(int argc, char **argv) {
 
   std::vector<batch::Input> inputs = batch::CollectInputs(settings.paths, stdin);
 
+  // The text report lists no findings (the first one, at most, says why a file could not be
+  // opened), and only with --verbose the program's output, which the other formats need none of
+  // (the program line, the "Checking" lines and the summary are kept whatever the limit).
+  // Past both limits the checker counts findings without making their texts.
   vortanik::Options options;
-  if (settings.max_findings != 0) options.max_findings = settings.max_findings;
-  // Only the verbose text report shows the program's output; the others need none of it (the
-  // program line, the "Checking" lines and the summary are kept whatever the limit).
-  const bool bShowOutput = settings.format == Format::text && settings.verbose;
-  if (!bShowOutput) {
+  const bool bText = settings.format == Format::text;
+  if (bText) {
+    options.max_findings = 1;
+  } else if (settings.max_findings != 0) {
+    options.max_findings = settings.max_findings;
+  }
+  if (!bText || !settings.verbose) {
     options.max_output_bytes = 0;
   } else if (settings.max_findings != 0) {
     options.max_output_bytes = settings.max_findings * 256;
@@ -198,7 +204,7 @@ int main(int argc, char **argv) {
 
   batch::ReportOptions report;
   report.verbose = settings.verbose;
-  report.max_findings = options.max_findings;
+  if (settings.max_findings != 0) report.max_findings = settings.max_findings;
   std::error_code error;
   const std::filesystem::path cwd = std::filesystem::current_path(error);
   report.cwd = cwd.string();

@@ -26,7 +26,10 @@ std::string FindingLines(const Entry &entry, const ReportOptions &options) {
   std::string out;
   for (const vortanik::Finding &finding : entry.result.findings) {
     out += FileOf(entry, finding);
-    if (finding.line) out += ":" + Number(*finding.line);
+    if (finding.line) {
+      out += ':';
+      out += Number(*finding.line);
+    }
     out += ": ";
     out += vortanik::to_string(finding.severity);
     out += ": " + finding.text;

@@ -51,8 +51,11 @@ std::string WriteText(const std::vector<Entry> &entries, const ReportOptions &op
     out += AfterProgramLine(result.output);
     if (result.dropped_output_bytes != 0) {
       const vortanik::Counts &c = result.counts;
-      out += "[" + Number(result.dropped_output_bytes) + " more bytes of findings not shown, of " +
-             Number(c.bugs + c.errors + c.warnings) + " findings in all]\n";
+      out += '[';
+      out += Number(result.dropped_output_bytes);
+      out += " more bytes of findings not shown, of ";
+      out += Number(c.bugs + c.errors + c.warnings);
+      out += " findings in all]\n";
     }
     out += '\n';
   }
