@@ -50,6 +50,9 @@ def run(args, cwd=None, stdin=None, user=None):
         args = ['setpriv', '--reuid=%d' % user, '--regid=%d' % user, '--clear-groups'] + args
     p = subprocess.run(args, cwd=cwd, input=stdin, stdout=subprocess.PIPE,
                        stderr=subprocess.PIPE, timeout=120)
+    # In a sanitizer build a report may come with the exit status of a failed file.
+    check(b'Sanitizer' not in p.stderr and b'runtime error' not in p.stderr,
+          '%r: %s' % (args[:4], p.stderr[-2000:].decode('latin-1')))
     return p.returncode, p.stdout, p.stderr
 
 
