@@ -40,7 +40,8 @@ int main() {
   options.max_findings = 10;
   options.cwd = "/work/project";
   options.base = "/work/project";
-  const std::string report = batch::WriteSarif({failing, passing, empty}, options, catalogue);
+  const std::string report =
+      batch::WholeReport(*batch::SarifWriter(options, 3, catalogue), {failing, passing, empty});
   std::fwrite(report.data(), 1, report.size(), stdout);
   return 0;
 }

@@ -2,8 +2,9 @@
 //
 // The library keeps all of a run's state on the thread that runs it, so the workers share
 // nothing but the index of the next input to take and the counts the progress line shows.
-// Each result goes into its own entry: the report is made from them in input order once all
-// are in, the same for any number of threads.
+// Each result goes into its own entry and is turned into its piece of the report on the thread
+// that checked it; the report is put together from the pieces in input order once all are in,
+// the same for any number of threads.
 #include "checks.h"
 
 #include "report.h"
@@ -19,7 +20,8 @@
 namespace batch {
 
 std::vector<Entry> RunChecks(std::vector<Input> inputs, unsigned jobs,
-                             const vortanik::Options &options, const ProgressFn &progress) {
+                             const vortanik::Options &options, const PieceFn &piece,
+                             const ProgressFn &progress) {
   std::vector<Entry> entries(inputs.size());
   for (size_t i = 0; i < inputs.size(); i++) entries[i].input = std::move(inputs[i]);
 
@@ -39,9 +41,13 @@ std::vector<Entry> RunChecks(std::vector<Input> inputs, unsigned jobs,
           entry.checked = true;
         } catch (const std::bad_alloc &) {
           entry.input.kind = InputKind::unreadable;
-          entry.input.note = "not checked: out of memory";
+          entry.input.note = "out of memory";
         }
       }
+      if (entry.checked) entry.input.note = NoteOf(entry);
+      piece(i, entry);
+      entry.result.findings = std::vector<vortanik::Finding>();
+      entry.result.output = std::string();
       const Status status = StatusOf(entry);
       const bool bFailed = status == Status::fail || status == Status::error;
       bool bLast;

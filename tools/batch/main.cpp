@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -194,29 +195,32 @@ int main(int argc, char **argv) {
     options.max_output_bytes = settings.max_findings * 256;
   }
 
+  batch::ReportOptions report;
+  report.verbose = settings.verbose;
+  if (settings.max_findings != 0) report.max_findings = settings.max_findings;
+  std::error_code error;
+  report.cwd = std::filesystem::current_path(error).string();
+  report.base = std::filesystem::absolute(settings.base.value_or("."), error).lexically_normal();
+  std::unique_ptr<batch::Writer> writer;
+  switch (settings.format) {
+    case Format::text: writer = batch::TextWriter(report, inputs.size()); break;
+    case Format::json: writer = batch::JsonWriter(report, inputs.size()); break;
+    case Format::sarif:
+      writer = batch::SarifWriter(report, inputs.size(), vortanik::catalogue());
+      break;
+    case Format::junit: writer = batch::JunitWriter(report, inputs.size()); break;
+  }
+
   batch::ProgressFn progress;
   const size_t total = inputs.size();
   if (isatty(STDERR_FILENO)) {
     progress = [total](size_t done, size_t failed) { DrawProgress(done, total, failed); };
   }
-  const std::vector<batch::Entry> entries =
-      batch::RunChecks(std::move(inputs), settings.jobs, options, progress);
-
-  batch::ReportOptions report;
-  report.verbose = settings.verbose;
-  if (settings.max_findings != 0) report.max_findings = settings.max_findings;
-  std::error_code error;
-  const std::filesystem::path cwd = std::filesystem::current_path(error);
-  report.cwd = cwd.string();
-  report.base = std::filesystem::absolute(settings.base.value_or("."), error).lexically_normal();
-
-  std::string text;
-  switch (settings.format) {
-    case Format::text: text = batch::WriteText(entries, report); break;
-    case Format::json: text = batch::WriteJson(entries, report); break;
-    case Format::sarif: text = batch::WriteSarif(entries, report, vortanik::catalogue()); break;
-    case Format::junit: text = batch::WriteJunit(entries, report); break;
-  }
+  const std::vector<batch::Entry> entries = batch::RunChecks(
+      std::move(inputs), settings.jobs, options,
+      [&writer](size_t index, const batch::Entry &entry) { writer->Piece(index, entry); },
+      progress);
+  const std::string text = writer->Report(entries);
   const bool bWritten = std::fwrite(text.data(), 1, text.size(), out) == text.size() &&
                         std::fflush(out) == 0 && (out == stdout || std::fclose(out) == 0);
   if (!bWritten) {

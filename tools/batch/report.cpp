@@ -44,7 +44,7 @@ std::string_view StatusName(Status status) {
 }
 
 std::string NoteOf(const Entry &entry) {
-  if (entry.input.kind != InputKind::file) return entry.input.note;
+  if (entry.input.kind != InputKind::file || !entry.input.note.empty()) return entry.input.note;
   const vortanik::Result &result = entry.result;
   switch (result.status) {
     case 0: return "";
@@ -93,6 +93,11 @@ Summary Summarize(const std::vector<Entry> &entries) {
 
 int ExitStatusOf(const Summary &summary) {
   return summary.failed == 0 && summary.not_checked == 0 ? 0 : 1;
+}
+
+std::string WholeReport(Writer &writer, const std::vector<Entry> &entries) {
+  for (size_t i = 0; i < entries.size(); i++) writer.Piece(i, entries[i]);
+  return writer.Report(entries);
 }
 
 std::string CountsText(const vortanik::Counts &counts) {

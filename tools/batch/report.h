@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +22,9 @@ enum class Status { pass, fail, error, skip };
 Status StatusOf(const Entry &entry);
 std::string_view StatusName(Status status);  // "pass", "fail", "error", "skip"
 
-// Why an entry was not checked, or was skipped; "" for one that was checked.
+// Why an entry was not checked, or was skipped; "" for one that was checked. For a checked entry
+// it is made from the result's findings or output, so RunChecks keeps it in the input's note
+// before it releases them.
 std::string NoteOf(const Entry &entry);
 
 // The path of the file a finding was made in, named as the entry's path is (relative to the
@@ -51,11 +54,26 @@ struct ReportOptions {
   std::string tool_name = "vortanik-batch";
 };
 
-// Each writer returns the whole report.
-std::string WriteText(const std::vector<Entry> &entries, const ReportOptions &options);
-std::string WriteJson(const std::vector<Entry> &entries, const ReportOptions &options);
-std::string WriteSarif(const std::vector<Entry> &entries, const ReportOptions &options,
-                       const std::vector<vortanik::MessageInfo> &catalogue);
-std::string WriteJunit(const std::vector<Entry> &entries, const ReportOptions &options);
+// A report is made in two steps. Piece turns one entry into the format's own form on the thread
+// that checked it, as soon as it is checked, so the pieces of a large batch are made side by
+// side; Report then puts the pieces together in input order. Piece may be called for distinct
+// indexes at once, in any order; after it the entry's findings and output are no longer needed
+// (RunChecks releases them), and Report sees only the rest of each entry.
+class Writer {
+ public:
+  virtual ~Writer() = default;
+  virtual void Piece(size_t index, const Entry &entry) = 0;
+  virtual std::string Report(const std::vector<Entry> &entries) = 0;
+};
+
+// Each for a batch of `count` entries.
+std::unique_ptr<Writer> TextWriter(const ReportOptions &options, size_t count);
+std::unique_ptr<Writer> JsonWriter(const ReportOptions &options, size_t count);
+std::unique_ptr<Writer> SarifWriter(const ReportOptions &options, size_t count,
+                                    const std::vector<vortanik::MessageInfo> &catalogue);
+std::unique_ptr<Writer> JunitWriter(const ReportOptions &options, size_t count);
+
+// Every piece, then the report: for entries checked already.
+std::string WholeReport(Writer &writer, const std::vector<Entry> &entries);
 
 }  // namespace batch

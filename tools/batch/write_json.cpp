@@ -47,28 +47,44 @@ Json EntryJson(const Entry &entry) {
   return out;
 }
 
+class Document final : public Writer {
+ public:
+  Document(const ReportOptions &options, size_t count) : options_(options), pieces_(count) {}
+
+  void Piece(size_t index, const Entry &entry) override { pieces_[index] = EntryJson(entry); }
+
+  std::string Report(const std::vector<Entry> &entries) override {
+    Json document;
+    document["schema_version"] = 1;
+    document["tool"] = Json{{"name", options_.tool_name},
+                            {"version", std::string(vortanik::version())}};
+    document["max_findings"] =
+        options_.max_findings ? Json(*options_.max_findings) : Json(nullptr);
+    Json files = Json::array();
+    for (Json &piece : pieces_) files.push_back(std::move(piece));
+    document["files"] = std::move(files);
+    const Summary summary = Summarize(entries);
+    document["summary"] = Json{{"files", summary.files},
+                               {"passed", summary.passed},
+                               {"failed", summary.failed},
+                               {"not_checked", summary.not_checked},
+                               {"skipped", summary.skipped},
+                               {"counts", CountsJson(summary.counts)},
+                               {"dropped_findings", summary.dropped_findings},
+                               {"exit_status", ExitStatusOf(summary)}};
+    // Every string was made valid UTF-8 above; replacing is only the last line of defence.
+    return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  }
+
+ private:
+  const ReportOptions options_;
+  std::vector<Json> pieces_;
+};
+
 }  // namespace
 
-std::string WriteJson(const std::vector<Entry> &entries, const ReportOptions &options) {
-  Json document;
-  document["schema_version"] = 1;
-  document["tool"] = Json{{"name", options.tool_name},
-                          {"version", std::string(vortanik::version())}};
-  document["max_findings"] = options.max_findings ? Json(*options.max_findings) : Json(nullptr);
-  Json files = Json::array();
-  for (const Entry &entry : entries) files.push_back(EntryJson(entry));
-  document["files"] = std::move(files);
-  const Summary summary = Summarize(entries);
-  document["summary"] = Json{{"files", summary.files},
-                             {"passed", summary.passed},
-                             {"failed", summary.failed},
-                             {"not_checked", summary.not_checked},
-                             {"skipped", summary.skipped},
-                             {"counts", CountsJson(summary.counts)},
-                             {"dropped_findings", summary.dropped_findings},
-                             {"exit_status", ExitStatusOf(summary)}};
-  // Every string was made valid UTF-8 above; replacing is only the last line of defence.
-  return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+std::unique_ptr<Writer> JsonWriter(const ReportOptions &options, size_t count) {
+  return std::make_unique<Document>(options, count);
 }
 
 }  // namespace batch

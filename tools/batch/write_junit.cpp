@@ -43,27 +43,22 @@ std::string FindingLines(const Entry &entry, const ReportOptions &options) {
   return out;
 }
 
-}  // namespace
+class Junit final : public Writer {
+ public:
+  Junit(const ReportOptions &options, size_t count)
+      : options_(options), name_(Attr(options.tool_name)), pieces_(count) {}
 
-std::string WriteJunit(const std::vector<Entry> &entries, const ReportOptions &options) {
-  const Summary summary = Summarize(entries);
-  const std::string name = Attr(options.tool_name);
-  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  out += "<testsuite name=\"" + name + "\" tests=\"" + Number(entries.size()) + "\" failures=\"" +
-         Number(summary.failed) + "\" errors=\"" + Number(summary.not_checked) +
-         "\" skipped=\"" + Number(summary.skipped) + "\">\n";
-  out += "  <properties>\n    <property name=\"version\" value=\"" +
-         Attr(std::string(vortanik::version())) + "\"/>\n  </properties>\n";
-  for (const Entry &entry : entries) {
+  void Piece(size_t index, const Entry &entry) override {
+    std::string &out = pieces_[index];
     const Status status = StatusOf(entry);
     const vortanik::Result &result = entry.result;
-    out += "  <testcase classname=\"" + name + "\" name=\"" + Attr(entry.input.path) + "\"";
-    const std::string findings = FindingLines(entry, options);
+    out += "  <testcase classname=\"" + name_ + "\" name=\"" + Attr(entry.input.path) + "\"";
+    const std::string findings = FindingLines(entry, options_);
     switch (status) {
       case Status::pass:
         if (findings.empty()) {
           out += "/>\n";
-          continue;
+          return;
         }
         out += ">\n    <system-out>" + Text(findings) + "</system-out>\n";
         break;
@@ -81,8 +76,33 @@ std::string WriteJunit(const std::vector<Entry> &entries, const ReportOptions &o
     }
     out += "  </testcase>\n";
   }
-  out += "</testsuite>\n";
-  return out;
+
+  std::string Report(const std::vector<Entry> &entries) override {
+    const Summary summary = Summarize(entries);
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out += "<testsuite name=\"" + name_ + "\" tests=\"" + Number(entries.size()) +
+           "\" failures=\"" + Number(summary.failed) + "\" errors=\"" +
+           Number(summary.not_checked) + "\" skipped=\"" + Number(summary.skipped) + "\">\n";
+    out += "  <properties>\n    <property name=\"version\" value=\"" +
+           Attr(std::string(vortanik::version())) + "\"/>\n  </properties>\n";
+    for (std::string &piece : pieces_) {
+      out += piece;
+      piece = std::string();
+    }
+    out += "</testsuite>\n";
+    return out;
+  }
+
+ private:
+  const ReportOptions options_;
+  const std::string name_;
+  std::vector<std::string> pieces_;
+};
+
+}  // namespace
+
+std::unique_ptr<Writer> JunitWriter(const ReportOptions &options, size_t count) {
+  return std::make_unique<Junit>(options, count);
 }
 
 }  // namespace batch

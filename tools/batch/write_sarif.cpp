@@ -56,17 +56,24 @@ class Artifacts {
  public:
   explicit Artifacts(const Locator &locator) : locator_(locator) {}
 
-  // The index of the path's artifact, made when it is new.
+  // The index of the path's artifact, made when it is new. Two paths for one URI ("./a.ibs"
+  // and "a.ibs") share it.
   size_t Index(const std::string &path, bool target) {
+    if (auto known = byPath_.find(path); known != byPath_.end()) return known->second;
     Json location = locator_.Location(path);
     const std::string key = location.dump();
-    auto found = index_.find(key);
-    if (found != index_.end()) return found->second;
-    Json artifact{{"location", std::move(location)}};
-    if (target) artifact["roles"] = Json::array({"analysisTarget"});
-    list_.push_back(std::move(artifact));
-    index_.emplace(key, list_.size() - 1);
-    return list_.size() - 1;
+    size_t index;
+    if (auto found = byUri_.find(key); found != byUri_.end()) {
+      index = found->second;
+    } else {
+      Json artifact{{"location", std::move(location)}};
+      if (target) artifact["roles"] = Json::array({"analysisTarget"});
+      list_.push_back(std::move(artifact));
+      index = list_.size() - 1;
+      byUri_.emplace(key, index);
+    }
+    byPath_.emplace(path, index);
+    return index;
   }
 
   Json &List() { return list_; }
@@ -74,7 +81,7 @@ class Artifacts {
  private:
   const Locator &locator_;
   Json list_ = Json::array();
-  std::map<std::string, size_t> index_;
+  std::map<std::string, size_t> byUri_, byPath_;
 };
 
 Json Message(const std::string &text) {
@@ -106,88 +113,130 @@ std::string SemanticVersion() {
   return std::string(version);
 }
 
-}  // namespace
+// What one entry gives: its results (their artifact indexes are given when the pieces are put
+// together, in input order), the file each result is in, its notifications.
+struct EntryPiece {
+  Json results = Json::array();
+  std::vector<std::string> files;
+  Json notifications = Json::array();
+};
 
-std::string WriteSarif(const std::vector<Entry> &entries, const ReportOptions &options,
-                       const std::vector<vortanik::MessageInfo> &catalogue) {
-  const Locator locator(options);
-  Artifacts artifacts(locator);
-
-  Json rules = Json::array();
-  std::map<std::string, size_t> ruleIndex;
-  for (const vortanik::MessageInfo &info : catalogue) {
-    if (info.code.empty() || ruleIndex.count(info.code) != 0) continue;
-    ruleIndex.emplace(info.code, rules.size());
-    rules.push_back(Rule(info));
+class Sarif final : public Writer {
+ public:
+  Sarif(const ReportOptions &options, size_t count,
+        const std::vector<vortanik::MessageInfo> &catalogue)
+      : options_(options), locator_(options_), pieces_(count) {
+    for (const vortanik::MessageInfo &info : catalogue) {
+      if (info.code.empty() || ruleIndex_.count(info.code) != 0) continue;
+      ruleIndex_.emplace(info.code, rules_.size());
+      rules_.push_back(Rule(info));
+    }
   }
 
-  Json results = Json::array();
-  Json notifications = Json::array();
-  for (const Entry &entry : entries) {
+  void Piece(size_t index, const Entry &entry) override {
+    EntryPiece &piece = pieces_[index];
     const std::string &path = entry.input.path;
     const Status status = StatusOf(entry);
     if (status == Status::skip) {
-      notifications.push_back(
-          Notification("warning", path + ": " + NoteOf(entry), locator.Location(path)));
-      continue;
+      piece.notifications.push_back(
+          Notification("warning", path + ": " + NoteOf(entry), locator_.Location(path)));
+      return;
     }
-    if (entry.checked) artifacts.Index(path, true);
     if (status == Status::error) {
-      notifications.push_back(Notification("error", path + ": not checked: " + NoteOf(entry),
-                                           locator.Location(path)));
+      piece.notifications.push_back(Notification("error", path + ": not checked: " + NoteOf(entry),
+                                                 locator_.Location(path)));
     }
+    std::string lastFile;
+    Json lastLocation;
     for (const vortanik::Finding &finding : entry.result.findings) {
       Json result;
-      auto rule = ruleIndex.find(finding.code);
       // Every result needs a rule id; a finding without a code has none in the catalogue to
       // name and is given one of "uncoded-bug", "uncoded-error", "uncoded-warning".
       result["ruleId"] = finding.code.empty()
                              ? "uncoded-" + std::string(vortanik::to_string(finding.severity))
                              : CarryUtf8(finding.code);
-      if (rule != ruleIndex.end()) result["ruleIndex"] = rule->second;
+      if (auto rule = ruleIndex_.find(finding.code); rule != ruleIndex_.end()) {
+        result["ruleIndex"] = rule->second;
+      }
       result["level"] = finding.severity == vortanik::Severity::warning ? "warning" : "error";
       result["message"] = Message(finding.text);
-      const std::string file = FileOf(entry, finding);
-      Json location = locator.Location(file);
-      location["index"] = artifacts.Index(file, file == path);
-      Json physical{{"artifactLocation", std::move(location)}};
+      std::string file = FileOf(entry, finding);
+      if (piece.files.empty() || file != lastFile) {
+        lastLocation = locator_.Location(file);
+        lastFile = file;
+      }
+      Json physical{{"artifactLocation", lastLocation}};
       // SARIF lines start at 1; a finding without one is located in the file as a whole.
       if (finding.line && *finding.line > 0) physical["region"] = Json{{"startLine", *finding.line}};
       result["locations"] = Json::array({Json{{"physicalLocation", std::move(physical)}}});
-      results.push_back(std::move(result));
+      piece.results.push_back(std::move(result));
+      piece.files.push_back(std::move(file));
     }
     if (entry.result.dropped_findings != 0) {
       char text[96];
       std::snprintf(text, sizeof text, ": %zu findings past the limit of %zu not listed",
-                    entry.result.dropped_findings, options.max_findings.value_or(0));
-      notifications.push_back(Notification("warning", path + text, locator.Location(path)));
+                    entry.result.dropped_findings, options_.max_findings.value_or(0));
+      piece.notifications.push_back(Notification("warning", path + text, locator_.Location(path)));
     }
   }
 
-  const Summary summary = Summarize(entries);
-  Json invocation{{"executionSuccessful", summary.not_checked == 0},
-                  {"exitCode", ExitStatusOf(summary)}};
-  if (!notifications.empty()) invocation["toolExecutionNotifications"] = std::move(notifications);
+  std::string Report(const std::vector<Entry> &entries) override {
+    Artifacts artifacts(locator_);
+    Json results = Json::array();
+    Json notifications = Json::array();
+    for (size_t i = 0; i < entries.size(); i++) {
+      EntryPiece &piece = pieces_[i];
+      const std::string &path = entries[i].input.path;
+      if (entries[i].checked) artifacts.Index(path, true);
+      for (size_t r = 0; r < piece.results.size(); r++) {
+        Json &result = piece.results[r];
+        const size_t artifact = artifacts.Index(piece.files[r], piece.files[r] == path);
+        result["locations"][0]["physicalLocation"]["artifactLocation"]["index"] = artifact;
+        results.push_back(std::move(result));
+      }
+      for (Json &note : piece.notifications) notifications.push_back(std::move(note));
+      piece = {};
+    }
 
-  // Consumers compare numeric versions; the checker's own spelling goes into the full name.
-  Json driver{{"name", options.tool_name},
-              {"fullName", options.tool_name + " " + std::string(vortanik::version())},
-              {"version", SemanticVersion()},
-              {"semanticVersion", SemanticVersion()},
-              {"informationUri", VORTANIK_INFORMATION_URI},
-              {"rules", std::move(rules)}};
-  Json run;
-  run["tool"] = Json{{"driver", std::move(driver)}};
-  run["invocations"] = Json::array({std::move(invocation)});
-  run["originalUriBaseIds"] = Json{{kBaseId, Json{{"uri", locator.BaseUri()}}}};
-  run["artifacts"] = std::move(artifacts.List());
-  run["results"] = std::move(results);
+    const Summary summary = Summarize(entries);
+    Json invocation{{"executionSuccessful", summary.not_checked == 0},
+                    {"exitCode", ExitStatusOf(summary)}};
+    if (!notifications.empty()) invocation["toolExecutionNotifications"] = std::move(notifications);
 
-  Json document;
-  document["$schema"] = "https://json.schemastore.org/sarif-2.1.0.json";
-  document["version"] = "2.1.0";
-  document["runs"] = Json::array({std::move(run)});
-  return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    // Consumers compare numeric versions; the checker's own spelling goes into the full name.
+    Json driver{{"name", options_.tool_name},
+                {"fullName", options_.tool_name + " " + std::string(vortanik::version())},
+                {"version", SemanticVersion()},
+                {"semanticVersion", SemanticVersion()},
+                {"informationUri", VORTANIK_INFORMATION_URI},
+                {"rules", std::move(rules_)}};
+    Json run;
+    run["tool"] = Json{{"driver", std::move(driver)}};
+    run["invocations"] = Json::array({std::move(invocation)});
+    run["originalUriBaseIds"] = Json{{kBaseId, Json{{"uri", locator_.BaseUri()}}}};
+    run["artifacts"] = std::move(artifacts.List());
+    run["results"] = std::move(results);
+
+    Json document;
+    document["$schema"] = "https://json.schemastore.org/sarif-2.1.0.json";
+    document["version"] = "2.1.0";
+    document["runs"] = Json::array({std::move(run)});
+    return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  }
+
+ private:
+  const ReportOptions options_;
+  const Locator locator_;
+  Json rules_ = Json::array();
+  std::map<std::string, size_t> ruleIndex_;
+  std::vector<EntryPiece> pieces_;
+};
+
+}  // namespace
+
+std::unique_ptr<Writer> SarifWriter(const ReportOptions &options, size_t count,
+                                    const std::vector<vortanik::MessageInfo> &catalogue) {
+  return std::make_unique<Sarif>(options, count, catalogue);
 }
 
 }  // namespace batch

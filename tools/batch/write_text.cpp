@@ -26,11 +26,12 @@ std::string_view AfterProgramLine(const std::string &output) {
   return end == std::string::npos ? std::string_view() : std::string_view(output).substr(end + 1);
 }
 
-}  // namespace
+class Text final : public Writer {
+ public:
+  Text(const ReportOptions &options, size_t count) : options_(options), pieces_(count) {}
 
-std::string WriteText(const std::vector<Entry> &entries, const ReportOptions &options) {
-  std::string out;
-  for (const Entry &entry : entries) {
+  void Piece(size_t index, const Entry &entry) override {
+    std::string &out = pieces_[index];
     const Status status = StatusOf(entry);
     out += kWords[static_cast<int>(status)];
     out += ' ';
@@ -47,7 +48,7 @@ std::string WriteText(const std::vector<Entry> &entries, const ReportOptions &op
       out += "not checked: " + NoteOf(entry);
     }
     out += ")\n";
-    if (!options.verbose || !entry.checked) continue;
+    if (!options_.verbose || !entry.checked) return;
     out += AfterProgramLine(result.output);
     if (result.dropped_output_bytes != 0) {
       const vortanik::Counts &c = result.counts;
@@ -59,12 +60,30 @@ std::string WriteText(const std::vector<Entry> &entries, const ReportOptions &op
     }
     out += '\n';
   }
-  const Summary summary = Summarize(entries);
-  out += Number(summary.files) + (summary.files == 1 ? " file: " : " files: ") +
-         Number(summary.passed) + " passed, " + Number(summary.failed) + " failed, " +
-         Number(summary.not_checked) + " not checked, " + Number(summary.skipped) +
-         " skipped; " + CountsText(summary.counts) + "\n";
-  return out;
+
+  std::string Report(const std::vector<Entry> &entries) override {
+    std::string out;
+    for (std::string &piece : pieces_) {
+      out += piece;
+      piece = std::string();
+    }
+    const Summary summary = Summarize(entries);
+    out += Number(summary.files) + (summary.files == 1 ? " file: " : " files: ") +
+           Number(summary.passed) + " passed, " + Number(summary.failed) + " failed, " +
+           Number(summary.not_checked) + " not checked, " + Number(summary.skipped) +
+           " skipped; " + CountsText(summary.counts) + "\n";
+    return out;
+  }
+
+ private:
+  const ReportOptions options_;
+  std::vector<std::string> pieces_;
+};
+
+}  // namespace
+
+std::unique_ptr<Writer> TextWriter(const ReportOptions &options, size_t count) {
+  return std::make_unique<Text>(options, count);
 }
 
 }  // namespace batch
