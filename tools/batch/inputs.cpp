@@ -82,7 +82,7 @@ class Walker {
  private:
   // Adds what the directory holds, at any depth, to `found`.
   void Directory(const std::string &path, const DirectoryId &id, std::vector<Input> &found) {
-    std::vector<std::string> names;
+    std::vector<std::pair<std::string, unsigned char>> names;  // with the entry's type
     DIR *directory = opendir(path.c_str());
     if (directory == nullptr) {
       found.push_back(
@@ -100,14 +100,20 @@ class Walker {
         break;
       }
       if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-      names.emplace_back(entry->d_name);
+      names.emplace_back(entry->d_name, entry->d_type);
     }
     closedir(directory);
     std::sort(names.begin(), names.end());
 
     chain_.emplace_back(id, path);
-    for (const std::string &name : names) {
+    for (const auto &[name, type] : names) {
       const std::string child = Join(path, name.c_str());
+      // A regular file (not a link) named otherwise is passed over, and one named .ibs taken,
+      // without asking the file system again: in a large library most entries are such files.
+      if (type == DT_REG) {
+        if (HasIbsSuffix(name)) found.push_back({child, InputKind::file, ""});
+        continue;
+      }
       struct stat info;
       if (stat(child.c_str(), &info) != 0) {
         // A dangling link is passed over unless its name says it was meant to be checked; a
