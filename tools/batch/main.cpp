@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,9 @@
 namespace {
 
 constexpr const char *kTool = "vortanik-batch";
+// The output --verbose shows of a file is cut at this many bytes per finding of the limit: room
+// for the two lines of the longest layouts, so that about as many findings show as are kept.
+constexpr size_t kLayoutRoom = 256;
 
 enum class Format { text, json, sarif, junit };
 
@@ -191,8 +195,8 @@ int main(int argc, char **argv) {
   }
   if (!bText || !settings.verbose) {
     options.max_output_bytes = 0;
-  } else if (settings.max_findings != 0) {
-    options.max_output_bytes = settings.max_findings * 256;
+  } else if (settings.max_findings != 0 && settings.max_findings <= SIZE_MAX / kLayoutRoom) {
+    options.max_output_bytes = settings.max_findings * kLayoutRoom;
   }
 
   batch::ReportOptions report;
