@@ -3,13 +3,13 @@
 # temporary root and runs the unpacked programs beside the build tree's on the bundled example
 # and on real files; lintian must report no error.
 #
-#   deb_test.sh <cpack> <build dir> <source dir> <version> <deb release> <ABI>
-#               <vortanik> [<name>=<build tree program> ...]
+#   deb_test.sh <cmake> <cpack> <build dir> <source dir> <version> <deb release> <ABI>
+#                     <vortanik> [<name>=<build tree program> ...]
 #
 # Exits 77 (skipped) only when a tool it needs is missing; scripts/setup installs them all.
 set -u
-cpack=$1 build=$2 source=$3 version=$4 release=$5 abi=$6 vortanik=$7
-shift 7
+cmake=$1 cpack=$2 build=$3 source=$4 version=$5 release=$6 abi=$7 vortanik=$8
+shift 8
 for tool in "$cpack" dpkg-deb dpkg-shlibdeps lintian readelf pkg-config c++ man; do
   if ! command -v "$tool" > /dev/null; then
     echo "deb_test: SKIPPED: $tool is not installed (scripts/setup installs it)"
@@ -113,6 +113,42 @@ done
 for program in "$root"/usr/bin/*; do
   [ -f "$root/usr/share/man/man1/$(basename "$program").1.gz" ] || fail "$(basename "$program") has no page"
 done
+
+# The documents of the tree, and with each front-end its page and its completion.
+for doc in "$source"/docs/messages.md "$source"/docs/*.schema.json; do
+  [ -f "$doc" ] || continue
+  [ -f "$root/usr/share/doc/vortanik/$(basename "$doc")" ] || fail "$(basename "$doc") is not packaged"
+done
+for pair in "$@"; do
+  name=${pair%%=*}
+  [ -f "$root/usr/share/bash-completion/completions/$name" ] || fail "$name has no completion"
+done
+
+# A plain install puts the same in the conventional places under any prefix, and leaves out what
+# only the packages need.
+if "$cmake" --install "$build" --prefix "$work/prefix" > "$work/install.log" 2>&1; then
+  for path in bin/vortanik include/vortanik/vortanik.hpp share/man/man1/vortanik.1.gz \
+              share/man/man3/libvortanik.3.gz; do
+    [ -e "$work/prefix/$path" ] || fail "cmake --install: no $path"
+  done
+  for pair in "$@"; do
+    name=${pair%%=*}
+    for path in bin/$name share/man/man1/$name.1.gz share/bash-completion/completions/$name; do
+      [ -e "$work/prefix/$path" ] || fail "cmake --install: no $path"
+    done
+  done
+  for doc in "$source"/docs/messages.md "$source"/docs/*.schema.json; do
+    [ -f "$doc" ] || continue
+    [ -f "$work/prefix/share/doc/vortanik/$(basename "$doc")" ] ||
+      fail "cmake --install: no share/doc/vortanik/$(basename "$doc")"
+  done
+  [ -z "$(find "$work/prefix" -name copyright -o -name changelog.Debian.gz)" ] ||
+    fail "cmake --install installs the packages' own files"
+  [ -n "$(find "$work/prefix" -path '*/pkgconfig/vortanik.pc')" ] || fail "cmake --install: no vortanik.pc"
+else
+  cat "$work/install.log"
+  fail "cmake --install --prefix"
+fi
 
 # --- the unpacked programs against the build tree's ---------------------------------------------
 # Each check runs in its own directory holding the inputs, so both programs see the same files
