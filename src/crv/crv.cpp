@@ -57,7 +57,7 @@ struct EndRow {
 };
 
 struct CrvState {
-  const CRV *pOpen = nullptr;  // the table whose block runs, or none
+  const CRV *pOpen = nullptr;  // the table last started, whose state this is, or none
   int iLine = 0;               // line of its keyword
   Tracker aTrackers[COL_MAX + 1];
   bool bVoltageSeen = false;
@@ -166,7 +166,6 @@ void CRV_KeywordEnd(const char *szModelName, int eModelType, int iKeywordId, CRV
                     const char *szWord) {
   RPT_ASSERT(szModelName != nullptr && szWord != nullptr && iKeywordId != 0);
   if (pCrv == nullptr || pCrv != gCrv.pOpen) return;
-  gCrv.pOpen = nullptr;
   // The table is complete: give back what growing it reserved.
   pCrv->rows.shrink_to_fit();
 

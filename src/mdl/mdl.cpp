@@ -134,13 +134,14 @@ static_assert(kTableKeywords[POWER_CLAMP - PULLDOWN].eId == POWER_CLAMP, "indexe
 // when the container's list is found to start elsewhere.
 struct NameIndex {
   const MDL *pHead = nullptr;
-  CMN_NAMEMAP<bool> earlier;  // names of the models after pHead, as stored
+  // Names of the models after pHead, as stored; the empty one of a [Model] without a name too,
+  // which a pin without a model name finds.
+  CMN_NAMEMAP<bool> earlier;
 };
 
 struct MdlState {
-  MDL *pMdl = nullptr;      // the model being read, or none
-  int eKeyword = NOT_KEY;   // the last model-group keyword line handled for a current model
-  bool bBlockOpen = false;  // its block has not been closed yet
+  MDL *pMdl = nullptr;     // the model being read, or none
+  int eKeyword = NOT_KEY;  // the last model-group keyword line handled for a current model
   NameIndex index;
 };
 thread_local MdlState gMdl;
@@ -167,12 +168,12 @@ const TableKeyword *FindTableKeyword(int iId) {
 void IndexBeforePrepend(const MDL *pHead) {
   NameIndex &index = gMdl.index;
   if (pHead != nullptr && pHead == index.pHead) {
-    if (!pHead->szName.empty()) index.earlier.Get(pHead->szName);
+    index.earlier.Get(pHead->szName);
     return;
   }
   index.earlier.Clear();
   for (const MDL *p = pHead; p != nullptr; p = p->pNext.get()) {
-    if (!p->szName.empty()) index.earlier.Get(p->szName);
+    index.earlier.Get(p->szName);
   }
 }
 
@@ -478,7 +479,6 @@ void MDL_Init() {
   IndexBeforePrepend(pIbis->pModels.get());
   gMdl.pMdl = IBIS_AddModel(pIbis, std::make_unique<MDL>());
   gMdl.index.pHead = gMdl.pMdl;
-  gMdl.bBlockOpen = false;
 }
 
 void MDL_Parse(int iKind, int iId, char *szText) {
@@ -494,7 +494,6 @@ void MDL_Parse(int iKind, int iId, char *szText) {
   }
   if (iKind == LINE_KEYWORD) {
     gMdl.eKeyword = iId;
-    gMdl.bBlockOpen = true;
     ParseKeywordLine(iId, szText, *pMdl);
   } else if (iKind == LINE_DATA) {
     ParseDataLine(iId, szText, *pMdl);
@@ -504,12 +503,9 @@ void MDL_Parse(int iKind, int iId, char *szText) {
 void MDL_KeywordEnd(int iNewId) {
   MDL *pMdl = gMdl.pMdl;
   if (pMdl == nullptr) return;
-  // A block is closed once: in a package file, whose model lines are not read, the last
-  // keyword seen here stays that of the .ibs file.
-  if (gMdl.bBlockOpen) {
-    gMdl.bBlockOpen = false;
-    CloseBlock(gMdl.eKeyword, *pMdl);
-  }
+  // In a package file the model lines are not read, so the last keyword seen here stays that of
+  // the .ibs file: a model left open there has that block closed again at every model keyword.
+  CloseBlock(gMdl.eKeyword, *pMdl);
   if (iNewId >= TEMPERATURE_RANGE && iNewId <= FALLING_WAVEFORM) return;
   Close(*pMdl);
   gMdl.pMdl = nullptr;
@@ -526,7 +522,6 @@ void MDL_FreeList(std::unique_ptr<MDL> &pHead) {
     // Nothing may keep pointing at a released model or at what it holds.
     if (pHead.get() == gMdl.pMdl) {
       gMdl.pMdl = nullptr;
-      gMdl.bBlockOpen = false;
       ForgetBlocks();
     }
     if (pHead.get() == gMdl.index.pHead) gMdl.index = NameIndex();

@@ -31,7 +31,7 @@ constexpr SubEntry kSubParameters[] = {
 static_assert(std::size(kSubParameters) == SUB_R_LOAD + 1, "one entry per sub-parameter, end last");
 
 struct RampState {
-  const RAMP *pOpen = nullptr;  // the ramp whose block runs, or none
+  const RAMP *pOpen = nullptr;  // the ramp last started, whose line this is, or none
   int iLine = 0;                // line of its keyword
 };
 thread_local RampState gRamp;
@@ -170,7 +170,6 @@ void RAMP_Parse(const char *szText, RAMP *pRamp, const char *szModelName) {
 
 void RAMP_KeywordEnd(RAMP *pRamp) {
   if (pRamp == nullptr || pRamp != gRamp.pOpen) return;
-  gRamp.pOpen = nullptr;
   if (!pRamp->pDvdtR.has_value()) {
     RPT_Error("%s Not Defined For Ramp Beginning on Line %d", "dV/dt_r", gRamp.iLine);
   }
