@@ -231,7 +231,11 @@ int main(int, char **argv) {
 }
 CPP
 pc_dir=$(dirname "$(find "$root/usr/lib" -name vortanik.pc)")
-if flags=$(PKG_CONFIG_PATH=$pc_dir pkg-config --cflags --libs vortanik) &&
+pc_prefix=$(PKG_CONFIG_PATH=$pc_dir pkg-config --variable=prefix vortanik)
+[ "$pc_prefix" = /usr ] || fail "vortanik.pc names the prefix \"$pc_prefix\", not /usr"
+# Built against the unpacked root, as it would be against /usr once installed.
+if flags=$(PKG_CONFIG_PATH=$pc_dir pkg-config --define-variable=prefix="$root/usr" \
+             --cflags --libs vortanik) &&
    c++ -std=c++17 "$work/consumer.cpp" $flags -o "$work/consumer" 2> "$work/cxx.err"; then
   readelf -d "$work/consumer" | grep -q "NEEDED.*\[libvortanik.so.$abi\]" ||
     fail "the consumer does not link libvortanik.so.$abi"
