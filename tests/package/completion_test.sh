@@ -38,6 +38,11 @@ while IFS='|' read -r command words expected; do
 done <<'TABLE'
 vortanik-batch|--fo|--format
 vortanik-batch|--ver|--verbose --version
+vortanik-batch|--m|--max-findings
+vortanik-batch|-f j|json junit
+vortanik-batch|--format=sa|sarif
+vortanik-batch|-o r|report.html
+vortanik-batch|-- --|
 vortanik-batch|--format ''|json junit sarif text
 vortanik-batch|--format s|sarif
 vortanik-batch|''|B.IBS a.ibs c.Ibs lib sub dir
@@ -48,6 +53,8 @@ vortanik-plot|--s|--svg
 vortanik-plot|''|B.IBS a.ibs c.Ibs lib sub dir
 vortanik-plot|--output ''|lib report.html sub dir
 vortanik-plot|--svg ''|lib sub dir
-vortanik-plot|a.ibs --|--help --output --svg --version
+vortanik-plot|a.ibs --|-- --help --output --svg --version
+vortanik-plot|-o r|report.html
+vortanik-plot|--svg=l|lib
 TABLE
 [ $failures = 0 ] && echo "completion_test: all completions as expected" || exit 1
