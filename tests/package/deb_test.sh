@@ -4,12 +4,20 @@
 # and on real files; lintian must report no error.
 #
 #   deb_test.sh <cmake> <cpack> <build dir> <source dir> <version> <deb release> <ABI>
-#                     <vortanik> [<name>=<build tree program> ...]
+#                     <vortanik> [<name>=<build tree program> ...] [python=<python>]
 #
 # Exits 77 (skipped) only when a tool it needs is missing; scripts/setup installs them all.
 set -u
 cmake=$1 cpack=$2 build=$3 source=$4 version=$5 release=$6 abi=$7 vortanik=$8
 shift 8
+python=
+front_ends=()
+for pair in "${front_ends[@]}"; do
+  case $pair in
+    python=*) python=${pair#python=} ;;
+    *) front_ends+=("$pair") ;;
+  esac
+done
 for tool in "$cpack" dpkg-deb dpkg-shlibdeps lintian readelf pkg-config c++ man; do
   if ! command -v "$tool" > /dev/null; then
     echo "deb_test: SKIPPED: $tool is not installed (scripts/setup installs it)"
@@ -32,7 +40,9 @@ fi
 arch=$(dpkg --print-architecture)
 deb_version=$version-$release
 declare -A deb
-for package in vortanik "libvortanik$abi" libvortanik-dev; do
+packages=(vortanik "libvortanik$abi" libvortanik-dev)
+[ -n "$python" ] && packages+=(python3-vortanik)
+for package in "${packages[@]}"; do
   deb[$package]=$work/out/${package}_${deb_version}_$arch.deb
   [ -f "${deb[$package]}" ] || fail "no ${package}_${deb_version}_$arch.deb among: $(ls "$work/out")"
 done
@@ -119,7 +129,7 @@ for doc in "$source"/docs/messages.md "$source"/docs/*.schema.json; do
   [ -f "$doc" ] || continue
   [ -f "$root/usr/share/doc/vortanik/$(basename "$doc")" ] || fail "$(basename "$doc") is not packaged"
 done
-for pair in "$@"; do
+for pair in "${front_ends[@]}"; do
   name=${pair%%=*}
   [ -f "$root/usr/share/bash-completion/completions/$name" ] || fail "$name has no completion"
 done
@@ -131,7 +141,7 @@ if "$cmake" --install "$build" --prefix "$work/prefix" > "$work/install.log" 2>&
               share/man/man3/libvortanik.3.gz; do
     [ -e "$work/prefix/$path" ] || fail "cmake --install: no $path"
   done
-  for pair in "$@"; do
+  for pair in "${front_ends[@]}"; do
     name=${pair%%=*}
     for path in bin/$name share/man/man1/$name.1.gz share/bash-completion/completions/$name; do
       [ -e "$work/prefix/$path" ] || fail "cmake --install: no $path"
@@ -194,7 +204,7 @@ grep -q "File Passed" <(cd "$cases/example" && LD_LIBRARY_PATH=$libdir "$root/us
   fail "the installed vortanik does not pass the bundled example"
 
 # The front-ends that the tree builds, each with the arguments that show its output.
-for pair in "$@"; do
+for pair in "${front_ends[@]}"; do
   name=${pair%%=*} built=${pair#*=}
   [ -x "$root/usr/bin/$name" ] || { fail "$name is built but not packaged"; continue; }
   case $name in
@@ -219,6 +229,18 @@ for pair in "$@"; do
     *) compare "$name --version" "$cases" "$built" "$root/usr/bin/$name" --version ;;
   esac
 done
+
+# The Python module, imported from the unpacked root: it finds the library beside it by itself.
+if [ -n "$python" ]; then
+  module_dir=$(dirname "$(find "$root/usr/lib" -name 'vortanik*.so' -path '*python3*' | head -1)")
+  got=$(cd "$cases/example" && PYTHONPATH=$module_dir "$python" -c '
+import vortanik
+result = vortanik.check("buffer.ibs")
+print(vortanik.__version__, result.status, result.passed, vortanik.__file__.startswith(r"'"$root"'"))' 2>&1)
+  [ "$got" = "V$version 0 True True" ] || fail "python3-vortanik: $got"
+  field python3-vortanik Depends | grep -q 'python3 (>= ' ||
+    fail "python3-vortanik: Depends: $(field python3-vortanik Depends)"
+fi
 
 # --- building against the development package ---------------------------------------------------
 cat > "$work/consumer.cpp" <<'CPP'
