@@ -237,7 +237,7 @@ if [ -n "$python" ]; then
 import vortanik
 result = vortanik.check("buffer.ibs")
 print(vortanik.__version__, result.status, result.passed, vortanik.__file__.startswith(r"'"$root"'"))' 2>&1)
-  [ "$got" = "V$version 0 True True" ] || fail "python3-vortanik: $got"
+  [ "$got" = "$version 0 True True" ] || fail "python3-vortanik: $got"
   field python3-vortanik Depends | grep -q 'python3 (>= ' ||
     fail "python3-vortanik: Depends: $(field python3-vortanik Depends)"
 fi
