@@ -238,6 +238,9 @@ import vortanik
 result = vortanik.check("buffer.ibs")
 print(vortanik.__version__, result.status, result.passed, vortanik.__file__.startswith(r"'"$root"'"))' 2>&1)
   [ "$got" = "$version 0 True True" ] || fail "python3-vortanik: $got"
+  # Installed, the module is where that Python looks.
+  "$python" -c 'import sys; print("\n".join(sys.path))' | grep -qxF "${module_dir#"$root"}" ||
+    fail "python3-vortanik: ${module_dir#"$root"} is not on the path of $python"
   field python3-vortanik Depends | grep -q 'python3 (>= ' ||
     fail "python3-vortanik: Depends: $(field python3-vortanik Depends)"
 fi
