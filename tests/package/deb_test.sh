@@ -12,7 +12,7 @@ cmake=$1 cpack=$2 build=$3 source=$4 version=$5 release=$6 abi=$7 vortanik=$8
 shift 8
 python=
 front_ends=()
-for pair in "${front_ends[@]}"; do
+for pair in "$@"; do
   case $pair in
     python=*) python=${pair#python=} ;;
     *) front_ends+=("$pair") ;;
