@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Makes the Debian packages from the build tree, checks what they hold, unpacks them into a
-# temporary root and runs the unpacked programs beside the build tree's on the bundled example
-# and on real files; lintian must report no error.
+# Makes the Debian packages from a tree for the prefix /usr, checks what they hold, unpacks them
+# into a temporary root and runs the unpacked programs beside the build tree's on the bundled
+# example and on real files; lintian must report no error.
 #
 #   deb_test.sh <cmake> <cpack> <build dir> <source dir> <version> <deb release> <ABI>
 #                     <vortanik> [<name>=<build tree program> ...] [python=<python>]
@@ -31,8 +31,28 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # --- the packages -------------------------------------------------------------------------------
+# Packages are made from a tree configured for the prefix /usr: only there do the library
+# directory (multiarch) and the Python module's directory follow Debian's layout. A build tree
+# configured otherwise (the default /usr/local) gets a sibling tree for /usr, built here from
+# the same sources with the same generator and build type.
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+tree=$build
+if [ "$(cached CMAKE_INSTALL_PREFIX)" != /usr ]; then
+  tree=$work/tree
+  jobs=$(nproc)
+  [ "$jobs" -gt 6 ] && jobs=6
+  if ! { "$cmake" -S "$source" -B "$tree" -G "$(cached CMAKE_GENERATOR)" \
+           -DCMAKE_BUILD_TYPE="$(cached CMAKE_BUILD_TYPE)" \
+           -DCMAKE_CXX_COMPILER="$(cached CMAKE_CXX_COMPILER)" \
+           -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF &&
+         "$cmake" --build "$tree" -j "$jobs"; } > "$work/tree.log" 2>&1; then
+    tail -40 "$work/tree.log"
+    echo "FAIL: configuring and building a tree for the prefix /usr"
+    exit 1
+  fi
+fi
 # The staging tree goes under the output directory, so nothing is written into the build tree.
-if ! (cd "$build" && "$cpack" -G DEB -B "$work/out") > "$work/cpack.log" 2>&1; then
+if ! (cd "$tree" && "$cpack" -G DEB -B "$work/out") > "$work/cpack.log" 2>&1; then
   cat "$work/cpack.log"
   echo "FAIL: cpack -G DEB"
   exit 1
