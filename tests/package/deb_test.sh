@@ -121,7 +121,7 @@ readelf -d "$library" | grep -q "SONAME.*\[libvortanik.so.$abi\]" || fail "$libr
   fail "libvortanik.so.$abi does not point to $(basename "$library")"
 [ "$(readlink "$libdir/libvortanik.so")" = "libvortanik.so.$abi" ] ||
   fail "libvortanik.so does not point to libvortanik.so.$abi"
-for binary in "$library" "$root"/usr/bin/*; do
+for binary in "$library" "$root"/usr/bin/* $(find "$root/usr/lib" -path '*python3*' -name '*.so'); do
   readelf -S "$binary" | grep -qE '\.symtab|\.debug_' && fail "$binary is not stripped"
 done
 readelf -S "$libdir/libvortanik.a" | grep -q '\.debug_' && fail "libvortanik.a keeps its debug information"
