@@ -104,24 +104,31 @@ def tool(opts, *parts):
 # ---------------------------------------------------------------------------------------------
 # SARIF
 
-def validate_sarif(opts, data, label, work):
-    """The SARIF validator reports in a log of its own; any result of level error fails. Then
-    the JSON Schema that ships with it, which catches enumerations the validator lets through."""
-    import jsonschema
+def start_validator(opts, data, label, work):
+    """Starts the SARIF validator on the report; finish_validation reads what it found."""
     multitool = tool(opts, '@microsoft', 'sarif-multitool-linux', 'Sarif.Multitool')
-    schema_path = tool(opts, '@microsoft', 'sarif-multitool-linux', 'sarif-2.1.0.json')
     report = os.path.join(work, label + '.sarif')
     log = os.path.join(work, label + '.validation.sarif')
     open(report, 'wb').write(data)
     if os.path.exists(log):
         os.remove(log)
-    # Its default limit on the size of a log would skip the corpus report (and say so only in
-    # a notification).
-    status, out, err = run([multitool, 'validate', report, '--output', log,
-                            '--max-file-size-in-kb', '4000000'])
-    if not check(os.path.exists(log), '%s: the validator wrote no log (status %d): %s %s'
-                 % (label, status, out[-500:], err[-500:])):
-        return
+    # Its default limit on the size of a log would skip a large report (and say so only in a
+    # notification).
+    process = subprocess.Popen([multitool, 'validate', report, '--output', log,
+                                '--max-file-size-in-kb', '4000000'],
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    return process, log, data, label
+
+
+def finish_validation(opts, started):
+    """The validator reports in a log of its own; any result of level error fails. Then the
+    JSON Schema that ships with it, which catches enumerations the validator lets through."""
+    import jsonschema
+    process, log, data, label = started
+    out = process.communicate(timeout=300)[0]
+    if not check(os.path.exists(log), '%s: the validator wrote no log (status %d): %s'
+                 % (label, process.returncode, out[-800:])):
+        return None
     for run_ in json.load(open(log, encoding='utf-8')).get('runs', []):
         for result in run_.get('results', []):
             if result.get('level', 'warning') == 'error':
@@ -134,6 +141,7 @@ def validate_sarif(opts, data, label, work):
                 for note in invocation.get(kind, []):
                     if note.get('level', 'warning') in ('error', 'warning'):
                         fail('%s: the validator did not validate: %s' % (label, note.get('message')))
+    schema_path = tool(opts, '@microsoft', 'sarif-multitool-linux', 'sarif-2.1.0.json')
     schema = json.load(open(schema_path, encoding='utf-8'))
     document = json.loads(data.decode('utf-8'))
     errors = list(jsonschema.Draft202012Validator(schema).iter_errors(document))
@@ -142,25 +150,34 @@ def validate_sarif(opts, data, label, work):
     return document
 
 
+def validate_sarif(opts, data, label, work):
+    return finish_validation(opts, start_validator(opts, data, label, work))
+
+
 def suite_sarif(opts, work):
     corpus = corpus_dir(opts)
     if corpus is None:
         return SKIP
     dirs = make_corpus_copies(corpus, work)
-    data = batch_report(opts, 'sarif', dirs, work)
-    document = validate_sarif(opts, data, 'corpus', work)
-    if document:
+    # A report of each copy, the validator running on them side by side.
+    started = [start_validator(opts, batch_report(opts, 'sarif', [d], work), d, work)
+               for d in dirs]
+    ibs = [n for n in sorted(os.listdir(corpus)) if n.lower().endswith('.ibs')]
+    for started_one, names in zip(started, [[d] for d in dirs]):
+        document = finish_validation(opts, started_one)
+        label = started_one[3]
+        if not document:
+            continue
         run_ = document['runs'][0]
-        ibs = [n for n in sorted(os.listdir(corpus)) if n.lower().endswith('.ibs')]
         uris = [a['location']['uri'] for a in run_['artifacts']
                 if 'analysisTarget' in a.get('roles', [])]
-        expected = ['%s/%s' % (d, n) for d in dirs for n in ibs]
-        check(uris == expected, 'corpus: the analysis targets are not every file in order')
-        check(len(run_['results']) > 0, 'corpus: the copies gave no result at all')
+        expected = ['%s/%s' % (d, n) for d in names for n in ibs]
+        check(uris == expected, '%s: the analysis targets are not every file in order' % label)
+        check(len(run_['results']) > 0 or label == 'vasis', '%s: no result at all' % label)
         for result in run_['results']:
             loc = result['locations'][0]['physicalLocation']['artifactLocation']
             check(run_['artifacts'][loc['index']]['location']['uri'] == loc['uri'],
-                  'corpus: a result points at the wrong artifact')
+                  '%s: a result points at the wrong artifact' % label)
     # Rules come from the message catalogue: the fixture report has a catalogue of its own, with
     # results that name rules, one without a code, one past the end of the catalogue.
     status, data, err = run([opts.fixture, 'sarif'], cwd=work)
