@@ -14,6 +14,15 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// An object with room for its fields. The library keeps an object's fields in a vector whose
+// elements it cannot move (their keys are const): each time it grows, it copies what it holds,
+// a whole list of findings or of files included.
+Json Object(size_t fields) {
+  Json object = Json::object();
+  object.get_ref<Json::object_t &>().reserve(fields);
+  return object;
+}
+
 Json CountsJson(const vortanik::Counts &counts) {
   return Json{{"bugs", counts.bugs}, {"errors", counts.errors}, {"warnings", counts.warnings}};
 }
@@ -21,7 +30,7 @@ Json CountsJson(const vortanik::Counts &counts) {
 Json NullOr(const std::string &text) { return text.empty() ? Json(nullptr) : Json(CarryUtf8(text)); }
 
 Json FindingJson(const Entry &entry, const vortanik::Finding &finding) {
-  Json out;
+  Json out = Object(5);
   out["severity"] = std::string(vortanik::to_string(finding.severity));
   out["line"] = finding.line ? Json(*finding.line) : Json(nullptr);
   out["code"] = NullOr(finding.code);
@@ -32,7 +41,7 @@ Json FindingJson(const Entry &entry, const vortanik::Finding &finding) {
 
 Json EntryJson(const Entry &entry) {
   const vortanik::Result &result = entry.result;
-  Json out;
+  Json out = Object(9);
   out["path"] = CarryUtf8(entry.input.path);
   out["status"] = std::string(StatusName(StatusOf(entry)));
   out["note"] = NullOr(NoteOf(entry));
@@ -54,7 +63,7 @@ class Document final : public Writer {
   void Piece(size_t index, const Entry &entry) override { pieces_[index] = EntryJson(entry); }
 
   std::string Report(const std::vector<Entry> &entries) override {
-    Json document;
+    Json document = Object(5);
     document["schema_version"] = 1;
     document["tool"] = Json{{"name", options_.tool_name},
                             {"version", std::string(vortanik::version())}};
@@ -73,7 +82,9 @@ class Document final : public Writer {
                                {"dropped_findings", summary.dropped_findings},
                                {"exit_status", ExitStatusOf(summary)}};
     // Every string was made valid UTF-8 above; replacing is only the last line of defence.
-    return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    std::string text = document.dump(2, ' ', false, Json::error_handler_t::replace);
+    text += '\n';
+    return text;
   }
 
  private:

@@ -22,6 +22,15 @@ namespace fs = std::filesystem;
 
 constexpr const char *kBaseId = "SRCROOT";
 
+// An object with room for its fields. The library keeps an object's fields in a vector whose
+// elements it cannot move (their keys are const): each time it grows, it copies what it holds,
+// a whole list of results or rules included.
+Json Object(size_t fields) {
+  Json object = Json::object();
+  object.get_ref<Json::object_t &>().reserve(fields);
+  return object;
+}
+
 std::string SarifLevel(std::string_view severity) {
   return severity == "warning" ? "warning" : "error";
 }
@@ -35,10 +44,14 @@ class Locator {
   Json Location(const std::string &path) const {
     const fs::path absolute = (cwd_ / fs::path(path)).lexically_normal();
     const fs::path relative = absolute.lexically_relative(base_);
+    Json location = Object(3);  // and the index, given later
     if (relative.empty() || *relative.begin() == "..") {
-      return Json{{"uri", "file://" + UriPath(absolute.generic_string())}};
+      location["uri"] = "file://" + UriPath(absolute.generic_string());
+    } else {
+      location["uri"] = UriPath(relative.generic_string());
+      location["uriBaseId"] = kBaseId;
     }
-    return Json{{"uri", UriPath(relative.generic_string())}, {"uriBaseId", kBaseId}};
+    return location;
   }
 
   std::string BaseUri() const {
@@ -149,7 +162,7 @@ class Sarif final : public Writer {
     std::string lastFile;
     Json lastLocation;
     for (const vortanik::Finding &finding : entry.result.findings) {
-      Json result;
+      Json result = Object(5);
       // Every result needs a rule id; a finding without a code has none in the catalogue to
       // name and is given one of "uncoded-bug", "uncoded-error", "uncoded-warning".
       result["ruleId"] = finding.code.empty()
@@ -165,7 +178,8 @@ class Sarif final : public Writer {
         lastLocation = locator_.Location(file);
         lastFile = file;
       }
-      Json physical{{"artifactLocation", lastLocation}};
+      Json physical = Object(2);
+      physical["artifactLocation"] = lastLocation;
       // SARIF lines start at 1; a finding without one is located in the file as a whole.
       if (finding.line && *finding.line > 0) physical["region"] = Json{{"startLine", *finding.line}};
       result["locations"] = Json::array({Json{{"physicalLocation", std::move(physical)}}});
@@ -210,18 +224,22 @@ class Sarif final : public Writer {
                 {"semanticVersion", SemanticVersion()},
                 {"informationUri", VORTANIK_INFORMATION_URI},
                 {"rules", std::move(rules_)}};
-    Json run;
+    Json run = Object(5);
     run["tool"] = Json{{"driver", std::move(driver)}};
     run["invocations"] = Json::array({std::move(invocation)});
     run["originalUriBaseIds"] = Json{{kBaseId, Json{{"uri", locator_.BaseUri()}}}};
     run["artifacts"] = std::move(artifacts.List());
     run["results"] = std::move(results);
 
-    Json document;
+    Json document = Object(3);
     document["$schema"] = "https://json.schemastore.org/sarif-2.1.0.json";
     document["version"] = "2.1.0";
     document["runs"] = Json::array({std::move(run)});
-    return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    // Without indentation: a log is read by programs, and more than half of an indented one
+    // would be blanks.
+    std::string text = document.dump(-1, ' ', false, Json::error_handler_t::replace);
+    text += '\n';
+    return text;
   }
 
  private:
