@@ -189,7 +189,12 @@ struct MatrixEntry {
 struct Matrix {
   std::string kind;  // "Banded_matrix", "Sparse_matrix", "Full_matrix", or "" when unknown
   std::optional<unsigned> bandwidth;
-  std::vector<MatrixEntry> entries;  // the entries given, row by row
+  // The entries given, row by row, each row's in the order given. The row is the pin its [Row]
+  // names; the column is the [Pin Numbers] name at the entry's place ("" past the names given).
+  // The n-th row read fills its columns from the n-th on (so, in a file whose rows follow the
+  // [Pin Numbers] list, its first entry is its self-coupled one), a sparse entry names its own.
+  std::vector<MatrixEntry> entries;
+  bool wraps = false;  // banded, the band circling back past the last column
   unsigned long line = 0;
 };
 struct PackageModel {
@@ -204,6 +209,7 @@ struct PackageModel {
 struct Document {
   Result result;  // as check_file gives it
   std::optional<Header> header;  // the .ibs file's header
+  std::vector<Header> headers;   // every header read: the .ibs file's, then any of package files
   std::vector<Model> models;
   std::vector<Component> components;
   std::vector<PackageModel> package_models;
