@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
@@ -229,17 +230,33 @@ std::map<std::string, std::vector<Record>> CollectRecords(const Document &docume
   return files;
 }
 
-// "Model 'name':" or "CMPT 'name'," at the start of a text: the name, or nothing.
-std::optional<std::string> QuotedName(const std::string &text, std::string_view prefix,
-                                      std::string_view ends) {
+// The longest name of `names` quoted at the start of a text after `prefix` and followed by ':',
+// ',' or a blank ("Model 'buf': ...", "CMPT 'X', Pin ...", "Component 'X' is ..."). Names may
+// hold quotes themselves, so every quote is tried.
+std::optional<size_t> QuotedName(const std::string &text, std::string_view prefix,
+                                 const std::unordered_map<std::string, size_t> &names) {
   if (text.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
-  // Names may hold quotes themselves: take the last quote that is followed by an ending.
-  for (size_t end = text.size(); end-- > prefix.size();) {
-    if (text[end] == '\'' && end + 1 < text.size() && ends.find(text[end + 1]) != ends.npos) {
-      return text.substr(prefix.size(), end - prefix.size());
-    }
+  std::optional<size_t> found;
+  for (size_t end = text.find('\'', prefix.size()); end != std::string::npos && end + 1 < text.size();
+       end = text.find('\'', end + 1)) {
+    const char next = text[end + 1];
+    if (next != ':' && next != ',' && next != ' ') continue;
+    const auto it = names.find(text.substr(prefix.size(), end - prefix.size()));
+    if (it != names.end()) found = it->second;
   }
-  return std::nullopt;
+  return found;
+}
+
+// The line a finding without a line of its own names at its end: "... Beginning at Line 12".
+std::optional<unsigned long> NamedLine(const std::string &text) {
+  static constexpr std::string_view kTail = "Beginning at Line ";
+  const size_t at = text.rfind(kTail);
+  if (at == std::string::npos) return std::nullopt;
+  const size_t digits = at + kTail.size();
+  if (digits == text.size() || text.find_first_not_of("0123456789", digits) != std::string::npos) {
+    return std::nullopt;
+  }
+  return std::strtoul(text.c_str() + digits, nullptr, 10);
 }
 
 }  // namespace
@@ -256,19 +273,18 @@ std::vector<FindingPlace> place_findings(const Document &document) {
   std::vector<FindingPlace> places(findings.size());
   for (size_t f = 0; f < findings.size(); ++f) {
     const Finding &finding = findings[f];
-    if (!finding.line) {
-      if (const auto name = QuotedName(finding.text, "Model '", ":")) {
-        const auto it = models.find(*name);
-        if (it != models.end()) {
-          places[f] = {ModelAnchor(it->second), "Model " + *name,
-                       static_cast<long>(it->second), -1, -1};
-        }
-      } else if (const auto cname = QuotedName(finding.text, "CMPT '", ":,")) {
-        const auto it = components.find(*cname);
-        if (it != components.end()) {
-          places[f] = {ComponentAnchor(it->second), "Component " + *cname, -1,
-                       static_cast<long>(it->second), -1};
-        }
+    std::optional<unsigned long> line = finding.line;
+    if (!line) line = NamedLine(finding.text);
+    if (!line) {
+      if (const auto m = QuotedName(finding.text, "Model '", models)) {
+        places[f] = {ModelAnchor(*m), "Model " + document.models[*m].name,
+                     static_cast<long>(*m), -1, -1};
+      } else if (const auto c = QuotedName(finding.text, "CMPT '", components)) {
+        places[f] = {ComponentAnchor(*c), "Component " + document.components[*c].name, -1,
+                     static_cast<long>(*c), -1};
+      } else if (const auto c2 = QuotedName(finding.text, "Component '", components)) {
+        places[f] = {ComponentAnchor(*c2), "Component " + document.components[*c2].name, -1,
+                     static_cast<long>(*c2), -1};
       }
       continue;
     }
@@ -278,7 +294,7 @@ std::vector<FindingPlace> place_findings(const Document &document) {
     if (it == files.end()) continue;
     const std::vector<Record> &records = it->second;
     const auto after = std::upper_bound(
-        records.begin(), records.end(), *finding.line,
+        records.begin(), records.end(), *line,
         [](unsigned long line, const Record &record) { return line < record.line; });
     if (after != records.begin()) places[f] = std::prev(after)->place;
   }

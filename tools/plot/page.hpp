@@ -29,8 +29,9 @@ void write_page(const Document &document, const PageOptions &options,
 std::string page(const Document &document, const PageOptions &options);
 
 // Where a finding points in the page: the record of the same file with the greatest line not
-// after the finding's own; a finding without a line that begins "Model 'name':" or
-// "CMPT 'name'" belongs to that model or component. Empty anchor: none.
+// after the finding's own. A finding without a line goes by the line its text ends with
+// ("... Beginning at Line 12"), or else to the model or component its text begins with
+// ("Model 'name': ...", "CMPT 'name', ...", "Component 'name' ..."). Empty anchor: none.
 struct FindingPlace {
   std::string anchor;  // id of the page element, e.g. "model-2-pulldown"
   std::string label;   // raw text naming the record, e.g. "Model buf · [Pulldown]"
