@@ -118,8 +118,9 @@ Axis make_axis(double lo, double hi, int target) {
   // The ends are whole steps; a quotient a hair off a whole number is taken as that number.
   const long long from = static_cast<long long>(std::floor(lo / step + 1e-9));
   const long long last = static_cast<long long>(std::ceil(hi / step - 1e-9));
-  axis.lo = static_cast<double>(from) * step;
-  axis.hi = static_cast<double>(last) * step;
+  // The ends take in the values even where that tolerance put a whole step a hair inside them.
+  axis.lo = std::min(static_cast<double>(from) * step, lo);
+  axis.hi = std::max(static_cast<double>(last) * step, hi);
 
   const int exponent3 = engineering_exponent(std::max(std::fabs(axis.lo), std::fabs(axis.hi)));
   if (exponent3 >= -18 && exponent3 <= 12) {
