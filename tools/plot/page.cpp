@@ -928,9 +928,10 @@ class PageWriter {
       const Waveform &waveform = waveforms[w];
       const std::string who = "Waveform " + std::to_string(w + 1);
       const int colour = static_cast<int>(w);
-      chart.legend.push_back({FixtureLabel(w, waveform), colour, Dash::solid});
+      const std::string fixture = FixtureLabel(w, waveform);
+      chart.legend.push_back({fixture, colour, Dash::solid});
       if (waveform.rows.empty()) {
-        notes.push_back(who + ": no rows.");
+        notes.push_back(who + " (" + fixture.substr(fixture.find(' ') + 1) + "): no rows.");
         continue;
       }
       size_t no_time = 0;
