@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -23,6 +24,7 @@ constexpr size_t kEmitChunk = 1 << 20;
 // Lists longer than these are collapsed.
 constexpr size_t kOpenPins = 64;
 constexpr size_t kOpenFindings = 12;
+constexpr size_t kCaptionFindings = 6;  // kinds of finding listed under a plot
 // A matrix is shown as a grid up to this many pins (open up to kOpenGridPins), as a list of its
 // entries above, of which at most kListedEntries are written.
 constexpr size_t kGridPins = 32;
@@ -522,33 +524,70 @@ class PageWriter {
     out_ += "</tbody></table></section>\n";
   }
 
-  // A short list of findings, each linked to its row in the findings table.
-  void FindingList(const std::vector<size_t> &list) {
-    out_ += "<ul class=\"flist\">";
+  // Findings of one text, severity and code, which files repeat by the thousand ("Data for
+  // unknown keyword."): shown once with their count and lines.
+  struct FindingGroup {
+    size_t first = 0, count = 0;
+    unsigned long low = 0, high = 0;  // lines; 0 none
+  };
+  std::vector<FindingGroup> Groups(const std::vector<size_t> &list) const {
+    std::vector<FindingGroup> groups;
+    std::unordered_map<std::string, size_t> index;
     for (const size_t f : list) {
       const Finding &finding = result().findings[f];
-      out_ += "<li><a href=\"#f-" + std::to_string(f + 1) + "\"><span class=\"sev ";
+      std::string key = SeverityName(finding.severity);
+      key += '\0' + finding.code + '\0' + finding.text;
+      const auto [it, added] = index.emplace(std::move(key), groups.size());
+      if (added) groups.push_back({f, 0, 0, 0});
+      FindingGroup &group = groups[it->second];
+      ++group.count;
+      if (finding.line) {
+        group.low = group.low == 0 ? *finding.line : std::min(group.low, *finding.line);
+        group.high = std::max(group.high, *finding.line);
+      }
+    }
+    return groups;
+  }
+
+  // A short list of findings, each kind linked to its first row in the findings table; at
+  // most `limit` kinds, then how many more.
+  void FindingList(const std::vector<FindingGroup> &groups, size_t limit) {
+    out_ += "<ul class=\"flist\">";
+    for (size_t g = 0; g < groups.size() && g < limit; ++g) {
+      const FindingGroup &group = groups[g];
+      const Finding &finding = result().findings[group.first];
+      out_ += "<li><a href=\"#f-" + std::to_string(group.first + 1) + "\"><span class=\"sev ";
       out_ += SeverityName(finding.severity);
       out_ += "\">";
       out_ += SeverityName(finding.severity);
       out_ += "</span></a> ";
-      if (finding.line) out_ += "line " + std::to_string(*finding.line) + ": ";
+      if (group.count > 1) out_ += "×" + Count(group.count) + ", ";
+      if (group.low != 0 && group.low == group.high) {
+        out_ += "line " + std::to_string(group.low) + ": ";
+      } else if (group.low != 0) {
+        out_ += "lines " + std::to_string(group.low) + "–" + std::to_string(group.high) + ": ";
+      }
       Text(out_, finding.text);
       out_ += "</li>";
+    }
+    if (groups.size() > limit) {
+      out_ += "<li class=\"meta\">… and " + Plural(groups.size() - limit, "other", "others") +
+              " (see the findings table)</li>";
     }
     out_ += "</ul>";
   }
 
   void FindingBox(const std::vector<size_t> &list) {
     out_ += "<div class=\"box findings-box\"><h4>Findings</h4>";
+    const std::vector<FindingGroup> groups = Groups(list);
     if (list.empty()) {
       out_ += "<p class=\"meta\">None.</p>";
-    } else if (list.size() > kOpenFindings) {
+    } else if (groups.size() > kOpenFindings) {
       out_ += "<details><summary>" + Plural(list.size(), "finding", "findings") + "</summary>";
-      FindingList(list);
+      FindingList(groups, SIZE_MAX);
       out_ += "</details>";
     } else {
-      FindingList(list);
+      FindingList(groups, SIZE_MAX);
     }
     out_ += "</div>";
   }
@@ -848,7 +887,7 @@ class PageWriter {
         }
         out_ += "</ul>";
       }
-      if (findings != anchor_findings_.end()) FindingList(findings->second);
+      if (findings != anchor_findings_.end()) FindingList(Groups(findings->second), kCaptionFindings);
       out_ += "</figcaption>";
     }
     out_ += "</figure>";
