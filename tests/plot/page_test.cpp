@@ -405,4 +405,34 @@ TEST(Page, TheHeadSaysWhatWasCheckedAndWhatWasDropped) {
   EXPECT_NE(page(no_models, PageOptions{"t.ibs", {}}).find("File Passed"), std::string::npos);
 }
 
+TEST(Page, ModelsDrawnOnSeveralThreadsGiveTheSamePage) {
+  Document d = Base();
+  for (int m = 0; m < 150; ++m) {
+    Model model;
+    model.name = "m" + std::to_string(m);
+    model.line = 10 + 20 * m;
+    model.pulldown = Table(model.line + 1, {{0.0, 0.0, 0.0, 0.0}, {1.0, m * 1e-3, 0.0, 0.0}});
+    Waveform w;
+    w.line = model.line + 5;
+    w.rows = {{0.0, 0.0, {}, {}}, {1e-9, 1.0, {}, {}}};
+    model.rising.push_back(w);
+    d.models.push_back(model);
+    d.result.findings.push_back(At(model.line + 2, "finding of " + model.name));
+  }
+  std::string pages[2];
+  std::vector<std::string> plots[2];
+  const unsigned threads[2] = {1, 3};
+  for (int k = 0; k < 2; ++k) {
+    PageOptions options{"t.ibs", [&, k](const std::string &model, std::string_view table,
+                                        const plot::Rendered &r) {
+                          plots[k].push_back(model + "/" + std::string(table) + r.svg);
+                        }};
+    options.threads = threads[k];
+    pages[k] = page(d, options);
+  }
+  EXPECT_EQ(pages[0], pages[1]);
+  EXPECT_EQ(plots[0], plots[1]);
+  EXPECT_EQ(plots[0].size(), 300u);
+}
+
 }  // namespace

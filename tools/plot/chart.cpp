@@ -391,11 +391,16 @@ Rendered render(const Chart &chart) {
   constexpr size_t kMarkedPoints = 60;
   out += "<g class=\"curves\" fill=\"none\" stroke-width=\"1.7\" stroke-linejoin=\"round\">";
   for (const Series &series : chart.series) {
-    std::vector<Point> finite;
-    finite.reserve(series.points.size());
-    for (const Point &p : series.points) {
-      if (drawable(p)) finite.push_back(p);
+    // Callers pass drawable points as a rule: a copy is made only when some are not.
+    std::vector<Point> filtered;
+    const bool all = std::all_of(series.points.begin(), series.points.end(),
+                                 [](const Point &p) { return drawable(p); });
+    if (!all) {
+      for (const Point &p : series.points) {
+        if (drawable(p)) filtered.push_back(p);
+      }
     }
+    const std::vector<Point> &finite = all ? series.points : filtered;
     if (finite.empty()) continue;
     const char *colour = Colour(series.color);
     if (finite.size() == 1) {

@@ -48,19 +48,31 @@ std::string svg_file_name(std::string_view model, std::string_view table,
                           std::set<std::string> &used) {
   constexpr size_t kMaxStem = 100;
   std::string stem;
-  for (const char c : std::string(model) + "-" + std::string(table)) {
-    const bool safe = std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ||
-                      c == '.';
-    stem += safe && static_cast<unsigned char>(c) < 0x80 ? c : '_';
-  }
+  const auto add = [&](std::string_view part) {
+    for (const char c : part) {
+      const bool safe = std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ||
+                        c == '.';
+      stem.push_back(safe && static_cast<unsigned char>(c) < 0x80 ? c : '_');
+    }
+  };
+  add(model);
+  add("-");
+  add(table);
   if (stem.size() > kMaxStem) stem.resize(kMaxStem);
-  if (stem.empty() || stem[0] == '.' || stem[0] == '-') stem.insert(0, "model");
-  if (IsDeviceName(stem)) stem.insert(0, "_");
+  const auto prefix = [&](const char *text) {
+    std::string prefixed(text);
+    prefixed += stem;
+    stem.swap(prefixed);
+  };
+  if (stem.empty() || stem[0] == '.' || stem[0] == '-') prefix("model");
+  if (IsDeviceName(stem)) prefix("_");
   // Windows drops trailing dots; no two names may then meet.
   while (!stem.empty() && stem.back() == '.') stem.back() = '_';
-  std::string name = stem + ".svg";
+  std::string name = stem;
+  name.append(".svg");
   for (unsigned n = 2; used.count(Lower(name)) != 0; ++n) {
-    name = stem + "-" + std::to_string(n) + ".svg";
+    name = stem;
+    name.append("-").append(std::to_string(n)).append(".svg");
   }
   used.insert(Lower(name));
   return name;

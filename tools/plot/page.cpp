@@ -11,6 +11,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include "text.hpp"
@@ -21,6 +23,8 @@ namespace {
 
 // Where the page is handed on: in pieces of about this size.
 constexpr size_t kEmitChunk = 1 << 20;
+// From this many models on, their sections are made by several threads.
+constexpr size_t kParallelModels = 64;
 // Lists longer than these are collapsed.
 constexpr size_t kOpenPins = 64;
 constexpr size_t kOpenFindings = 12;
@@ -67,7 +71,8 @@ section.record:target,figure:target{outline:3px solid #f0b400}
 .meta{color:var(--muted);font-size:14px;margin:0 0 10px}
 .tag{display:inline-block;background:var(--soft);border:1px solid var(--line);border-radius:3px;padding:0 6px;font-size:13px;font-weight:normal;color:var(--ink)}
 .top{display:flex;flex-wrap:wrap;gap:16px;align-items:flex-start;margin-bottom:12px}
-.box{border:1px solid var(--line);border-radius:4px;padding:8px 10px;background:#fcfcfd;flex:1 1 340px;min-width:0}
+.box{border:1px solid var(--line);border-radius:4px;padding:8px 10px;background:#fcfcfd;flex:0 1 auto;min-width:0;max-width:100%;overflow-x:auto}
+.box.findings-box{flex:1 1 340px}
 ul.flist{list-style:none;margin:0;padding:0;font-size:13px}
 ul.flist li{margin:0 0 4px;white-space:pre-wrap;word-break:break-word}
 ul.flist .sev{min-width:4.5em;font-size:11px}
@@ -307,26 +312,48 @@ namespace {
 
 // --- The page --------------------------------------------------------------------------------
 
-class PageWriter {
- public:
-  PageWriter(const Document &document, const PageOptions &options,
-             const std::function<void(std::string_view)> &emit)
-      : doc_(document), options_(options), emit_(emit), places_(place_findings(document)) {
-    for (size_t m = document.models.size(); m-- > 0;) models_[document.models[m].name] = m;
+// What every part of the page looks up: built once, read by every writer (and thread).
+struct PageIndex {
+  explicit PageIndex(const Document &document) : places(place_findings(document)) {
+    for (size_t m = document.models.size(); m-- > 0;) models[document.models[m].name] = m;
     for (size_t p = document.package_models.size(); p-- > 0;) {
-      packages_[document.package_models[p].name] = p;
+      packages[document.package_models[p].name] = p;
     }
-    model_findings_.resize(document.models.size());
-    component_findings_.resize(document.components.size());
-    package_findings_.resize(document.package_models.size());
-    for (size_t f = 0; f < places_.size(); ++f) {
-      const FindingPlace &place = places_[f];
-      if (place.model >= 0) model_findings_[place.model].push_back(f);
-      if (place.component >= 0) component_findings_[place.component].push_back(f);
-      if (place.package_model >= 0) package_findings_[place.package_model].push_back(f);
-      if (!place.anchor.empty()) anchor_findings_[place.anchor].push_back(f);
+    model_findings.resize(document.models.size());
+    component_findings.resize(document.components.size());
+    package_findings.resize(document.package_models.size());
+    for (size_t f = 0; f < places.size(); ++f) {
+      const FindingPlace &place = places[f];
+      if (place.model >= 0) model_findings[place.model].push_back(f);
+      if (place.component >= 0) component_findings[place.component].push_back(f);
+      if (place.package_model >= 0) package_findings[place.package_model].push_back(f);
+      if (!place.anchor.empty()) anchor_findings[place.anchor].push_back(f);
     }
   }
+  const std::vector<FindingPlace> places;
+  std::unordered_map<std::string, size_t> models, packages;
+  std::vector<std::vector<size_t>> model_findings, component_findings, package_findings;
+  std::unordered_map<std::string, std::vector<size_t>> anchor_findings;
+};
+
+// A plot drawn by a worker, handed to PageOptions::on_plot in page order afterwards.
+struct PendingPlot {
+  std::string model;
+  std::string_view table;
+  Rendered plot;
+};
+
+class PageWriter {
+ public:
+  // emit: where the page goes, or null for a writer of model sections whose text the caller
+  // takes (ModelSection, TakeText). pending: where plots are kept for on_plot, or null to call
+  // it at once.
+  PageWriter(const Document &document, const PageOptions &options, const PageIndex &index,
+             const std::function<void(std::string_view)> *emit, std::vector<PendingPlot> *pending)
+      : doc_(document), options_(options), index_(index), emit_(emit), pending_(pending),
+        places_(index.places), models_(index.models), packages_(index.packages),
+        model_findings_(index.model_findings), component_findings_(index.component_findings),
+        package_findings_(index.package_findings), anchor_findings_(index.anchor_findings) {}
 
   void Write() {
     Head();
@@ -343,14 +370,16 @@ class PageWriter {
             "those, the first, lowest, highest and last are kept, and so are the points with "
             "the least and greatest voltage (or time) and current (or voltage) of the "
             "curve.</footer>\n</main>\n</body>\n</html>\n";
-    emit_(out_);
+    (*emit_)(out_);
     out_.clear();
   }
 
+  std::string TakeText() { return std::move(out_); }
+
  private:
   void Flush() {
-    if (out_.size() >= kEmitChunk) {
-      emit_(out_);
+    if (emit_ != nullptr && out_.size() >= kEmitChunk) {
+      (*emit_)(out_);
       out_.clear();
     }
   }
@@ -535,8 +564,9 @@ class PageWriter {
     std::unordered_map<std::string, size_t> index;
     for (const size_t f : list) {
       const Finding &finding = result().findings[f];
+      // Texts that quote the line they are about differ only past their first line.
       std::string key = SeverityName(finding.severity);
-      key += '\0' + finding.code + '\0' + finding.text;
+      key += '\0' + finding.code + '\0' + finding.text.substr(0, finding.text.find('\n'));
       const auto [it, added] = index.emplace(std::move(key), groups.size());
       if (added) groups.push_back({f, 0, 0, 0});
       FindingGroup &group = groups[it->second];
@@ -567,7 +597,7 @@ class PageWriter {
       } else if (group.low != 0) {
         out_ += "lines " + std::to_string(group.low) + "–" + std::to_string(group.high) + ": ";
       }
-      Text(out_, finding.text);
+      Text(out_, group.count > 1 ? finding.text.substr(0, finding.text.find('\n')) : finding.text);
       out_ += "</li>";
     }
     if (groups.size() > limit) {
@@ -891,7 +921,12 @@ class PageWriter {
       out_ += "</figcaption>";
     }
     out_ += "</figure>";
-    if (options_.on_plot) options_.on_plot(model.name, table, rendered);
+    if (!options_.on_plot) return;
+    if (pending_ != nullptr) {
+      pending_->push_back({model.name, table, std::move(rendered)});
+    } else {
+      options_.on_plot(model.name, table, rendered);
+    }
   }
 
   void VIPlot(const Model &model, size_t m, const VITableRef &ref, const VITable &table) {
@@ -1010,51 +1045,99 @@ class PageWriter {
       return;
     }
     out_ += "<section id=\"models\"><h2>Models</h2>\n";
-    for (size_t m = 0; m < doc_.models.size(); ++m) {
-      const Model &model = doc_.models[m];
-      out_ += "<section class=\"record model\" id=\"" + ModelAnchor(m) + "\"><h3>Model ";
-      Text(out_, model.name);
-      out_ += " <span class=\"tag\">";
-      if (model.model_type.empty()) {
-        out_ += "Model_type not given";
-      } else {
-        Text(out_, model.model_type);
+    const size_t n = doc_.models.size();
+    unsigned threads = options_.threads != 0 ? options_.threads
+                                             : std::min(4u, std::thread::hardware_concurrency());
+    if (n < kParallelModels) threads = 1;
+    if (threads <= 1) {
+      for (size_t m = 0; m < n; ++m) {
+        ModelSection(m);
+        Flush();
       }
-      out_ += "</span></h3><p class=\"meta\">line " + std::to_string(model.line);
-      if (!model.polarity.empty()) {
-        out_ += " · ";
-        Text(out_, model.polarity);
-      }
-      if (!model.enable.empty()) {
-        out_ += " · enable ";
-        Text(out_, model.enable);
-      }
-      out_ += "</p><div class=\"top\">";
-      ModelValues(model, m);
-      FindingBox(model_findings_[m]);
-      out_ += "</div><div class=\"plots\">";
-      bool any = false;
-      for (const VITableRef &ref : kVITables) {
-        if (const std::optional<VITable> &table = model.*ref.table) {
-          VIPlot(model, m, ref, *table);
-          any = true;
-        }
-      }
-      if (!model.rising.empty()) {
-        WaveformPlot(model, m, "rising", "Rising waveforms", model.rising);
-        any = true;
-      }
-      if (!model.falling.empty()) {
-        WaveformPlot(model, m, "falling", "Falling waveforms", model.falling);
-        any = true;
-      }
-      out_ += "</div>";
-      if (!any) out_ += "<p class=\"meta\">No VI table and no waveform: nothing to draw.</p>";
-      out_ += "</section>\n";
-      Flush();
+    } else {
+      ParallelModelSections(threads);
     }
     out_ += "</section>\n";
   }
+
+  // Sections made by `threads` writers at a time, kPerWorker models each, and joined in file
+  // order: the page and the order of on_plot are those of one writer.
+  void ParallelModelSections(unsigned threads) {
+    constexpr size_t kPerWorker = 8;
+    const size_t n = doc_.models.size();
+    for (size_t base = 0; base < n; base += threads * kPerWorker) {
+      const size_t end = std::min(n, base + threads * kPerWorker);
+      const size_t workers = (end - base + kPerWorker - 1) / kPerWorker;
+      std::vector<std::string> texts(workers);
+      std::vector<std::vector<PendingPlot>> plots(workers);
+      const auto work = [&](size_t w) {
+        PageWriter writer(doc_, options_, index_, nullptr, &plots[w]);
+        const size_t from = base + w * kPerWorker;
+        for (size_t m = from; m < std::min(end, from + kPerWorker); ++m) writer.ModelSection(m);
+        texts[w] = writer.TakeText();
+      };
+      std::vector<std::thread> pool;
+      size_t started = 0;
+      try {
+        for (; started < workers; ++started) pool.emplace_back(work, started);
+      } catch (const std::system_error &) {
+        // No more threads to be had: this one does the rest of the block itself.
+      }
+      for (size_t w = started; w < workers; ++w) work(w);
+      for (std::thread &t : pool) t.join();
+      for (size_t w = 0; w < workers; ++w) {
+        out_ += texts[w];
+        for (const PendingPlot &p : plots[w]) options_.on_plot(p.model, p.table, p.plot);
+        Flush();
+      }
+    }
+  }
+
+ public:
+  void ModelSection(size_t m) {
+    const Model &model = doc_.models[m];
+    out_ += "<section class=\"record model\" id=\"" + ModelAnchor(m) + "\"><h3>Model ";
+    Text(out_, model.name);
+    out_ += " <span class=\"tag\">";
+    if (model.model_type.empty()) {
+      out_ += "Model_type not given";
+    } else {
+      Text(out_, model.model_type);
+    }
+    out_ += "</span></h3><p class=\"meta\">line " + std::to_string(model.line);
+    if (!model.polarity.empty()) {
+      out_ += " · ";
+      Text(out_, model.polarity);
+    }
+    if (!model.enable.empty()) {
+      out_ += " · enable ";
+      Text(out_, model.enable);
+    }
+    out_ += "</p><div class=\"top\">";
+    ModelValues(model, m);
+    FindingBox(model_findings_[m]);
+    out_ += "</div><div class=\"plots\">";
+    bool any = false;
+    for (const VITableRef &ref : kVITables) {
+      if (const std::optional<VITable> &table = model.*ref.table) {
+        VIPlot(model, m, ref, *table);
+        any = true;
+      }
+    }
+    if (!model.rising.empty()) {
+      WaveformPlot(model, m, "rising", "Rising waveforms", model.rising);
+      any = true;
+    }
+    if (!model.falling.empty()) {
+      WaveformPlot(model, m, "falling", "Falling waveforms", model.falling);
+      any = true;
+    }
+    out_ += "</div>";
+    if (!any) out_ += "<p class=\"meta\">No VI table and no waveform: nothing to draw.</p>";
+    out_ += "</section>\n";
+  }
+
+ private:
 
   void MatrixSection(const PackageModel &package, size_t p, const MatrixRef &ref,
                      const Matrix &matrix) {
@@ -1199,11 +1282,14 @@ class PageWriter {
 
   const Document &doc_;
   const PageOptions &options_;
-  const std::function<void(std::string_view)> &emit_;
-  const std::vector<FindingPlace> places_;
-  std::unordered_map<std::string, size_t> models_, packages_;
-  std::vector<std::vector<size_t>> model_findings_, component_findings_, package_findings_;
-  std::unordered_map<std::string, std::vector<size_t>> anchor_findings_;
+  const PageIndex &index_;
+  const std::function<void(std::string_view)> *emit_;
+  std::vector<PendingPlot> *pending_;
+  const std::vector<FindingPlace> &places_;
+  const std::unordered_map<std::string, size_t> &models_, &packages_;
+  const std::vector<std::vector<size_t>> &model_findings_, &component_findings_,
+      &package_findings_;
+  const std::unordered_map<std::string, std::vector<size_t>> &anchor_findings_;
   std::string out_;
 };
 
@@ -1211,7 +1297,8 @@ class PageWriter {
 
 void write_page(const Document &document, const PageOptions &options,
                 const std::function<void(std::string_view)> &emit) {
-  PageWriter(document, options, emit).Write();
+  const PageIndex index(document);
+  PageWriter(document, options, index, &emit, nullptr).Write();
 }
 
 std::string page(const Document &document, const PageOptions &options) {

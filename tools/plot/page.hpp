@@ -18,6 +18,9 @@ struct PageOptions {
   // "rising" …), when set.
   std::function<void(const std::string &model, std::string_view table, const Rendered &plot)>
       on_plot;
+  // Threads that draw the models of a large file (0: up to 4, as the machine has cores). The
+  // page and the calls of on_plot, always from the calling thread, are the same for any count.
+  unsigned threads = 0;
 };
 
 // Writes the page, handing it to `emit` in pieces in order. The page loads nothing, needs no

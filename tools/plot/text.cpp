@@ -150,23 +150,23 @@ std::string engineering(double value, std::string_view unit) {
 }
 
 void append_tenths(std::string &out, double x) {
-  long long tenths = std::llround(x * 10.0);
-  if (tenths < 0) {
-    out += '-';
-    tenths = -tenths;
+  // Rounded half away from zero, as llround does, without its call: |x| < 1e9 fits.
+  long long tenths = static_cast<long long>(x * 10.0 + (x < 0 ? -0.5 : 0.5));
+  char buffer[24];
+  char *end = buffer + sizeof buffer, *p = end;
+  const bool negative = tenths < 0;
+  if (negative) tenths = -tenths;
+  if (tenths % 10 != 0) {
+    *--p = static_cast<char>('0' + tenths % 10);
+    *--p = '.';
   }
-  char digits[24];
-  int n = 0;
   long long whole = tenths / 10;
   do {
-    digits[n++] = static_cast<char>('0' + whole % 10);
+    *--p = static_cast<char>('0' + whole % 10);
     whole /= 10;
   } while (whole != 0);
-  while (n > 0) out += digits[--n];
-  if (tenths % 10 != 0) {
-    out += '.';
-    out += static_cast<char>('0' + tenths % 10);
-  }
+  if (negative && tenths != 0) *--p = '-';
+  out.append(p, static_cast<size_t>(end - p));
 }
 
 void append_count(std::string &out, unsigned long long n, bool grouped) {
