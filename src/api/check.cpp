@@ -5,6 +5,7 @@
 // starts and ends with every module reset, so nothing of one run reaches the next.
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <new>
 #include <string>
@@ -41,7 +42,14 @@ class RunSink final : public RPT_SINK {
         maxFindings_(options.max_findings ? *options.max_findings : SIZE_MAX),
         maxOutput_(options.max_output_bytes ? *options.max_output_bytes : SIZE_MAX),
         stream_(static_cast<bool>(options.output_sink)) {
-    if (stream_) chunk_ = std::make_unique<char[]>(kSinkChunk);
+    if (stream_) {
+      chunk_ = std::make_unique<char[]>(kSinkChunk);
+      // Keeping no finding, the sink is a buffer the reporter writes findings into directly.
+      if (maxFindings_ == 0) {
+        pcRoom = chunk_.get();
+        pcRoomEnd = chunk_.get() + kSinkChunk;
+      }
+    }
     Update();
   }
 
@@ -71,11 +79,15 @@ class RunSink final : public RPT_SINK {
 
   // Hands what is left to the caller's sink.
   void Flush() {
-    if (uiChunk_ != 0) {
-      options_.output_sink(std::string_view(chunk_.get(), uiChunk_));
-      uiChunk_ = 0;
+    const size_t uiLength = Used();
+    if (uiLength != 0) {
+      SetUsed(0);
+      CallSink(std::string_view(chunk_.get(), uiLength));
     }
   }
+
+  // What the caller's sink threw, which ends the run and is the caller's to see.
+  std::exception_ptr SinkException() const { return sinkException_; }
 
   void SetFallbackFile(const std::string &szFile) { fallbackFile_ = szFile; }
 
@@ -90,20 +102,42 @@ class RunSink final : public RPT_SINK {
     out.file = *szFile != '\0' ? szFile : fallbackFile_;
   }
 
+  // The streamed text waiting in the buffer: the reporter may have written into the room
+  // offered to it.
+  size_t Used() const { return pcRoom != nullptr ? pcRoom - chunk_.get() : uiChunk_; }
+  void SetUsed(size_t uiUsed) {
+    if (pcRoom != nullptr) {
+      pcRoom = chunk_.get() + uiUsed;
+    } else {
+      uiChunk_ = uiUsed;
+    }
+  }
+
   void Output(const char *pcText, size_t uiLength) {
     if (!stream_) {
       result_.output.append(pcText, uiLength);
       return;
     }
-    if (uiLength > kSinkChunk - uiChunk_) {
+    if (uiLength > kSinkChunk - Used()) {
       Flush();
       if (uiLength > kSinkChunk) {
-        options_.output_sink(std::string_view(pcText, uiLength));
+        CallSink(std::string_view(pcText, uiLength));
         return;
       }
     }
-    std::memcpy(chunk_.get() + uiChunk_, pcText, uiLength);
-    uiChunk_ += uiLength;
+    const size_t uiUsed = Used();
+    std::memcpy(chunk_.get() + uiUsed, pcText, uiLength);
+    SetUsed(uiUsed + uiLength);
+  }
+
+  void CallSink(std::string_view text) {
+    if (sinkException_) return;
+    try {
+      options_.output_sink(text);
+    } catch (...) {
+      sinkException_ = std::current_exception();
+      throw;
+    }
   }
 
   // Texts are made only while someone keeps them: past both limits a finding is only counted
@@ -122,6 +156,7 @@ class RunSink final : public RPT_SINK {
   std::string fallbackFile_;
   size_t findingBytes_ = 0;
   bool outputFull_ = false;
+  std::exception_ptr sinkException_;
 };
 
 // Sets the sink for the run and takes it away again, however the run ends.
@@ -177,8 +212,15 @@ Result RunCheck(const std::string &path, const Options &options, const DRV_READ_
       result.passed = false;
     } catch (const std::bad_alloc &) {
       DRV_ResetRun();
-      sink.Flush();
       throw;
+    } catch (...) {
+      DRV_ResetRun();
+      if (sink.SinkException()) std::rethrow_exception(sink.SinkException());
+      // Nothing in the checker throws; should something, the run ends as an assertion ends it,
+      // which is also how the program would end.
+      result.status = status_internal_error;
+      result.checker = CheckerOf(iVersionClass);
+      result.passed = false;
     }
     SetCounts(result);
     // What the run read is released here, not when the thread ends.
