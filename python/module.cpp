@@ -29,17 +29,27 @@ constexpr std::size_t kDefaultMaxOutputBytes = std::size_t{4} << 20;
 // ---------------------------------------------------------------------------------------------
 // Values
 
+// Texts from a file are bytes of no declared encoding: read as UTF-8, and any other byte kept
+// as os.fsdecode keeps it, so that text.encode("utf-8", "surrogateescape") gives the bytes back
+// and no file makes a text unreadable.
+py::str Str(std::string_view text) {
+  PyObject *pText = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()),
+                                         "surrogateescape");
+  if (pText == nullptr) throw py::error_already_set();
+  return py::reinterpret_steal<py::str>(pText);
+}
+
 py::object Value(const std::optional<double> &value) {
   return value ? py::object(py::float_(*value)) : py::object(py::none());
 }
 
 // A text that the view leaves empty when the file did not give it.
 py::object Text(const std::string &text) {
-  return text.empty() ? py::object(py::none()) : py::object(py::str(text));
+  return text.empty() ? py::object(py::none()) : py::object(Str(text));
 }
 
 py::object Text(const std::optional<std::string> &text) {
-  return text ? py::object(py::str(*text)) : py::object(py::none());
+  return text ? py::object(Str(*text)) : py::object(py::none());
 }
 
 py::object Triple(const std::optional<TypMinMax> &triple) {
@@ -91,7 +101,7 @@ py::object View(const std::optional<T> &item, py::handle parent) {
 // Short texts for repr
 
 std::string Quoted(std::string_view text, std::size_t uiLimit) {
-  std::string out = py::repr(py::str(std::string(text.substr(0, uiLimit))));
+  std::string out = py::repr(Str(text.substr(0, uiLimit))).cast<std::string>();
   if (text.size() > uiLimit) out.insert(out.size() - 1, "...");
   return out;
 }
@@ -173,6 +183,12 @@ void Property(py::class_<T> &cls, const char *szName, F getter, const char *szDo
   cls.def_property_readonly(szName, getter, szDoc);
 }
 
+// A text field, always a str.
+template <typename T>
+void TextField(py::class_<T> &cls, const char *szName, std::string T::*pField, const char *szDoc) {
+  cls.def_property_readonly(szName, [pField](const T &x) { return Str(x.*pField); }, szDoc);
+}
+
 }  // namespace
 
 PYBIND11_MODULE(vortanik, m) {
@@ -198,10 +214,10 @@ PYBIND11_MODULE(vortanik, m) {
              return f.line ? py::object(py::int_(*f.line)) : py::object(py::none());
            },
            "The line number printed with it, or None for a finding made after the file was read.");
-  finding.def_readonly("code", &Finding::code, "Its stable message code (see catalogue()).")
-      .def_readonly("text", &Finding::text, "The message text alone, not wrapped.")
-      .def_readonly("file", &Finding::file, "The file being read when it was made (.ibs or .pkg).")
-      .def("__repr__", [](const Finding &f) {
+  TextField(finding, "code", &Finding::code, "Its stable message code (see catalogue()).");
+  TextField(finding, "text", &Finding::text, "The message text alone, not wrapped.");
+  TextField(finding, "file", &Finding::file, "The file being read when it was made (.ibs or .pkg).");
+  finding.def("__repr__", [](const Finding &f) {
         std::string out = "<Finding " + std::string(to_string(f.severity));
         if (f.line) out += " " + LineText(*f.line);
         if (!f.code.empty()) out += " " + f.code;
@@ -209,12 +225,13 @@ PYBIND11_MODULE(vortanik, m) {
       });
 
   py::class_<Result> result(m, "Result", "The outcome of a check, as the program reports it.");
+  TextField(result, "checker", &Result::checker, "\"2.1\", \"1.1\", or \"\" when no version was found.");
+  TextField(result, "output", &Result::output,
+            "The text the program prints for the file (findings past max_output_bytes left out); "
+            "output.encode('utf-8', 'surrogateescape') gives its bytes.");
   result.def_readonly("status", &Result::status, "The exit status the program would return.")
-      .def_readonly("checker", &Result::checker, "\"2.1\", \"1.1\", or \"\" when no version was found.")
       .def_readonly("passed", &Result::passed, "The verdict the output prints.")
       .def_readonly("counts", &Result::counts, "Counts of errors, warnings and bugs, always exact.")
-      .def_readonly("output", &Result::output,
-                    "The text the program prints for the file (findings past max_output_bytes left out).")
       .def_readonly("dropped_findings", &Result::dropped_findings,
                     "Findings counted but not kept, past max_findings.")
       .def_readonly("dropped_output_bytes", &Result::dropped_output_bytes,
@@ -234,11 +251,11 @@ PYBIND11_MODULE(vortanik, m) {
 
   // --- The data view -----------------------------------------------------------------------
   py::class_<Header> header(m, "Header", "The header of a file: [IBIS Ver] and what follows it.");
-  header.def_readonly("ibis_version", &Header::ibis_version, "The [IBIS Ver] value.")
-      .def_readonly("file_name", &Header::file_name, "The [File Name] value.")
-      .def_readonly("file_rev", &Header::file_rev, "The [File Rev] value.")
-      .def_readonly("file", &Header::file, "The file it was read from.")
-      .def_readonly("line", &Header::line, "The line of its [IBIS Ver].");
+  TextField(header, "ibis_version", &Header::ibis_version, "The [IBIS Ver] value.");
+  TextField(header, "file_name", &Header::file_name, "The [File Name] value.");
+  TextField(header, "file_rev", &Header::file_rev, "The [File Rev] value.");
+  TextField(header, "file", &Header::file, "The file it was read from.");
+  header.def_readonly("line", &Header::line, "The line of its [IBIS Ver].");
   Property(header, "date", [](const Header &h) { return Text(h.date); }, "The [Date] value, or None.");
   Property(header, "source", [](const Header &h) { return Text(h.source); },
            "The [Source] text as read (lines joined by a line feed), or None.");
@@ -285,8 +302,8 @@ PYBIND11_MODULE(vortanik, m) {
       });
 
   py::class_<Model> model(m, "Model", "A [Model] with its sub-parameters, tables and waveforms.");
-  model.def_readonly("name", &Model::name, "The model's name.")
-      .def_readonly("line", &Model::line, "The line of its [Model] keyword.");
+  TextField(model, "name", &Model::name, "The model's name.");
+  model.def_readonly("line", &Model::line, "The line of its [Model] keyword.");
   Property(model, "model_type", [](const Model &x) { return Text(x.model_type); },
            "The Model_type word (\"I/O\", \"Input\", ...), or None when not given or not valid.");
   Property(model, "polarity", [](const Model &x) { return Text(x.polarity); },
@@ -355,9 +372,9 @@ PYBIND11_MODULE(vortanik, m) {
   package.def("__repr__", [](const Package &) { return std::string("<Package>"); });
 
   py::class_<Pin> pin(m, "Pin", "One line of a [Pin] table.");
-  pin.def_readonly("name", &Pin::name, "The pin name.")
-      .def_readonly("signal", &Pin::signal, "The signal name.")
-      .def_readonly("model", &Pin::model, "The model name, or POWER, GND, NC.");
+  TextField(pin, "name", &Pin::name, "The pin name.");
+  TextField(pin, "signal", &Pin::signal, "The signal name.");
+  TextField(pin, "model", &Pin::model, "The model name, or POWER, GND, NC.");
   Property(pin, "r_pin", [](const Pin &p) { return Value(p.r_pin); }, "R_pin, or None.");
   Property(pin, "l_pin", [](const Pin &p) { return Value(p.l_pin); }, "L_pin, or None.");
   Property(pin, "c_pin", [](const Pin &p) { return Value(p.c_pin); }, "C_pin, or None.");
@@ -366,7 +383,7 @@ PYBIND11_MODULE(vortanik, m) {
   });
 
   py::class_<PinMapping> mapping(m, "PinMapping", "One line of a [Pin Mapping] table.");
-  mapping.def_readonly("pin", &PinMapping::pin, "The pin name.");
+  TextField(mapping, "pin", &PinMapping::pin, "The pin name.");
   const std::pair<const char *, std::string PinMapping::*> buses[] = {
       {"pulldown_ref", &PinMapping::pulldown_ref},
       {"pullup_ref", &PinMapping::pullup_ref},
@@ -382,7 +399,7 @@ PYBIND11_MODULE(vortanik, m) {
   });
 
   py::class_<DiffPin> diffPin(m, "DiffPin", "One line of a [Diff Pin] table.");
-  diffPin.def_readonly("pin", &DiffPin::pin, "The pin of the pair.");
+  TextField(diffPin, "pin", &DiffPin::pin, "The pin of the pair.");
   Property(diffPin, "inv_pin", [](const DiffPin &d) { return Text(d.inv_pin); },
            "Its inverting partner, or None when missing.");
   Property(diffPin, "vdiff", [](const DiffPin &d) { return Value(d.vdiff); }, "vdiff, or None.");
@@ -394,8 +411,8 @@ PYBIND11_MODULE(vortanik, m) {
   });
 
   py::class_<Component> component(m, "Component", "A [Component] with its pins and tables.");
-  component.def_readonly("name", &Component::name, "The component's name.")
-      .def_readonly("line", &Component::line, "The line of its [Component] keyword.");
+  TextField(component, "name", &Component::name, "The component's name.");
+  component.def_readonly("line", &Component::line, "The line of its [Component] keyword.");
   Property(component, "manufacturer", [](const Component &c) { return Text(c.manufacturer); },
            "The [Manufacturer] text, or None.");
   Property(component, "package",
@@ -433,7 +450,7 @@ PYBIND11_MODULE(vortanik, m) {
              // Pin names repeat over the whole matrix: one str each, shared by its entries.
              py::dict names;
              auto name = [&names](const std::string &text) -> py::object {
-               py::str key(text);
+               py::str key = Str(text);
                if (!names.contains(key)) names[key] = key;
                return names[key];
              };
@@ -452,9 +469,9 @@ PYBIND11_MODULE(vortanik, m) {
   });
 
   py::class_<PackageModel> packageModel(m, "PackageModel", "A [Define Package Model].");
-  packageModel.def_readonly("name", &PackageModel::name, "The package model's name.")
-      .def_readonly("file", &PackageModel::file, "The file it was read from (.ibs or .pkg).")
-      .def_readonly("line", &PackageModel::line, "The line of its [Define Package Model].");
+  TextField(packageModel, "name", &PackageModel::name, "The package model's name.");
+  TextField(packageModel, "file", &PackageModel::file, "The file it was read from (.ibs or .pkg).");
+  packageModel.def_readonly("line", &PackageModel::line, "The line of its [Define Package Model].");
   Property(packageModel, "manufacturer", [](const PackageModel &p) { return Text(p.manufacturer); },
            "The [Manufacturer] text, or None.");
   Property(packageModel, "oem", [](const PackageModel &p) { return Text(p.oem); }, "The [OEM] text, or None.");
@@ -468,7 +485,7 @@ PYBIND11_MODULE(vortanik, m) {
   Property(packageModel, "pin_names",
            [](const PackageModel &p) {
              py::list out(p.pin_names.size());
-             for (std::size_t i = 0; i < p.pin_names.size(); ++i) out[i] = py::str(p.pin_names[i]);
+             for (std::size_t i = 0; i < p.pin_names.size(); ++i) out[i] = Str(p.pin_names[i]);
              return out;
            },
            "The [Pin Numbers] names in file order.");
@@ -518,13 +535,13 @@ PYBIND11_MODULE(vortanik, m) {
   });
 
   py::class_<MessageInfo> message(m, "MessageInfo", "One entry of the message catalogue.");
-  message.def_readonly("code", &MessageInfo::code, "The stable code, e.g. \"C301\".")
-      .def_readonly("name", &MessageInfo::name, "Short kebab-case name.")
-      .def_readonly("severity", &MessageInfo::severity, "\"error\", \"warning\" or \"bug\".")
-      .def_readonly("format", &MessageInfo::format, "The printf-style template of the text.")
-      .def_readonly("summary", &MessageInfo::summary, "One line: what the message means.")
-      .def_readonly("checker", &MessageInfo::checker, "\"2.1\" or \"1.1\".")
-      .def("__repr__", [](const MessageInfo &x) {
+  TextField(message, "code", &MessageInfo::code, "The stable code, e.g. \"C301\".");
+  TextField(message, "name", &MessageInfo::name, "Short kebab-case name.");
+  TextField(message, "severity", &MessageInfo::severity, "\"error\", \"warning\" or \"bug\".");
+  TextField(message, "format", &MessageInfo::format, "The printf-style template of the text.");
+  TextField(message, "summary", &MessageInfo::summary, "One line: what the message means.");
+  TextField(message, "checker", &MessageInfo::checker, "\"2.1\" or \"1.1\".");
+  message.def("__repr__", [](const MessageInfo &x) {
         return "<MessageInfo " + x.code + " " + x.name + " " + x.severity + ">";
       });
 
