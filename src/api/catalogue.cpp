@@ -1,10 +1,42 @@
-// catalogue.cpp — the public message catalogue (filled from the engine's table).
+// catalogue.cpp — the public message catalogue, made once from the engine's message table.
+#include <algorithm>
+
+#include "report/messages.h"
 #include "vortanik/vortanik.hpp"
 
 namespace vortanik {
+namespace {
+
+const char *SeverityName(RPT_Severity eSeverity) {
+  switch (eSeverity) {
+    case SEV_BUG: return "bug";
+    case SEV_WARNING: return "warning";
+    case SEV_ERROR: break;
+  }
+  return "error";
+}
+
+}  // namespace
 
 const std::vector<MessageInfo> &catalogue() {
-  static const std::vector<MessageInfo> kCatalogue;
+  // A function-local static: made once, on first use, thread-safely.
+  static const std::vector<MessageInfo> kCatalogue = [] {
+    std::vector<MessageInfo> messages;
+    messages.reserve(std::size(kMessages));
+    for (const RPT_MESSAGE &message : kMessages) {
+      MessageInfo info;
+      info.code = message.szCode;
+      info.name = message.szName;
+      info.severity = SeverityName(message.eSeverity);
+      info.format = message.szFormat;
+      info.summary = message.szSummary;
+      info.checker = message.szCode[0] == 'L' ? "1.1" : "2.1";
+      messages.push_back(std::move(info));
+    }
+    std::sort(messages.begin(), messages.end(),
+              [](const MessageInfo &a, const MessageInfo &b) { return a.code < b.code; });
+    return messages;
+  }();
   return kCatalogue;
 }
 

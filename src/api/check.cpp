@@ -5,6 +5,7 @@
 // starts and ends with every module reset, so nothing of one run reaches the next.
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <new>
 #include <string>
@@ -72,10 +73,14 @@ class RunSink final : public RPT_SINK {
   // Hands what is left to the caller's sink.
   void Flush() {
     if (uiChunk_ != 0) {
-      options_.output_sink(std::string_view(chunk_.get(), uiChunk_));
+      const size_t uiLength = uiChunk_;
       uiChunk_ = 0;
+      CallSink(std::string_view(chunk_.get(), uiLength));
     }
   }
+
+  // What the caller's sink threw, which ends the run and is the caller's to see.
+  std::exception_ptr SinkException() const { return sinkException_; }
 
   void SetFallbackFile(const std::string &szFile) { fallbackFile_ = szFile; }
 
@@ -98,12 +103,22 @@ class RunSink final : public RPT_SINK {
     if (uiLength > kSinkChunk - uiChunk_) {
       Flush();
       if (uiLength > kSinkChunk) {
-        options_.output_sink(std::string_view(pcText, uiLength));
+        CallSink(std::string_view(pcText, uiLength));
         return;
       }
     }
     std::memcpy(chunk_.get() + uiChunk_, pcText, uiLength);
     uiChunk_ += uiLength;
+  }
+
+  void CallSink(std::string_view text) {
+    if (sinkException_) return;
+    try {
+      options_.output_sink(text);
+    } catch (...) {
+      sinkException_ = std::current_exception();
+      throw;
+    }
   }
 
   // Texts are made only while someone keeps them: past both limits a finding is only counted
@@ -122,6 +137,7 @@ class RunSink final : public RPT_SINK {
   std::string fallbackFile_;
   size_t findingBytes_ = 0;
   bool outputFull_ = false;
+  std::exception_ptr sinkException_;
 };
 
 // Sets the sink for the run and takes it away again, however the run ends.
@@ -177,8 +193,15 @@ Result RunCheck(const std::string &path, const Options &options, const DRV_READ_
       result.passed = false;
     } catch (const std::bad_alloc &) {
       DRV_ResetRun();
-      sink.Flush();
       throw;
+    } catch (...) {
+      DRV_ResetRun();
+      if (sink.SinkException()) std::rethrow_exception(sink.SinkException());
+      // Nothing in the checker throws; should something, the run ends as an assertion ends it,
+      // which is also how the program would end.
+      result.status = status_internal_error;
+      result.checker = CheckerOf(iVersionClass);
+      result.passed = false;
     }
     SetCounts(result);
     // What the run read is released here, not when the thread ends.

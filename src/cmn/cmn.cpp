@@ -150,11 +150,11 @@ int CMN_OpenFile(const char *szName, int eMode, CMN_FileHandle &outFile, std::st
     size_t uiDot = szOutName.rfind('.');
     if (uiDot != std::string::npos) {
       if (!CMN_StrEqualNoCase(szOutName.c_str() + uiDot, ".ibs")) {
-        RPT_Error("File Name Requires '.ibs' Extension.");
+        RPT_Error(MSG_NEEDS_IBS_EXTENSION);
         return 0;
       }
     } else if (szOutName.size() + 4 > CMN_PATH_MAX) {
-      RPT_Error("Unable to append filename extension.");
+      RPT_Error(MSG_CANNOT_APPEND_EXTENSION);
       return 0;
     } else {
       szOutName += ".ibs";
@@ -164,7 +164,7 @@ int CMN_OpenFile(const char *szName, int eMode, CMN_FileHandle &outFile, std::st
     szOutName = szName;
   }
   if (gszDirectoryPrefix.size() + szOutName.size() > CMN_PATH_MAX) {
-    RPT_Error("Unable to assemble filename.");
+    RPT_Error(MSG_CANNOT_ASSEMBLE_FILENAME);
     return 0;
   }
 
@@ -181,7 +181,7 @@ int CMN_OpenFile(const char *szName, int eMode, CMN_FileHandle &outFile, std::st
     if (pFile != nullptr) CMN_StrToUpper(gszDirectoryPrefix);
   }
   if (pFile == nullptr) {
-    RPT_Error("Unable To Open File '%s%s'", gszDirectoryPrefix.c_str(), szOutName.c_str());
+    RPT_Error(MSG_CANNOT_OPEN_FILE, gszDirectoryPrefix.c_str(), szOutName.c_str());
     return 0;
   }
   outFile = std::make_unique<CMN_FILE>();

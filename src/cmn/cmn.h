@@ -282,8 +282,10 @@ void CMN_RequireKeyword(const char *szKeyword, bool bSeen);
 
 // A keyword that takes no value on its own line ([Pulldown], [Ramp], [Rising Waveform], …):
 // reports any items after the bracket, the keyword counting as the one item expected. szFile and
-// iLine place the program-bug text for a line without "]".
-void CMN_CheckKeywordAlone(const char *szText, const char *szWord, const char *szFile, int iLine);
+// the caller's own message iPlaceMessage (shaped like MSG_RAMP_KEYWORD_NOT_CLOSED) place the
+// program-bug text for a line without "]".
+void CMN_CheckKeywordAlone(const char *szText, const char *szWord, const char *szFile,
+                           int iPlaceMessage);
 
 // Reserved words: GND, NC, POWER, NA, in any case.
 int CMN_NotReserved(const char *szText);

@@ -405,12 +405,12 @@ int CMN_GetColumnValue(const char *szText, const char *szName, const char *szCol
       iState = iIsNA ? VAL_NA : VAL_GIVEN;
       return 1;
     case 2:
-      RPT_WarningAtLine("Suspicious %s %s Value (\"%s\"); Numeric in Scale", szColumn, szName,
+      RPT_WarningAtLine(MSG_SUSPICIOUS_VALUE, szColumn, szName,
                         szText);
       iState = VAL_GIVEN;
       return 1;
     default:
-      RPT_ErrorAtLine("Invalid %s Value (\"%s\")", szColumn, szText);
+      RPT_ErrorAtLine(MSG_INVALID_VALUE, szColumn, szText);
       return 0;
   }
 }
@@ -437,7 +437,7 @@ int CMN_GetUnsigned(const char *szText, unsigned long &ulValue) {
 int CMN_SetString(std::string &szDest, const char *szText, size_t uiLimit, const char *szKeyword) {
   RPT_ASSERT(szText != nullptr && szKeyword != nullptr && uiLimit != 0);
   if (!szDest.empty()) {
-    RPT_ErrorAtLine("Duplicate '%s' keyword.", szKeyword);
+    RPT_ErrorAtLine(MSG_KEYWORD_VALUE_REPEATED, szKeyword);
     return 0;
   }
   CMN_CopyString(szDest, szText, uiLimit, szKeyword);
@@ -453,10 +453,10 @@ size_t CMN_CheckedLength(std::string_view szText, size_t uiLimit, const char *sz
   RPT_ASSERT(szText.data() != nullptr && szKeyword != nullptr && uiLimit != 0);
   const size_t uiLength = szText.size();
   if (uiLength > uiLimit) {
-    RPT_ErrorAtLine("%s string '%s' is too long, truncating to %u characters.", szKeyword,
+    RPT_ErrorAtLine(MSG_VALUE_TOO_LONG, szKeyword,
                     szText.data(), static_cast<unsigned>(uiLimit));
   }
-  if (uiLength == 0) RPT_ErrorAtLine("Zero length value for keyword '%s'.", szKeyword);
+  if (uiLength == 0) RPT_ErrorAtLine(MSG_VALUE_EMPTY, szKeyword);
   return uiLength > uiLimit ? uiLimit : uiLength;
 }
 
@@ -468,7 +468,7 @@ void CMN_CopyString(std::string &szDest, const char *szText, size_t uiLimit,
 void CMN_RequireKeyword(const char *szKeyword, bool bSeen) {
   RPT_ASSERT(szKeyword != nullptr);
   if (!bSeen) {
-    RPT_Error("Required keyword '%s' not found in file '%s'.", szKeyword,
+    RPT_Error(MSG_REQUIRED_KEYWORD_MISSING, szKeyword,
               PARSE_FileName().c_str());
   }
 }
@@ -484,17 +484,21 @@ int CMN_NotReserved(const char *szText) {
 }
 
 void CMN_CheckReservedWord(const char *szText) {
-  if (!CMN_NotReserved(szText)) RPT_ErrorAtLine("Illegal use of Reserved Word '%s'.", szText);
+  if (!CMN_NotReserved(szText)) RPT_ErrorAtLine(MSG_RESERVED_WORD, szText);
 }
 
-void CMN_CheckKeywordAlone(const char *szText, const char *szWord, const char *szFile, int iLine) {
+void CMN_CheckKeywordAlone(const char *szText, const char *szWord, const char *szFile,
+                           int iPlaceMessage) {
   RPT_ASSERT(szText != nullptr && szWord != nullptr && szFile != nullptr);
   const char *pCursor = szText;
-  if (!CMN_SkipPastBracket(pCursor)) RPT_BugAtLine("Should Not Be Here: %s, %d", szFile, iLine);
+  if (!CMN_SkipPastBracket(pCursor)) {
+    RPT_BugAtLineOneOf(iPlaceMessage, MSG_RAMP_KEYWORD_NOT_CLOSED, szFile,
+                       RPT_PLACE(iPlaceMessage));
+  }
   FIELDS fields;
   CMN_SplitFields(pCursor, 0, fields);
   if (fields.iTotal > 0) {
-    RPT_ErrorAtLine("Incorrect Number of Line Items (%d) For %s: Expecting %d", fields.iTotal + 1,
+    RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal + 1,
                     szWord, 1);
   }
 }

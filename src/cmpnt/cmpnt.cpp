@@ -27,7 +27,7 @@ void SetName(CMPNT *pCmpnt, const char *szText) {
   CMN_SetString(pCmpnt->szName, szText, kNameLimit, "Component");
   for (char c : pCmpnt->szName) {
     if (CMN_IsSpace(c)) {
-      RPT_WarningAtLine("Component '%s' contains a blank character.", pCmpnt->szName.c_str());
+      RPT_WarningAtLine(MSG_COMPONENT_NAME_BLANK, pCmpnt->szName.c_str());
       break;
     }
   }
@@ -56,7 +56,7 @@ void ParseKeyword(int iId, char *szText) {
     case PIN_MAPPING: CMPNT_PinMappingHeader(gpCmpnt, szText); break;
     case DIFF_PIN: CMPNT_DiffPinHeader(gpCmpnt, szText); break;
     default:
-      RPT_BugAtLine("%s:%d:Illegal keyword passed to cmpnt.", __FILE_NAME__, __LINE__);
+      RPT_BugAtLine(MSG_CMPNT_ILLEGAL_KEYWORD, __FILE_NAME__, RPT_PLACE(MSG_CMPNT_ILLEGAL_KEYWORD));
       break;
   }
 }
@@ -64,14 +64,10 @@ void ParseKeyword(int iId, char *szText) {
 void ParseData(const char *szText) {
   switch (geCmpntKeyword) {
     case COMPONENT:
-      RPT_ErrorAtLine(
-          "Data on this line appears to be for the Compoent keyword, which does not allow data on "
-          "subsequent lines.");
+      RPT_ErrorAtLine(MSG_COMPONENT_DATA_LINE);
       break;
     case MANUFACTURER:
-      RPT_ErrorAtLine(
-          "Data on this line appears to be for the Manufacturer keyword, which does not allow "
-          "data on subsequent lines.");
+      RPT_ErrorAtLine(MSG_MANUFACTURER_DATA_LINE);
       break;
     case PACKAGE:
       if (gpCmpnt->pPkg != nullptr) PKG_ParseLine(*gpCmpnt->pPkg, szText);
@@ -81,9 +77,7 @@ void ParseData(const char *szText) {
                  PIN_ParseRow(szText, gpCmpnt->iPinColumns, gPinColumns));
       break;
     case PACKAGE_MODEL:
-      RPT_ErrorAtLine(
-          "Data on this line appears to be for the Package Model keyword, which does not allow "
-          "data on subsequent lines.");
+      RPT_ErrorAtLine(MSG_PACKAGE_MODEL_DATA_LINE);
       break;
     case PIN_MAPPING:
       PINMPG_Append(gpCmpnt->pinMappings, gpCmpnt->pinMappingNameCounts,
@@ -92,7 +86,10 @@ void ParseData(const char *szText) {
     case DIFF_PIN:
       DIFPIN_Append(gpCmpnt->diffPins, DIFPIN_ParseRow(szText, gpCmpnt->iDiffPinColumns));
       break;
-    default: RPT_BugAtLine("%s:%d:Unknown keyword received data.", __FILE_NAME__, __LINE__); break;
+    default:
+      RPT_BugAtLine(MSG_CMPNT_UNKNOWN_KEYWORD_DATA, __FILE_NAME__,
+                    RPT_PLACE(MSG_CMPNT_UNKNOWN_KEYWORD_DATA));
+      break;
   }
 }
 
@@ -105,7 +102,7 @@ void CheckDuplicateNames(const CMPNT *pHead) {
     unsigned &uiLater = remaining[p->szName];
     --uiLater;
     for (unsigned i = 0; i < uiLater; ++i) {
-      RPT_Error("Component '%s' is duplicated within the .ibs file.", p->szName.c_str());
+      RPT_Error(MSG_COMPONENT_DUPLICATED, p->szName.c_str());
     }
   }
 }
@@ -115,7 +112,7 @@ void CheckPackageModel(const char *szComponent, const char *szPackageModel) {
   if (szPackageModel[0] == '\0') return;
   IBIS *pIbis = nullptr;
   if (!IBIS_Get(pIbis)) {
-    RPT_Bug("%s:%d:Unable to get IBIS?", __FILE_NAME__, __LINE__);
+    RPT_Bug(MSG_CMPNT_NO_CONTAINER, __FILE_NAME__, RPT_PLACE(MSG_CMPNT_NO_CONTAINER));
     return;
   }
   PKGMDL *pFirst = nullptr;
@@ -126,7 +123,7 @@ void CheckPackageModel(const char *szComponent, const char *szPackageModel) {
       PKGMDL_Find(pFirst, szPackageModel)) {
     return;
   }
-  RPT_Error("Unable to find Package Model '%s' for Component '%s'", szPackageModel, szComponent);
+  RPT_Error(MSG_PACKAGE_MODEL_NOT_FOUND, szPackageModel, szComponent);
 }
 
 }  // namespace
@@ -134,7 +131,8 @@ void CheckPackageModel(const char *szComponent, const char *szPackageModel) {
 void CMPNT_Init() {
   IBIS *pIbis = nullptr;
   if (!IBIS_Get(pIbis)) {
-    RPT_BugAtLine("%s:%d:Unable to get IBIS.", __FILE_NAME__, __LINE__);
+    RPT_BugAtLine(MSG_CMPNT_INIT_NO_CONTAINER, __FILE_NAME__,
+                  RPT_PLACE(MSG_CMPNT_INIT_NO_CONTAINER));
     return;
   }
   // Linked at once, so every component, however faulty, takes part in the final checks.
@@ -148,9 +146,9 @@ void CMPNT_Parse(int iKind, int iId, char *szText) {
   RPT_ASSERT(szText != nullptr);
   if (gpCmpnt == nullptr) {
     if (iKind == LINE_KEYWORD) {
-      RPT_ErrorAtLine("Orphan Component keyword.");
+      RPT_ErrorAtLine(MSG_ORPHAN_COMPONENT_KEYWORD);
     } else {
-      RPT_ErrorAtLine("Orphan data line keyword.");
+      RPT_ErrorAtLine(MSG_ORPHAN_DATA_LINE_KEYWORD);
     }
     return;
   }
@@ -159,7 +157,8 @@ void CMPNT_Parse(int iKind, int iId, char *szText) {
   } else if (iKind == LINE_DATA) {
     ParseData(szText);
   } else {
-    RPT_BugAtLine("%s:%d:Illegal line type passed to cmpnt.", __FILE_NAME__, __LINE__);
+    RPT_BugAtLine(MSG_CMPNT_ILLEGAL_LINE_TYPE, __FILE_NAME__,
+                  RPT_PLACE(MSG_CMPNT_ILLEGAL_LINE_TYPE));
   }
 }
 
@@ -167,11 +166,11 @@ void CMPNT_KeywordEnd(int iNewId) {
   if (iNewId >= MANUFACTURER && iNewId <= DIFF_PIN) return;
   if (gpCmpnt == nullptr) return;
   if (!gbManufacturerFound) {
-    RPT_Error("Required keyword 'Manufacturer' not defined for Component '%s'.",
+    RPT_Error(MSG_MANUFACTURER_MISSING,
               gpCmpnt->szName.c_str());
   }
   if (gpCmpnt->pPkg == nullptr) {
-    RPT_Error("Keyword 'Package' not defined for Component '%s'.", gpCmpnt->szName.c_str());
+    RPT_Error(MSG_PACKAGE_MISSING, gpCmpnt->szName.c_str());
   } else {
     PKG_CheckRequired(*gpCmpnt->pPkg);
   }
@@ -201,7 +200,7 @@ void CMPNT_CheckAll(CMPNT *pHead) {
     const char *szName = p->szName.c_str();
     CheckPackageModel(szName, p->szPackageModel.c_str());
     if (p->pins.empty()) {
-      RPT_Error("Unable to find Pin keyword data for Component '%s'.", szName);
+      RPT_Error(MSG_PIN_DATA_MISSING, szName);
     } else {
       PIN_CheckAll(p->pins, p->pinMappings, szName, p->szPackageModel.c_str());
     }
@@ -213,12 +212,12 @@ void CMPNT_CheckAll(CMPNT *pHead) {
 void CMPNT_AddPackage(CMPNT *pCmpnt, const char *szText) {
   RPT_ASSERT(pCmpnt != nullptr && szText != nullptr);
   if (pCmpnt->pPkg != nullptr) {
-    RPT_ErrorAtLine("Duplicate Package keyword.");
+    RPT_ErrorAtLine(MSG_PACKAGE_REPEATED);
     return;
   }
   const char *pCursor = szText;
   CMN_SkipBlanks(pCursor);
-  if (*pCursor != '\0') RPT_ErrorAtLine("Unknown data after Package keyword.");
+  if (*pCursor != '\0') RPT_ErrorAtLine(MSG_PACKAGE_KEYWORD_DATA);
   pCmpnt->pPkg = std::make_unique<PKG>();
 }
 

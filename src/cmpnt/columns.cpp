@@ -10,7 +10,7 @@ namespace {
 
 // One table's header grammar.
 struct TableGrammar {
-  const char *szDuplicate;  // finding for a second keyword of the table in one component
+  int iDuplicate;  // finding for a second keyword of the table in one component
   const char *szNoHeaderName;
   const char *szCountName;
   int iWordsTaken;  // header words looked at; more are neither counted nor checked
@@ -18,11 +18,14 @@ struct TableGrammar {
   int iAllowedHigh;
 };
 
-constexpr TableGrammar kPinGrammar = {"Duplicate Pin keyword found.", "Pin", "Pin", 6, 3, 6};
+constexpr TableGrammar kPinGrammar = {MSG_PIN_KEYWORD_REPEATED, "Pin", "Pin", 6, 3, 6};
 constexpr TableGrammar kPinMappingGrammar = {
-    "Duplicate Pin_Mapping keyword found.", "Pin_Mapping", "Pin_Mappings", 4, 3, 5};
+    MSG_PIN_MAPPING_KEYWORD_REPEATED, "Pin_Mapping", "Pin_Mappings", 4, 3, 5};
 constexpr TableGrammar kDiffPinGrammar = {
-    "Duplicate Diff_Pin keyword found.", "Diff_Pins", "Diff_Pins", 6, 4, 6};
+    MSG_DIFF_PIN_KEYWORD_REPEATED, "Diff_Pins", "Diff_Pins", 6, 4, 6};
+static_assert(RPT_SameShape(kPinMappingGrammar.iDuplicate, kPinGrammar.iDuplicate) &&
+                  RPT_SameShape(kDiffPinGrammar.iDuplicate, kPinGrammar.iDuplicate),
+              "the duplicate findings are reported alike");
 
 // Fixed-position headers: index 0 is the first header word (the second column).
 constexpr const char *kPinFixedHeaders[] = {"signal_name", "model_name"};
@@ -51,20 +54,20 @@ static_assert(std::size(kPinValueHeaders) == 3, "R_pin, L_pin, C_pin");
 // fields holds the header words taken.
 bool ReadHeader(int &iCount, const TableGrammar &grammar, const char *szText, FIELDS &fields) {
   if (iCount != 0) {
-    RPT_ErrorAtLine("%s", grammar.szDuplicate);
+    RPT_ErrorAtLineOneOf(grammar.iDuplicate, MSG_PIN_KEYWORD_REPEATED);
     return false;
   }
   iCount = 1;
   const char *pCursor = szText;
   CMN_SkipBlanks(pCursor);
   if (*pCursor == '\0') {
-    RPT_ErrorAtLine("Unable to find column headers after %s keyword.", grammar.szNoHeaderName);
+    RPT_ErrorAtLine(MSG_COLUMN_HEADERS_MISSING, grammar.szNoHeaderName);
     return false;
   }
   CMN_SplitFields(pCursor, grammar.iWordsTaken, fields);
   iCount += fields.iStored;
   if (iCount != grammar.iAllowedLow && iCount != grammar.iAllowedHigh) {
-    RPT_ErrorAtLine("%s keyword column count must be %d or %d, found %d columns.",
+    RPT_ErrorAtLine(MSG_COLUMN_COUNT,
                     grammar.szCountName, grammar.iAllowedLow, grammar.iAllowedHigh, iCount);
   }
   return true;
@@ -78,7 +81,7 @@ void CheckFixedHeaders(const FIELDS &fields, const char *const (&expected)[N], i
     const char *szWord = fields.Item(i);
     if (szWord == nullptr && i >= iRequired) continue;
     if (szWord == nullptr || !CMN_StrEqualNoCase(szWord, expected[i])) {
-      RPT_ErrorAtLine("'%s' column header not found or out of order.", expected[i]);
+      RPT_ErrorAtLine(MSG_COLUMN_HEADER_OUT_OF_ORDER, expected[i]);
     }
   }
 }
@@ -100,14 +103,14 @@ void CMPNT_PinHeader(CMPNT *pCmpnt, PINCOLUMNS &columns, const char *szText) {
       if (!CMN_StrEqualNoCase(szWord, kPinValueHeaders[h].szName)) continue;
       bKnown = true;
       if (abSeen[h]) {
-        RPT_ErrorAtLine("Duplicate column header '%s' .", kPinValueHeaders[h].szName);
+        RPT_ErrorAtLine(MSG_COLUMN_HEADER_REPEATED, kPinValueHeaders[h].szName);
       } else {
         abSeen[h] = true;
         columns.*kPinValueHeaders[h].pPosition = iPosition;
       }
       break;
     }
-    if (!bKnown) RPT_ErrorAtLine("Unknown column header '%s' or out of order.", szWord);
+    if (!bKnown) RPT_ErrorAtLine(MSG_UNKNOWN_COLUMN_HEADER, szWord);
   }
 }
 

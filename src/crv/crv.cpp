@@ -57,7 +57,7 @@ struct EndRow {
 };
 
 struct CrvState {
-  const CRV *pOpen = nullptr;  // the table whose block runs, or none
+  const CRV *pOpen = nullptr;  // the table last started, whose state this is, or none
   int iLine = 0;               // line of its keyword
   Tracker aTrackers[COL_MAX + 1];
   bool bVoltageSeen = false;
@@ -79,7 +79,7 @@ void CheckMonotonic(Tracker &tracker, double dValue, const char *szWord, const c
     if (dValue < tracker.dLast) tracker.iDirection = DIR_FALLING;
   } else if ((tracker.iDirection == DIR_RISING && dValue < tracker.dLast) ||
              (tracker.iDirection == DIR_FALLING && dValue > tracker.dLast)) {
-    RPT_WarningAtLine("%s %s data is non-monotonic", szWord, szColumn);
+    RPT_WarningAtLine(MSG_VI_NON_MONOTONIC, szWord, szColumn);
     tracker.iPhase = PHASE_REPORTED;
   }
   tracker.dLast = dValue;
@@ -121,9 +121,9 @@ void CheckDirection(const char *szModelName, int eModelType, int iKeywordId, con
   const DirectionRule &rule = kDirectionRules[iKeywordId - PULLDOWN];
   Sense eSense = MDL_IsEcl(eModelType) ? rule.eEclSense : rule.eSense;
   if (eSense == MUST_NOT_FALL && gCrv.low.dTyp > gCrv.high.dTyp) {
-    RPT_Error("Model %s: %s has Decreasing Current", szModelName, szWord);
+    RPT_Error(MSG_VI_DECREASING_CURRENT, szModelName, szWord);
   } else if (eSense == MUST_NOT_RISE && gCrv.low.dTyp < gCrv.high.dTyp) {
-    RPT_Error("Model %s: %s has Increasing Current", szModelName, szWord);
+    RPT_Error(MSG_VI_INCREASING_CURRENT, szModelName, szWord);
   }
 }
 
@@ -132,13 +132,13 @@ void CheckDirection(const char *szModelName, int eModelType, int iKeywordId, con
 int CRV_Init(const char *szText, const char *szWord, std::unique_ptr<CRV> &pSlot) {
   RPT_ASSERT(szText != nullptr && szWord != nullptr);
   if (pSlot != nullptr) {
-    RPT_ErrorAtLine("%s Already Defined", szWord);
+    RPT_ErrorAtLine(MSG_VI_TABLE_REPEATED, szWord);
     pSlot.reset();
   }
   pSlot = std::make_unique<CRV>();
   pSlot->ulLine = PARSE_GetLineNumber();
 
-  CMN_CheckKeywordAlone(szText, szWord, __FILE_NAME__, __LINE__);
+  CMN_CheckKeywordAlone(szText, szWord, __FILE_NAME__, MSG_CRV_KEYWORD_NOT_CLOSED);
 
   gCrv = CrvState();
   gCrv.pOpen = pSlot.get();
@@ -154,12 +154,12 @@ void CRV_Parse(const char *szText, CRV *pCrv, const char *szWord) {
   RNGP_Append(pCrv->rows, row, uiCount);
   TrackMonotonic(row, szWord);
   switch (row.State(COL_FIRST)) {
-    case VAL_NA: RPT_ErrorAtLine("Voltage Value Cannot Be 'NA'"); break;
+    case VAL_NA: RPT_ErrorAtLine(MSG_VI_VOLTAGE_NA); break;
     case VAL_GIVEN: UpdateEndRows(row); break;
     default: break;  // an unreadable voltage, already reported
   }
   if (uiCount == kMaxRows + 1) {
-    RPT_ErrorAtLine("More Than 100 Voltage Points Provided For %s", szWord);
+    RPT_ErrorAtLine(MSG_VI_TOO_MANY_POINTS, szWord);
   }
 }
 
@@ -167,13 +167,12 @@ void CRV_KeywordEnd(const char *szModelName, int eModelType, int iKeywordId, CRV
                     const char *szWord) {
   RPT_ASSERT(szModelName != nullptr && szWord != nullptr && iKeywordId != 0);
   if (pCrv == nullptr || pCrv != gCrv.pOpen) return;
-  gCrv.pOpen = nullptr;
   // The table is complete: give back what growing it reserved.
   pCrv->rows.shrink_to_fit();
 
   const RNGP_LIST &rows = pCrv->rows;
   if (rows.size() < 2) {
-    RPT_Error("Require at least 2 Voltage Points for %s Beginning at Line %d", szWord, gCrv.iLine);
+    RPT_Error(MSG_VI_TOO_FEW_POINTS, szWord, gCrv.iLine);
   } else {
     RNGP_CheckEndsNotNA(rows, szWord, gCrv.iLine);
   }

@@ -17,8 +17,9 @@ struct CRV {
 int CRV_Init(const char *szText, const char *szWord, std::unique_ptr<CRV> &pSlot);
 // One data row of the open table.
 void CRV_Parse(const char *szText, CRV *pCrv, const char *szWord);
-// End of the table's block: row count, NA in the end rows, direction of the current. A table
-// that is not the open one (its block has ended already, or none is open) gets nothing.
+// End of the table's block: row count, NA in the end rows, direction of the current. The open
+// table stays open: a block that is closed again gets the same findings again. A table that is
+// not the open one gets nothing.
 void CRV_KeywordEnd(const char *szModelName, int eModelType, int iKeywordId, CRV *pCrv,
                     const char *szWord);
 

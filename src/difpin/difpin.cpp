@@ -18,15 +18,17 @@ struct ValueColumn {
   const char *szLabel;
   double DIFPIN::*pValue;
   int DIFPIN::*pState;
-  const char *szMissing;  // null for the optional columns
+  int iMissing;  // MSG_NONE for the optional columns
 };
 constexpr ValueColumn kValueColumns[] = {
-    {"vdiff", &DIFPIN::dVdiff, &DIFPIN::iVdiffState, "No vdiff column entry."},
-    {"tdelay_typ", &DIFPIN::dTdelayTyp, &DIFPIN::iTdelayTypState, "No tdelay_typ column entry."},
-    {"tdelay_min", &DIFPIN::dTdelayMin, &DIFPIN::iTdelayMinState, nullptr},
-    {"tdelay_max", &DIFPIN::dTdelayMax, &DIFPIN::iTdelayMaxState, nullptr},
+    {"vdiff", &DIFPIN::dVdiff, &DIFPIN::iVdiffState, MSG_VDIFF_MISSING},
+    {"tdelay_typ", &DIFPIN::dTdelayTyp, &DIFPIN::iTdelayTypState, MSG_TDELAY_TYP_MISSING},
+    {"tdelay_min", &DIFPIN::dTdelayMin, &DIFPIN::iTdelayMinState, MSG_NONE},
+    {"tdelay_max", &DIFPIN::dTdelayMax, &DIFPIN::iTdelayMaxState, MSG_NONE},
 };
 static_assert(std::size(kValueColumns) == kWordsRead - 2, "one column per value word");
+static_assert(RPT_AllShapedLike(kValueColumns, &ValueColumn::iMissing, MSG_VDIFF_MISSING),
+              "the missing-column findings are reported alike");
 
 // Where each name stands as a pair's pin (or inv_pin): the positions of name n are
 // auiPosition[auiStart[n]] to auiPosition[auiStart[n + 1] - 1], ascending. Two arrays for all
@@ -93,18 +95,18 @@ void CheckUnique(const DIFPIN_LIST &pairs, const char *szComponent) {
     for (size_t b : later) {
       const DIFPIN &B = pairs[b];
       if (A.szPin == B.szPin) {
-        RPT_Error("Component '%s': Diff_Pin '%s' is not unique.", szComponent, B.szPin.c_str());
+        RPT_Error(MSG_DIFF_PIN_NOT_UNIQUE, szComponent, B.szPin.c_str());
       }
       if (A.szPin == B.szInvPin) {
-        RPT_Error("Component '%s': Inv_pin '%s' already in use as a Diff_pin.", szComponent,
+        RPT_Error(MSG_INV_PIN_USED_AS_DIFF_PIN, szComponent,
                   B.szInvPin.c_str());
       }
       if (A.szInvPin == B.szPin) {
-        RPT_Error("Component '%s': Diff_pin '%s' already in use as an inv_pin.", szComponent,
+        RPT_Error(MSG_DIFF_PIN_USED_AS_INV_PIN, szComponent,
                   B.szPin.c_str());
       }
       if (A.szInvPin == B.szInvPin) {
-        RPT_Error("Component '%s': inv_pin '%s' is not unique.", szComponent, B.szInvPin.c_str());
+        RPT_Error(MSG_INV_PIN_NOT_UNIQUE, szComponent, B.szInvPin.c_str());
       }
     }
   }
@@ -117,7 +119,7 @@ DIFPIN DIFPIN_ParseRow(const char *szText, int iHeaderColumns) {
   DIFPIN pair;
   FIELDS fields;
   CMN_SplitFields(szText, kWordsRead, fields);
-  if (fields.iTotal > kWordsRead) RPT_ErrorAtLine("Too many Diff Pin data columns.");
+  if (fields.iTotal > kWordsRead) RPT_ErrorAtLine(MSG_DIFF_PIN_EXTRA_COLUMNS);
 
   const char *szPin = fields.Item(0);
   pair.iColumns++;
@@ -131,17 +133,17 @@ DIFPIN DIFPIN_ParseRow(const char *szText, int iHeaderColumns) {
     CMN_CheckReservedWord(pair.szInvPin.c_str());
     // As written: names that agree only in their stored first characters are different pins.
     if (szPin != nullptr && std::string_view(szPin) == szInvPin) {
-      RPT_ErrorAtLine("Diff_Pin column pin same as inv_pin column pin.");
+      RPT_ErrorAtLine(MSG_DIFF_PIN_SELF_PAIR);
     }
   } else {
-    RPT_ErrorAtLine("No inv_pin column entry.");
+    RPT_ErrorAtLine(MSG_INV_PIN_MISSING);
   }
 
   for (size_t i = 0; i < std::size(kValueColumns); ++i) {
     const ValueColumn &column = kValueColumns[i];
     const char *szWord = fields.Item(static_cast<int>(i) + 2);
     if (szWord == nullptr) {
-      if (column.szMissing != nullptr) RPT_ErrorAtLine("%s", column.szMissing);
+      if (column.iMissing != MSG_NONE) RPT_ErrorAtLineOneOf(column.iMissing, MSG_VDIFF_MISSING);
       continue;
     }
     pair.iColumns++;
@@ -149,10 +151,10 @@ DIFPIN DIFPIN_ParseRow(const char *szText, int iHeaderColumns) {
   }
 
   if (pair.iColumns != 4 && pair.iColumns != 6) {
-    RPT_ErrorAtLine("Diff_Pin data line column count must be 4 or 6.");
+    RPT_ErrorAtLine(MSG_DIFF_PIN_COLUMNS);
   }
   if (pair.iColumns == 6 && iHeaderColumns == 4) {
-    RPT_ErrorAtLine("When using 6 columns, the tdelay_min and tdelay_max headers must be used.");
+    RPT_ErrorAtLine(MSG_DIFF_PIN_TDELAY_HEADERS);
   }
   return pair;
 }
@@ -162,16 +164,17 @@ void DIFPIN_ReadValue(const char *szWord, double &dValue, int &iState, const cha
   int iIsNA = 0;
   switch (CMN_GetValueOrNA(szWord, dValue, iIsNA)) {
     case 0:
-      RPT_ErrorAtLine("Bad value for %s column.", szLabel);
+      RPT_ErrorAtLine(MSG_DIFF_PIN_BAD_VALUE, szLabel);
       iState = VAL_ABSENT;
       break;
     case 1: iState = iIsNA ? VAL_NA : VAL_GIVEN; break;
     case 2:
-      RPT_WarningAtLine("Suspicious value for %s column.", szLabel);
+      RPT_WarningAtLine(MSG_DIFF_PIN_SUSPICIOUS_VALUE, szLabel);
       iState = VAL_GIVEN;
       break;
     default:
-      RPT_BugAtLine("Unknown value returned by CMN_GetValueOrNA(). %s %d", __FILE_NAME__, __LINE__);
+      RPT_BugAtLine(MSG_DIFPIN_UNKNOWN_VALUE_STATE, __FILE_NAME__,
+                    RPT_PLACE(MSG_DIFPIN_UNKNOWN_VALUE_STATE));
       break;
   }
 }
@@ -187,11 +190,11 @@ void DIFPIN_CheckAll(const DIFPIN_LIST &pairs, const PIN_LIST &pins, const char 
     const PIN_INDEX index = PIN_BuildIndex(pins);
     for (const DIFPIN &pair : pairs) {
       if (!PIN_Exists(index, pair.szPin.c_str())) {
-        RPT_Error("Component '%s': Diff_Pin '%s' not previously declared in Pin section.",
+        RPT_Error(MSG_DIFF_PIN_UNDECLARED,
                   szComponent, pair.szPin.c_str());
       }
       if (!PIN_Exists(index, pair.szInvPin.c_str())) {
-        RPT_Error("Component '%s': inv_pin '%s' not previously declared in Pin section.",
+        RPT_Error(MSG_INV_PIN_UNDECLARED,
                   szComponent, pair.szInvPin.c_str());
       }
     }

@@ -39,8 +39,8 @@ int DRV_Run(const char *szFileName, int &iOutVersionClass, const DRV_READ_HOOK &
       return 0;
     default:
       if (ulLineCount > 0) {
-        RPT_Printf("ERROR (line %*lu) - IBIS Version Cannot Be Determined.  Exiting.\n", 4,
-                   ulLineCount);
+        RPT_Printf("ERROR (line %*lu) - %s\n", 4, ulLineCount,
+                   kMessages[MSG_VERSION_UNDETERMINED].szFormat);
         return 3;
       }
       return 2;
@@ -97,7 +97,7 @@ void DRV_FinalChecks() {
     LIMCHK_CheckComponents(pComponents);
     CMPNT_CheckAll(pComponents);
   } else {
-    RPT_Error("Required keyword 'Component' not found.");
+    RPT_Error(MSG_COMPONENT_NOT_FOUND);
   }
   PKGMDL *pPackageModels = nullptr;
   if (IBIS_GetPackageModels(pIbis, pPackageModels)) PKGMDL_CheckAll(pPackageModels);

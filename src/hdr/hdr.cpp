@@ -40,14 +40,14 @@ void CheckVersion(const char *szValue) {
   CMN_SetString(gpHdr->szVersion, szValue, kVersionLimit, "IBIS_Version");
   const std::string &szVersion = gpHdr->szVersion;
   if (!szVersion.empty() && szVersion != "2.0" && szVersion != "2.1") {
-    RPT_ErrorAtLine("Illegal IBIS_Version '%s'.", szVersion.c_str());
+    RPT_ErrorAtLine(MSG_ILLEGAL_IBIS_VERSION, szVersion.c_str());
   }
 }
 
 void CheckFileName(const char *szValue) {
   static const char kDosPunctuation[] = "_^$~!#%&-{}()@'`";
   if (gSeen.bFileName) {
-    RPT_ErrorAtLine("Duplicate File_name keyword.");
+    RPT_ErrorAtLine(MSG_FILE_NAME_REPEATED);
     return;
   }
   gSeen.bFileName = true;
@@ -58,21 +58,21 @@ void CheckFileName(const char *szValue) {
   int iPeriods = 0;
   for (char c : szName) {
     if (IsUpper(c)) {
-      RPT_ErrorAtLine("File_name '%s' contains an upper case character '%c'.", szName.c_str(), c);
+      RPT_ErrorAtLine(MSG_FILE_NAME_UPPER_CASE, szName.c_str(), c);
     }
     if (!IsLetterOrDigit(c) && c != '.' && std::strchr(kDosPunctuation, c) == nullptr) {
-      RPT_ErrorAtLine("File_name '%s' contains a character '%c' that is illegal for DOS.",
+      RPT_ErrorAtLine(MSG_FILE_NAME_DOS_CHARACTER,
                       szName.c_str(), c);
     }
     if (c == '.' && ++iPeriods > 1) {
-      RPT_ErrorAtLine("File_name '%s' contains more than one period.", szName.c_str());
+      RPT_ErrorAtLine(MSG_FILE_NAME_PERIODS, szName.c_str());
     }
   }
-  if (iPeriods == 0) RPT_ErrorAtLine("File_name '%s' must contain one period.", szName.c_str());
+  if (iPeriods == 0) RPT_ErrorAtLine(MSG_FILE_NAME_NO_PERIOD, szName.c_str());
 
   const std::string &szOpened = PARSE_FileName();
   if (!CMN_StrEqualNoCase(szOpened.c_str(), szName.c_str())) {
-    RPT_ErrorAtLine("File name opened '%s' not the same as File_name '%s'.", szOpened.c_str(),
+    RPT_ErrorAtLine(MSG_FILE_NAME_MISMATCH, szOpened.c_str(),
                     szName.c_str());
   }
   CMN_CheckReservedWord(szName.c_str());
@@ -82,7 +82,7 @@ void CheckFileName(const char *szValue) {
 void SetValueKeyword(bool &bSeen, std::string &szDest, const char *szValue, size_t uiLimit,
                      const char *szName) {
   if (bSeen) {
-    RPT_ErrorAtLine("Duplicate %s keyword.", szName);
+    RPT_ErrorAtLine(MSG_HEADER_KEYWORD_REPEATED, szName);
     return;
   }
   bSeen = true;
@@ -92,9 +92,9 @@ void SetValueKeyword(bool &bSeen, std::string &szDest, const char *szValue, size
 
 // A text keyword: a duplicate is reported (its data lines still join the first text).
 void AddTextKeyword(bool &bSeen, std::optional<std::string> &szText, const char *szValue,
-                    const char *szDuplicate) {
-  if (bSeen && szDuplicate != nullptr) {
-    RPT_ErrorAtLine("%s", szDuplicate);
+                    int iDuplicate) {
+  if (bSeen && iDuplicate != MSG_NONE) {
+    RPT_ErrorAtLineOneOf(iDuplicate, MSG_SOURCE_REPEATED);
     return;
   }
   bSeen = true;
@@ -118,19 +118,19 @@ void ParseKeyword(int iId, char *szText) {
       SetValueKeyword(gSeen.bDate, gpHdr->szDate, szText, kDateLimit, "Date");
       break;
     case SOURCE:
-      AddTextKeyword(gSeen.bSource, gpHdr->szSource, szText, "Duplicate Source keyword.");
+      AddTextKeyword(gSeen.bSource, gpHdr->szSource, szText, MSG_SOURCE_REPEATED);
       break;
     case NOTES:
-      AddTextKeyword(gSeen.bNotes, gpHdr->szNotes, szText, "Duplicate Notes keyword.");
+      AddTextKeyword(gSeen.bNotes, gpHdr->szNotes, szText, MSG_NOTES_REPEATED);
       break;
     case DISCLAIMER:
-      AddTextKeyword(gSeen.bDisclaimer, gpHdr->szDisclaimer, szText, nullptr);
+      AddTextKeyword(gSeen.bDisclaimer, gpHdr->szDisclaimer, szText, MSG_NONE);
       break;
     case COPYRIGHT:
-      AddTextKeyword(gSeen.bCopyright, gpHdr->szCopyright, szText, "Duplicate Copyright keyword.");
+      AddTextKeyword(gSeen.bCopyright, gpHdr->szCopyright, szText, MSG_COPYRIGHT_REPEATED);
       break;
     default:
-      RPT_BugAtLine("Bad keyword type passed to hdr.");
+      RPT_BugAtLine(MSG_HDR_BAD_KEYWORD);
       break;
   }
 }
@@ -141,7 +141,7 @@ void ParseData(const char *szText) {
     case NOTES: HDR_AddText(gpHdr->szNotes, szText); break;
     case DISCLAIMER: HDR_AddText(gpHdr->szDisclaimer, szText); break;
     case COPYRIGHT: HDR_AddText(gpHdr->szCopyright, szText); break;
-    default: RPT_ErrorAtLine("Orphan Data Line."); break;
+    default: RPT_ErrorAtLine(MSG_ORPHAN_DATA_LINE); break;
   }
 }
 
@@ -150,7 +150,7 @@ void ParseData(const char *szText) {
 void HDR_Init() {
   IBIS *pIbis = nullptr;
   if (!IBIS_Get(pIbis)) {
-    RPT_Bug("Unable to get ptr to IBIS struct?");
+    RPT_Bug(MSG_HDR_NO_CONTAINER);
     return;
   }
   // A header still current is not ended: it stays without its required-keyword check.
@@ -164,9 +164,9 @@ void HDR_Parse(int iKind, int iId, char *szText) {
   RPT_ASSERT(szText != nullptr);
   if (gpHdr == nullptr) {
     if (iKind == LINE_KEYWORD) {
-      RPT_ErrorAtLine("Orphan File Header keyword.");
+      RPT_ErrorAtLine(MSG_ORPHAN_HEADER_KEYWORD);
     } else {
-      RPT_ErrorAtLine("Orphan Data Line.");
+      RPT_ErrorAtLine(MSG_ORPHAN_DATA_LINE);
     }
     return;
   }
@@ -175,13 +175,13 @@ void HDR_Parse(int iKind, int iId, char *szText) {
   } else if (iKind == LINE_DATA) {
     ParseData(szText);
   } else {
-    RPT_BugAtLine("Bad line type passed to hdr.");
+    RPT_BugAtLine(MSG_HDR_BAD_LINE_TYPE);
   }
 }
 
 void HDR_KeywordEnd(int iNewId) {
   if (iNewId == IBIS_VER) {
-    if (gpHdr != nullptr) RPT_ErrorAtLine("Duplicate IBIS_Ver keyword");
+    if (gpHdr != nullptr) RPT_ErrorAtLine(MSG_SECOND_FILE_HEADER);
     return;
   }
   if (iNewId >= FILE_NAME && iNewId <= COPYRIGHT) return;

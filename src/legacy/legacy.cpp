@@ -173,7 +173,7 @@ void LEGACY_ResetRun() {
 bool LEGACY_CheckTables() {
   for (int i = 0; i < LM_COUNT; ++i) {
     if (kLegacyMessages[i].iNumber != i) {
-      LEGACY_Report(LEVEL_BUG, "This Program's Error Message Structure is Erroneous");
+      LEGACY_Report(LEVEL_BUG, MSG_L101, kMessages[MSG_L101].szFormat);
       return false;
     }
   }

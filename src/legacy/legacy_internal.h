@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "report/messages.h"
+
 // ---------------------------------------------------------------------------------------------
 // Keywords. ORDER kLegacyKeywords: the table is searched by position and checked at start.
 
@@ -39,9 +41,9 @@ enum LegacyKeyword : int {
 inline constexpr int LEGACY_DATA_LINE = -1;
 
 // True when every entry's own number (the member) equals its position in the table.
-template <typename Entry, size_t N>
-constexpr bool LEGACY_NumberedInOrder(const Entry (&table)[N], int Entry::*pNumber) {
-  for (size_t i = 0; i < N; ++i) {
+template <typename Table, typename Entry>
+constexpr bool LEGACY_NumberedInOrder(const Table &table, int Entry::*pNumber) {
+  for (size_t i = 0; i < std::size(table); ++i) {
     if (table[i].*pNumber != static_cast<int>(i)) return false;
   }
   return true;
@@ -185,9 +187,34 @@ struct LegacyMessageEntry {
   int iNumber;  // equals the entry's position; checked at start
   int iLevel;
   const char *szFormat;  // "%s" and "%1.1s" placeholders, filled in order
+  int iMessage;          // the entry of the common catalogue it is made from
 };
 
-extern const LegacyMessageEntry kLegacyMessages[LM_COUNT];
+// The numbered catalogue is the block MSG_L000 to MSG_L064 of the common one: message n is
+// the entry coded "L0nn", its level the entry's severity and line form.
+inline constexpr int LEGACY_FIRST_MESSAGE = MSG_L000;
+static_assert(MSG_L064 - MSG_L000 + 1 == LM_COUNT, "one catalogue entry per message number");
+
+constexpr int LEGACY_LevelOf(const RPT_MESSAGE &message) {
+  switch (message.eSeverity) {
+    case SEV_BUG: return LEVEL_BUG;
+    case SEV_ERROR: return message.bAtLine ? LEVEL_ERROR_AT_LINE : LEVEL_ERROR;
+    case SEV_WARNING: return LEVEL_WARNING;
+  }
+  return LEVEL_BUG;
+}
+
+inline constexpr std::array<LegacyMessageEntry, LM_COUNT> kLegacyMessages = [] {
+  std::array<LegacyMessageEntry, LM_COUNT> table{};
+  for (int i = 0; i < LM_COUNT; ++i) {
+    const RPT_MESSAGE &message = kMessages[LEGACY_FIRST_MESSAGE + i];
+    const char *szCode = message.szCode;
+    const int iNumber = (szCode[1] - '0') * 100 + (szCode[2] - '0') * 10 + (szCode[3] - '0');
+    table[static_cast<size_t>(i)] = {iNumber, LEGACY_LevelOf(message), message.szFormat,
+                                     LEGACY_FIRST_MESSAGE + i};
+  }
+  return table;
+}();
 
 // ---------------------------------------------------------------------------------------------
 // Records
@@ -318,7 +345,8 @@ std::string LEGACY_Layout(int iLevel, long lLine, std::string_view szText);
 // argument counts as an empty text.
 std::string LEGACY_Format(const char *szFormat, const char *a1 = nullptr, const char *a2 = nullptr,
                           const char *a3 = nullptr, const char *a4 = nullptr);
-void LEGACY_Report(int iLevel, std::string_view szText);
+// Prints and counts one finding; iMessage is its catalogue entry, handed on with the finding.
+void LEGACY_Report(int iLevel, int iMessage, std::string_view szText);
 void LEGACY_Message(int iNumber, const char *a1 = nullptr, const char *a2 = nullptr,
                     const char *a3 = nullptr, const char *a4 = nullptr);
 

@@ -1,80 +1,12 @@
-// messages.cpp — the IBIS 1.x checker's numbered message catalogue, its reporter and counters,
-// and the small text services every legacy check uses: line items, item-count checks, free
-// text, comparisons and the number readers.
+// messages.cpp — the IBIS 1.x checker's reporter and counters over its numbered block of the
+// common message catalogue, and the small text services every legacy check uses: line items,
+// item-count checks, free text, comparisons and the number readers.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "legacy/legacy_internal.h"
 #include "report/report.h"
-
-constexpr LegacyMessageEntry kLegacyMessages[LM_COUNT] = {
-    {0, 1, "This Program's Primary Keyword Structure is Erroneous"},
-    {1, 1, "This Program's Model Subparameter Structure Is Erroneous"},
-    {2, 1, "Unhandled Keyword: %s"},
-    {3, 1, "Reached Maximum Pin Count On Component '%s'"},
-    {4, 1, "Unhandled Model Subparameter: %s"},
-    {5, 2, "Filename Requires 'ibs' Extension.  ABORTING!!!"},
-    {6, 2, "Missing Keyword: %s"},
-    {7, 2, "Unable To Open File '%s'"},
-    {8, 2, "Unable To Rewind File For Second (Component) Pass"},
-    {9, 2, "Package '%s' Subparameter Not Defined For Component '%s'"},
-    {10, 2, "'%s' Keyword Not Defined For Component '%s'"},
-    {11, 2, "'%s' Subparameter Not Defined for Model '%s'"},
-    {12, 2, "'Voltage Range' Keyword Not Defined For Model '%s'"},
-    {13, 2, "'Ramp' Keyword Not Defined For Model '%s'"},
-    {14, 2, "Ramp '%s' Subparameter Not Defined for Model '%s'"},
-    {15, 2, "'%s' Keyword Missing Data For Model '%s'"},
-    {16, 2, "Model '%s': '%s' Curve Requires More Than 1 Entry"},
-    {17, 2, "'Pin' Keyword Missing Data For Component '%s'"},
-    {18, 2, "Model '%s' %s Curve %s With A Typical Value of 'NA'"},
-    {19, 3, "Keywords Must Begin In Column 1"},
-    {20, 3, "'%s' Keyword Missing %s"},
-    {21, 3, "'%s' Keyword Already Defined"},
-    {22, 3, "'%s' Subparameter Missing %s"},
-    {23, 3, "Incorrect Number of Line Items (%s) For %s: Expecting %s"},
-    {24, 3, "Too Many Line Items For '%s'"},
-    {25, 3, "Orphaned Keyword '%s'.  Needs a '%s'"},
-    {26, 3, "Invalid %s Value (\"%s\")"},
-    {27, 3, "Expecting Keyword.  Invalid Line"},
-    {28, 3, "Exceeds 80 characters"},
-    {29, 3, "Keyword Missing Ending Bracket (']')"},
-    {30, 3, "Invalid Keyword"},
-    {31, 3, "Invalid Comment Character '%1.1s'"},
-    {32, 3, "Invalid Comment Character Definition"},
-    {33, 3, "Non-Comment Line Exists After 'End' Keyword"},
-    {34, 3, "%s Over %s Characters Long"},
-    {35, 3, "Pin '%s' %s Over 20 Characters Long"},
-    {36, 3, "File name Too Long"},
-    {37, 3, "File name (\"%s\") Does Not Match Internal Name (\"%s\")"},
-    {38, 3, "File name Requires 'ibs' Extension"},
-    {39, 3, "Invalid Character (\"%1.1s\") In File name"},
-    {40, 3, "'IBIS Ver' Keyword Not First In File"},
-    {41, 3, "IBIS Version Cannot Be Determined.  ABORTING!!!"},
-    {42, 3, "Invalid IBIS Version (\"%s\").  ABORTING!!!"},
-    {43, 3, "'%s' Keyword Missing Name"},
-    {44, 3, "'%s' Keyword Already Defined For Component '%s'"},
-    {45, 3, "Unknown Line Among %s Data"},
-    {46, 3, "Package Subparameter '%s' Already Defined For Component '%s'"},
-    {47, 3, "'%s' Definition Missing '%s' Data"},
-    {48, 3, "%s Pin Subparameter Must Be '%s'"},
-    {49, 3, "Invalid Pin Subparameter (\"%s\")"},
-    {50, 3, "Pin Subparameter '%s' Defined Multiple Times"},
-    {51, 3, "Pin Subparameter '%s' Is Missing"},
-    {52, 3, "6 Line Items Not Allowed For These Pin Definitions"},
-    {53, 3, "Pin '%s' Already Defined"},
-    {54, 3, "Model Name '%s' Undefined For Pin '%s'"},
-    {55, 3, "Invalid %s Name (\"%s\"); Reserved Word."},
-    {56, 3, "Model Name Previously Defined (\"%s\")"},
-    {57, 3, "%s Already Defined For Model '%s'"},
-    {58, 3, "Invalid %s Line For Model '%s'"},
-    {59, 3, "Invalid %s (\"%s\") for Model '%s'"},
-    {60, 3, "Invalid %s (\"%s\") for Model '%s' (try '%s')"},
-    {61, 3, "Exceeding %s Points For %s"},
-    {62, 3, "Maximum Item Size Exceeded"},
-    {63, 3, "Ramp Subparameter '%s' Already Defined For Model '%s'"},
-    {64, 4, "Suspicious %s Value (\"%s\"); Numeric In Scale."},
-};
 
 namespace {
 
@@ -198,7 +130,7 @@ std::string LEGACY_Format(const char *szFormat, const char *a1, const char *a2, 
   return szOut;
 }
 
-void LEGACY_Report(int iLevel, std::string_view szText) {
+void LEGACY_Report(int iLevel, int iMessage, std::string_view szText) {
   switch (iLevel) {
     case LEVEL_ERROR:
     case LEVEL_ERROR_AT_LINE: ++gCounts.iErrors; break;
@@ -214,6 +146,7 @@ void LEGACY_Report(int iLevel, std::string_view szText) {
     default: finding.eSeverity = SEV_BUG; break;
   }
   finding.ulLine = finding.bAtLine ? static_cast<unsigned long>(LEGACY_LineNumber()) : 0;
+  finding.iMessage = iMessage;
   finding.szText = szText;
   finding.szLayout = szOut;
   finding.szFile = LEGACY_FileName().c_str();
@@ -222,11 +155,11 @@ void LEGACY_Report(int iLevel, std::string_view szText) {
 
 void LEGACY_Message(int iNumber, const char *a1, const char *a2, const char *a3, const char *a4) {
   if (iNumber < 0 || iNumber >= LM_COUNT) {
-    LEGACY_Report(LEVEL_BUG, "This Program's Error Message Structure is Erroneous");
+    LEGACY_Report(LEVEL_BUG, MSG_L101, kMessages[MSG_L101].szFormat);
     return;
   }
-  const LegacyMessageEntry &entry = kLegacyMessages[iNumber];
-  LEGACY_Report(entry.iLevel, LEGACY_Format(entry.szFormat, a1, a2, a3, a4));
+  const LegacyMessageEntry &entry = kLegacyMessages[static_cast<size_t>(iNumber)];
+  LEGACY_Report(entry.iLevel, entry.iMessage, LEGACY_Format(entry.szFormat, a1, a2, a3, a4));
 }
 
 int LEGACY_SplitItems(const char *szText) {

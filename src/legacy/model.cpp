@@ -106,8 +106,10 @@ void ReadVin(LEGACY_MODEL &model, int iSubparam) {
     LEGACY_Message(LM_INVALID_VIN_LINE, szName, model.szName.c_str());
     return;
   }
+  // Around the value only blanks are skipped: a tab after "=" leaves the value empty, and a
+  // tab after the value is one more line item.
   ++p;
-  while (IsBlank(*p)) ++p;
+  while (*p == ' ') ++p;
   const char *pStart = p;
   while (*p != '\0' && !IsBlank(*p) && *p != cComment) ++p;
   const size_t uiLength = static_cast<size_t>(p - pStart);
@@ -115,7 +117,7 @@ void ReadVin(LEGACY_MODEL &model, int iSubparam) {
     LEGACY_Message(LM_INVALID_VIN_LINE, szName, model.szName.c_str());
     return;
   }
-  while (IsBlank(*p)) ++p;
+  while (*p == ' ') ++p;
   if (*p != '\0' && *p != cComment) LEGACY_Message(LM_TOO_MANY_ITEMS, szName);
   LEGACY_VALUE &value = iSubparam == LS_VINL ? model.vinl : model.vinh;
   const std::string szValue(pStart, uiLength);

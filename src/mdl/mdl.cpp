@@ -134,13 +134,14 @@ static_assert(kTableKeywords[POWER_CLAMP - PULLDOWN].eId == POWER_CLAMP, "indexe
 // when the container's list is found to start elsewhere.
 struct NameIndex {
   const MDL *pHead = nullptr;
-  CMN_NAMEMAP<bool> earlier;  // names of the models after pHead, as stored
+  // Names of the models after pHead, as stored; the empty one of a [Model] without a name too,
+  // which a pin without a model name finds.
+  CMN_NAMEMAP<bool> earlier;
 };
 
 struct MdlState {
-  MDL *pMdl = nullptr;      // the model being read, or none
-  int eKeyword = NOT_KEY;   // the last model-group keyword line handled for a current model
-  bool bBlockOpen = false;  // its block has not been closed yet
+  MDL *pMdl = nullptr;     // the model being read, or none
+  int eKeyword = NOT_KEY;  // the last model-group keyword line handled for a current model
   NameIndex index;
 };
 thread_local MdlState gMdl;
@@ -167,12 +168,12 @@ const TableKeyword *FindTableKeyword(int iId) {
 void IndexBeforePrepend(const MDL *pHead) {
   NameIndex &index = gMdl.index;
   if (pHead != nullptr && pHead == index.pHead) {
-    if (!pHead->szName.empty()) index.earlier.Get(pHead->szName);
+    index.earlier.Get(pHead->szName);
     return;
   }
   index.earlier.Clear();
   for (const MDL *p = pHead; p != nullptr; p = p->pNext.get()) {
-    if (!p->szName.empty()) index.earlier.Get(p->szName);
+    index.earlier.Get(p->szName);
   }
 }
 
@@ -186,34 +187,35 @@ void CheckDuplicateName(const std::string &szName, const MDL *pMdl) {
       bFound = p->szName == szName;
     }
   }
-  if (bFound) RPT_ErrorAtLine("Model Name Previously Defined (\"%s\")", szName.c_str());
+  if (bFound) RPT_ErrorAtLine(MSG_MODEL_REPEATED, szName.c_str());
 }
 
 void SetName(const char *szText, MDL &model) {
   const char *pCursor = szText;
   if (!CMN_SkipPastBracket(pCursor)) {
-    RPT_BugAtLine("Unable to eat keyword <%s>: %s %d", "Model", __FILE_NAME__, __LINE__);
+    RPT_BugAtLine(MSG_MDL_EAT_MODEL_KEYWORD, "Model", __FILE_NAME__,
+                  RPT_PLACE(MSG_MDL_EAT_MODEL_KEYWORD));
     return;
   }
   FIELDS fields;
   CMN_SplitFields(pCursor, 1, fields);
   if (fields.iTotal == 0) {
-    RPT_ErrorAtLine("'Model' Keyword Missing name");
+    RPT_ErrorAtLine(MSG_MODEL_NAME_MISSING);
     return;
   }
   if (fields.iTotal > 1) {
-    RPT_ErrorAtLine("Incorrect Number of Line Items (%d) For Keyword %s: Expecting %d",
+    RPT_ErrorAtLine(MSG_MODEL_KEYWORD_ITEMS,
                     fields.iTotal, "Model", 1);
   }
   std::string szName = fields.Item(0);
   if (szName.size() > kNameLimit) {
     // Stored cut, and judged neither as a reserved word nor as a duplicate.
-    RPT_ErrorAtLine("Model Name Over %d Characters Long", static_cast<int>(kNameLimit));
+    RPT_ErrorAtLine(MSG_MODEL_NAME_TOO_LONG, static_cast<int>(kNameLimit));
     model.szName = szName.substr(0, kNameLimit);
     return;
   }
   if (!CMN_NotReserved(szName.c_str())) {
-    RPT_ErrorAtLine("Invalid Model Name (\"%s\"); Reserved Word.", szName.c_str());
+    RPT_ErrorAtLine(MSG_MODEL_NAME_RESERVED, szName.c_str());
   }
   CheckDuplicateName(szName, &model);
   model.szName = szName;
@@ -224,21 +226,21 @@ template <size_t N>
 void SetSetting(const char *szText, const MDL &model, const char *szWord, int &iField,
                 const SettingEntry (&table)[N]) {
   if (iField != 0) {
-    RPT_ErrorAtLine("%s Already Defined For Model '%s'", szWord, model.szName.c_str());
+    RPT_ErrorAtLine(MSG_MODEL_ITEM_REPEATED, szWord, model.szName.c_str());
     return;
   }
   iField = 1;  // given, and so it stays unless the setting is valid
   FIELDS fields;
   CMN_SplitFieldsSep(szText, 2, '=', fields);
   if (fields.iTotal == 1) {
-    RPT_ErrorAtLine("'%s' Subparameter Missing Setting", szWord);
+    RPT_ErrorAtLine(MSG_SUBPARAMETER_SETTING_MISSING, szWord);
     return;
   }
   if (fields.iTotal != 2) {
     if (std::strcmp(fields.Item(1), "=") == 0) {
-      RPT_ErrorAtLine("Invalid %s Line", szWord);
+      RPT_ErrorAtLine(MSG_INVALID_SUBPARAMETER_LINE, szWord);
     } else {
-      RPT_ErrorAtLine("Incorrect Number of Line Items (%d) For %s: Expecting %d", fields.iTotal,
+      RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal,
                       szWord, 2);
     }
     return;
@@ -250,18 +252,18 @@ void SetSetting(const char *szText, const MDL &model, const char *szWord, int &i
       return;
     }
     if (CMN_StrEqualNoCase(table[i].szWord, szSetting)) {
-      RPT_ErrorAtLine("Invalid %s (\"%s\") (try \"%s\")", szWord, szSetting, table[i].szWord);
+      RPT_ErrorAtLine(MSG_INVALID_SETTING_TRY, szWord, szSetting, table[i].szWord);
       return;
     }
   }
-  RPT_ErrorAtLine("Invalid %s (\"%s\")", szWord, szSetting);
+  RPT_ErrorAtLine(MSG_INVALID_SETTING, szWord, szSetting);
 }
 
 // Vinl … Vref: word, "=", value.
 void SetValue(const char *szText, const MDL &model, std::optional<double> &place,
               const char *szWord) {
   if (place.has_value()) {
-    RPT_ErrorAtLine("%s Already Defined For Model '%s'", szWord, model.szName.c_str());
+    RPT_ErrorAtLine(MSG_MODEL_ITEM_REPEATED, szWord, model.szName.c_str());
     return;
   }
   // Given from here on, however bad the line.
@@ -269,44 +271,45 @@ void SetValue(const char *szText, const MDL &model, std::optional<double> &place
   FIELDS fields;
   CMN_SplitFieldsSep(szText, 3, '=', fields);
   if (fields.iTotal < 3) {
-    RPT_ErrorAtLine("Invalid %s Line", szWord);
+    RPT_ErrorAtLine(MSG_INVALID_SUBPARAMETER_LINE, szWord);
     return;
   }
   if (fields.iTotal > 3) {
-    RPT_ErrorAtLine("Incorrect Number of Line Items (%d) For %s: Expecting %d", fields.iTotal,
+    RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal,
                     szWord, 3);
   }
   if (std::strcmp(fields.Item(1), "=") != 0) {
-    RPT_ErrorAtLine("Invalid %s Line", szWord);
+    RPT_ErrorAtLine(MSG_INVALID_SUBPARAMETER_LINE, szWord);
   } else if (CMN_GetValue(fields.Item(2), dValue) == 0) {
-    RPT_ErrorAtLine("Invalid %s Value (\"%s\")", szWord, fields.Item(2));
+    RPT_ErrorAtLine(MSG_INVALID_VALUE, szWord, fields.Item(2));
   }
 }
 
 void SetCComp(const char *szText, MDL &model) {
   if (model.pCComp.has_value()) {
-    RPT_ErrorAtLine("%s Already Defined For Model '%s'", "C_comp", model.szName.c_str());
+    RPT_ErrorAtLine(MSG_MODEL_ITEM_REPEATED, "C_comp", model.szName.c_str());
     return;
   }
   const char *pCursor = szText;
   CMN_SkipBlanks(pCursor);
   CMN_SkipToken(pCursor);
   RNG_Parse(pCursor, "C_comp", model.pCComp.emplace());
-  if (model.pCComp->typ.iState == VAL_NA) RPT_ErrorAtLine("'NA' Not Allowed For Typical Value");
+  if (model.pCComp->typ.iState == VAL_NA) RPT_ErrorAtLine(MSG_NA_TYPICAL);
 }
 
 void SetRange(const char *szText, const char *szWord, const MDL &model, std::optional<RNG> &place) {
   if (place.has_value()) {
-    RPT_ErrorAtLine("%s Already Defined For Model '%s'", szWord, model.szName.c_str());
+    RPT_ErrorAtLine(MSG_MODEL_ITEM_REPEATED, szWord, model.szName.c_str());
     return;
   }
   const char *pCursor = szText;
   if (!CMN_SkipPastBracket(pCursor)) {
-    RPT_BugAtLine("Unable to eat keyword <%s>: %s %d", szWord, __FILE_NAME__, __LINE__);
+    RPT_BugAtLine(MSG_MDL_EAT_SUBPARAMETER_KEYWORD, szWord, __FILE_NAME__,
+                  RPT_PLACE(MSG_MDL_EAT_SUBPARAMETER_KEYWORD));
     return;
   }
   RNG_Parse(pCursor, szWord, place.emplace());
-  if (place->typ.iState == VAL_NA) RPT_ErrorAtLine("'NA' Not Allowed For Typical Value");
+  if (place->typ.iState == VAL_NA) RPT_ErrorAtLine(MSG_NA_TYPICAL);
 }
 
 // szWord is not empty.
@@ -322,7 +325,7 @@ void ParseSubParameter(const char *szText, MDL &model) {
   std::string_view szFirst = CMN_FirstField(szText, '=');
   const SubEntry *pEntry = szFirst.empty() ? nullptr : LookupSubParameter(szFirst);
   if (pEntry == nullptr) {
-    RPT_ErrorAtLine("Unknown Line Among Model Data");
+    RPT_ErrorAtLine(MSG_UNKNOWN_MODEL_LINE);
     return;
   }
   switch (pEntry->eSub) {
@@ -340,7 +343,10 @@ void ParseSubParameter(const char *szText, MDL &model) {
     case SUB_RREF:
     case SUB_VREF: SetValue(szText, model, model.*(pEntry->pValue), pEntry->szWord); break;
     case SUB_C_COMP: SetCComp(szText, model); break;
-    case SUB_NONE: RPT_BugAtLine("Should Not Be Here: %s, %d", __FILE_NAME__, __LINE__); break;
+    case SUB_NONE:
+      RPT_BugAtLine(MSG_MDL_UNKNOWN_SUBPARAMETER, __FILE_NAME__,
+                    RPT_PLACE(MSG_MDL_UNKNOWN_SUBPARAMETER));
+      break;
   }
 }
 
@@ -360,19 +366,19 @@ bool NeedsInputThresholds(int eModelType) {
 // End of the [Model] block.
 void CheckModelKeyword(const MDL &model) {
   const char *szName = model.szName.c_str();
-  if (model.eModelType == MT_NONE) RPT_Error("Model '%s': %s Not Defined", szName, "Model_type");
-  if (!model.pCComp.has_value()) RPT_Error("Model '%s': %s Not Defined", szName, "C_comp");
+  if (model.eModelType == MT_NONE) RPT_Error(MSG_MODEL_REQUIRED_MISSING, szName, "Model_type");
+  if (!model.pCComp.has_value()) RPT_Error(MSG_MODEL_REQUIRED_MISSING, szName, "C_comp");
   if (!NeedsInputThresholds(model.eModelType)) return;
   const char *szType = MDL_ModelTypeName(model.eModelType);
   if (szType == nullptr) {
-    RPT_Bug("Should Not Be Here: %s, %d", __FILE_NAME__, __LINE__);
+    RPT_Bug(MSG_MDL_UNNAMED_MODEL_TYPE, __FILE_NAME__, RPT_PLACE(MSG_MDL_UNNAMED_MODEL_TYPE));
     return;
   }
   if (!model.pdVinl.has_value()) {
-    RPT_Warning("Model '%s': Model_type '%s' must have %s set", szName, szType, "Vinl");
+    RPT_Warning(MSG_VIN_THRESHOLD_MISSING, szName, szType, "Vinl");
   }
   if (!model.pdVinh.has_value()) {
-    RPT_Warning("Model '%s': Model_type '%s' must have %s set", szName, szType, "Vinh");
+    RPT_Warning(MSG_VIN_THRESHOLD_MISSING, szName, szType, "Vinh");
   }
 }
 
@@ -384,15 +390,15 @@ void Close(const MDL &model) {
         {model.pRgnd, "Rgnd"}, {model.pRpower, "Rpower"}, {model.pRac, "Rac"}, {model.pCac, "Cac"}};
     for (const auto &[value, szWord] : terminatorOnly) {
       if (value.has_value()) {
-        RPT_Error("Model '%s': %s is set when Model_type is not Terminator", szName, szWord);
+        RPT_Error(MSG_TERMINATOR_ONLY_SUBPARAMETER, szName, szWord);
       }
     }
   }
   if (model.pRac.has_value() && !model.pCac.has_value()) {
-    RPT_Error("Model '%s': Cac must be defined when Rac is", szName);
+    RPT_Error(MSG_RAC_WITHOUT_CAC, szName);
   }
   if (model.pCac.has_value() && !model.pRac.has_value()) {
-    RPT_Error("Model '%s': Rac must be defined when Cac is", szName);
+    RPT_Error(MSG_CAC_WITHOUT_RAC, szName);
   }
   if (!model.pVoltageRange.has_value()) {
     const std::pair<const std::optional<RNG> &, const char *> references[] = {
@@ -402,13 +408,13 @@ void Close(const MDL &model) {
         {model.pGndClampRef, "GND Clamp Reference"}};
     for (const auto &[value, szWord] : references) {
       if (!value.has_value()) {
-        RPT_Error("Model '%s': %s Required when No Voltage Range is Specified", szName, szWord);
+        RPT_Error(MSG_REFERENCE_REQUIRED, szName, szWord);
       }
     }
   }
   if (model.eModelType != MT_INPUT && model.eModelType != MT_INPUT_ECL &&
       model.eModelType != MT_TERMINATOR && model.pRamp == nullptr) {
-    RPT_Error("Model '%s': Ramp Not Defined", szName);
+    RPT_Error(MSG_RAMP_MISSING, szName);
   }
 }
 
@@ -432,7 +438,7 @@ void ParseDataLine(int iId, const char *szText, MDL &model) {
   if (iId == MODEL) {
     ParseSubParameter(szText, model);
   } else if (FindRangeKeyword(iId) != nullptr) {
-    RPT_ErrorAtLine("Expecting Keyword.  Invalid Line");
+    RPT_ErrorAtLine(MSG_EXPECTING_KEYWORD);
   } else if (const TableKeyword *pTable = FindTableKeyword(iId)) {
     CRV *pCrv = (model.*(pTable->pField)).get();
     if (pCrv != nullptr) CRV_Parse(szText, pCrv, pTable->szWord);
@@ -443,7 +449,8 @@ void ParseDataLine(int iId, const char *szText, MDL &model) {
   } else if (iId == FALLING_WAVEFORM) {
     WVFRM_Parse(szText, "Falling Waveform");
   } else {
-    RPT_BugAtLine("Should Not Be Here: %s, %d", __FILE_NAME__, __LINE__);
+    RPT_BugAtLine(MSG_MDL_UNKNOWN_KEYWORD_DATA, __FILE_NAME__,
+                  RPT_PLACE(MSG_MDL_UNKNOWN_KEYWORD_DATA));
   }
 }
 
@@ -467,7 +474,7 @@ void CloseBlock(int iKeyword, MDL &model) {
 void MDL_Init() {
   IBIS *pIbis = nullptr;
   if (!IBIS_Get(pIbis)) {
-    RPT_Bug("Unable to get IBIS structure");
+    RPT_Bug(MSG_MDL_NO_CONTAINER);
     gMdl.pMdl = nullptr;
     ForgetBlocks();
     return;
@@ -479,7 +486,6 @@ void MDL_Init() {
   gMdl.pMdl = IBIS_AddModel(pIbis, std::make_unique<MDL>());
   gMdl.pMdl->ulLine = PARSE_GetLineNumber();
   gMdl.index.pHead = gMdl.pMdl;
-  gMdl.bBlockOpen = false;
 }
 
 void MDL_Parse(int iKind, int iId, char *szText) {
@@ -487,15 +493,14 @@ void MDL_Parse(int iKind, int iId, char *szText) {
   MDL *pMdl = gMdl.pMdl;
   if (pMdl == nullptr) {
     if (iKind == LINE_KEYWORD) {
-      RPT_ErrorAtLine("Orphan Model keyword.");
+      RPT_ErrorAtLine(MSG_ORPHAN_MODEL_KEYWORD);
     } else {
-      RPT_ErrorAtLine("Orphan data line keyword.");
+      RPT_ErrorAtLine(MSG_ORPHAN_DATA_LINE_KEYWORD);
     }
     return;
   }
   if (iKind == LINE_KEYWORD) {
     gMdl.eKeyword = iId;
-    gMdl.bBlockOpen = true;
     ParseKeywordLine(iId, szText, *pMdl);
   } else if (iKind == LINE_DATA) {
     ParseDataLine(iId, szText, *pMdl);
@@ -505,12 +510,9 @@ void MDL_Parse(int iKind, int iId, char *szText) {
 void MDL_KeywordEnd(int iNewId) {
   MDL *pMdl = gMdl.pMdl;
   if (pMdl == nullptr) return;
-  // A block is closed once: in a package file, whose model lines are not read, the last
-  // keyword seen here stays that of the .ibs file.
-  if (gMdl.bBlockOpen) {
-    gMdl.bBlockOpen = false;
-    CloseBlock(gMdl.eKeyword, *pMdl);
-  }
+  // In a package file the model lines are not read, so the last keyword seen here stays that of
+  // the .ibs file: a model left open there has that block closed again at every model keyword.
+  CloseBlock(gMdl.eKeyword, *pMdl);
   if (iNewId >= TEMPERATURE_RANGE && iNewId <= FALLING_WAVEFORM) return;
   Close(*pMdl);
   gMdl.pMdl = nullptr;
@@ -527,7 +529,6 @@ void MDL_FreeList(std::unique_ptr<MDL> &pHead) {
     // Nothing may keep pointing at a released model or at what it holds.
     if (pHead.get() == gMdl.pMdl) {
       gMdl.pMdl = nullptr;
-      gMdl.bBlockOpen = false;
       ForgetBlocks();
     }
     if (pHead.get() == gMdl.index.pHead) gMdl.index = NameIndex();

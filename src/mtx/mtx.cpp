@@ -49,7 +49,7 @@ int CheckColumnCount() {
       kColumnRules[gpMtx->eMatrixType] != COLUMNS_UNDEFINED) {
     return kColumnRules[gpMtx->eMatrixType] == COLUMNS_ALL;
   }
-  RPT_BugAtLine("gpMtx->eMatrixType is unknown, cannot determine CheckColumnCount.");
+  RPT_BugAtLine(MSG_MTX_UNKNOWN_TYPE_COLUMNS);
   return 0;
 }
 
@@ -68,7 +68,7 @@ void MTX_Create(std::unique_ptr<MTX> &pSlot, const char *szType, unsigned uiRowC
   pSlot->ulLine = PARSE_GetLineNumber();
   gpMtx = pSlot.get();
   if (szType[0] == '\0') {
-    RPT_ErrorAtLine("Matrix type not specified.");
+    RPT_ErrorAtLine(MSG_MATRIX_TYPE_MISSING);
     return;
   }
   for (const TypeName &entry : kTypeNames) {
@@ -77,7 +77,7 @@ void MTX_Create(std::unique_ptr<MTX> &pSlot, const char *szType, unsigned uiRowC
       return;
     }
   }
-  RPT_ErrorAtLine("Unknown matrix type '%s'.", szType);
+  RPT_ErrorAtLine(MSG_UNKNOWN_MATRIX_TYPE, szType);
 }
 
 void MTX_ReserveRows(MTX &mtx, size_t uiRows) {
@@ -90,21 +90,21 @@ void MTX_ReserveRows(MTX &mtx, size_t uiRows) {
 void MTX_SetBandwidth(MTX &mtx, const char *szText) {
   RPT_ASSERT(szText != nullptr);
   if (!IsBanded(mtx.eMatrixType)) {
-    RPT_ErrorAtLine("Bandwidth only allowed for Banded Matrices");
+    RPT_ErrorAtLine(MSG_BANDWIDTH_NOT_BANDED);
     return;
   }
   mtx.bBandwidthFound = 1;
   unsigned long ulValue = 0;
   switch (CMN_GetUnsigned(szText, ulValue)) {
-    case 0: RPT_ErrorAtLine("Bad Bandwidth value."); break;
+    case 0: RPT_ErrorAtLine(MSG_BANDWIDTH_BAD); break;
     case 2:
       mtx.uiBandwidth = ToUnsigned(ulValue);
-      RPT_ErrorAtLine("Suspicious Bandwidth value.");
+      RPT_ErrorAtLine(MSG_BANDWIDTH_SUSPICIOUS);
       break;
     default: mtx.uiBandwidth = ToUnsigned(ulValue); break;
   }
   if (mtx.uiBandwidth >= mtx.uiRowCount) {
-    RPT_ErrorAtLine("Bandwidth <%u> must be less than Number_of_Pins <%u>.", mtx.uiBandwidth,
+    RPT_ErrorAtLine(MSG_BANDWIDTH_TOO_LARGE, mtx.uiBandwidth,
                     mtx.uiRowCount);
   }
 }
@@ -149,7 +149,7 @@ void MTX_End() {
   if (gpMtx == nullptr) return;
   const size_t uiRows = MTX_CountRows(gpMtx->rows);
   if (uiRows != gpMtx->uiRowCount) {
-    RPT_ErrorAtLine("Expected %u Rows, found %u for Matrix ending previous to this line.",
+    RPT_ErrorAtLine(MSG_MATRIX_ROW_COUNT,
                     gpMtx->uiRowCount, static_cast<unsigned>(uiRows));
   }
   if (uiRows != 0) ROW_CheckColumns(gpMtx->rows, CheckColumnCount());
@@ -163,27 +163,27 @@ void MTX_End() {
 void MTX_CheckBandwidth(const char *szLabel, const MTX &mtx) {
   RPT_ASSERT(szLabel != nullptr);
   if (IsBanded(mtx.eMatrixType) && !mtx.bBandwidthFound) {
-    RPT_Error("The %s Matrix is Banded and requires the 'Bandwidth' keyword.", szLabel);
+    RPT_Error(MSG_BANDED_WITHOUT_BANDWIDTH, szLabel);
   }
 }
 
 int MTX_SetBandedWrap(unsigned uiNewColumnCount) {
   if (gpMtx == nullptr) {
-    RPT_BugAtLine("gpMtx is NULL, cannot reset banded wrap type.");
+    RPT_BugAtLine(MSG_MTX_NONE_RESET_WRAP);
     return 0;
   }
   if (gpMtx->eMatrixType == MTX_BANDED_WRAP) {
-    RPT_BugAtLine("gpMtx->eMatrixType is alreaded banded wrap");
+    RPT_BugAtLine(MSG_MTX_ALREADY_WRAP);
     return 0;
   }
   if (gpMtx->eMatrixType != MTX_BANDED) {
-    RPT_BugAtLine("gpMtx->eMatrixType is not a banded type, cannot reset banded wrap type.");
+    RPT_BugAtLine(MSG_MTX_RESET_WRAP_NOT_BANDED);
     return 0;
   }
   gpMtx->eMatrixType = MTX_BANDED_WRAP;
   const unsigned uiLimit = (gpMtx->uiRowCount - 1u) / 2u;
   if (gpMtx->uiBandwidth > uiLimit) {
-    RPT_ErrorAtLine("Bandwidth for this Banded, circle-back matrix exceeds the limit of %u.",
+    RPT_ErrorAtLine(MSG_WRAP_BANDWIDTH_TOO_LARGE,
                     uiLimit);
     return 0;
   }
@@ -192,11 +192,11 @@ int MTX_SetBandedWrap(unsigned uiNewColumnCount) {
 
 int MTX_IsBandedWrap() {
   if (gpMtx == nullptr) {
-    RPT_BugAtLine("gpMtx is NULL, cannot determine banded wrap type.");
+    RPT_BugAtLine(MSG_MTX_NONE_WRAP_TYPE);
     return 0;
   }
   if (!IsBanded(gpMtx->eMatrixType)) {
-    RPT_BugAtLine("gpMtx->eMatrixType is not a banded type, cannot determine banded wrap type.");
+    RPT_BugAtLine(MSG_MTX_WRAP_TYPE_NOT_BANDED);
     return 0;
   }
   return gpMtx->eMatrixType == MTX_BANDED_WRAP;
@@ -204,7 +204,7 @@ int MTX_IsBandedWrap() {
 
 int MTX_GetRowCount(unsigned &uiOutRowCount) {
   if (gpMtx == nullptr) {
-    RPT_BugAtLine("gpMtx is NULL, cannot determine row count.");
+    RPT_BugAtLine(MSG_MTX_NONE_ROW_COUNT);
     return 0;
   }
   uiOutRowCount = gpMtx->uiRowCount;
@@ -213,11 +213,11 @@ int MTX_GetRowCount(unsigned &uiOutRowCount) {
 
 int MTX_GetBandwidth(unsigned &uiOutBandwidth) {
   if (gpMtx == nullptr) {
-    RPT_BugAtLine("gpMtx is NULL, cannot determine bandwidth.");
+    RPT_BugAtLine(MSG_MTX_NONE_BANDWIDTH);
     return 0;
   }
   if (!IsBanded(gpMtx->eMatrixType)) {
-    RPT_BugAtLine("gpMtx is not banded type, cannot determine bandwidth.");
+    RPT_BugAtLine(MSG_MTX_BANDWIDTH_NOT_BANDED);
     return 0;
   }
   uiOutBandwidth = gpMtx->uiBandwidth;

@@ -96,9 +96,9 @@ size_t CheckLine(char *szLine, const CMN_LINE_FACTS &facts) {
   RPT_ASSERT(szLine != nullptr);
   size_t uiLength = facts.uiLength;
   if (uiLength > 0 && szLine[uiLength - 1] == '\n') szLine[--uiLength] = '\0';
-  if (uiLength > kMaxColumns) RPT_ErrorAtLine("Exceeds 80 chararacters.");
+  if (uiLength > kMaxColumns) RPT_ErrorAtLine(MSG_LINE_TOO_LONG);
   if (!gbTabReported && facts.bTab) {
-    RPT_WarningAtLine("IBIS files should not contain tab characters.");
+    RPT_WarningAtLine(MSG_TAB_CHARACTER);
     gbTabReported = true;
   }
   return uiLength;
@@ -109,7 +109,7 @@ int ClassifyLine(char *&pCursor) {
   const char *pStart = pCursor;
   CMN_SkipBlanks(pCursor);
   if (*pCursor == '[') {
-    if (pCursor != pStart) RPT_ErrorAtLine("Keywords Must Begin In Column 1.");
+    if (pCursor != pStart) RPT_ErrorAtLine(MSG_KEYWORD_NOT_IN_COLUMN_1);
     return LINE_KEYWORD;
   }
   if (*pCursor == '\0' || *pCursor == gState.cCommentChar) return LINE_NONE;
@@ -122,19 +122,19 @@ void SetCommentChar(const char *pText) {
       "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ[]._/=+-";
   CMN_SkipBlanks(pText);
   if (pText[0] == '\0' || std::strncmp(pText + 1, "_char", 5) != 0) {
-    RPT_ErrorAtLine("Invalid Comment Character Definition.");
+    RPT_ErrorAtLine(MSG_COMMENT_CHAR_DEFINITION);
     return;
   }
   char cCandidate = pText[0];
   if (std::strchr(kRefused, cCandidate) != nullptr) {
-    RPT_ErrorAtLine("Invalid Comment Character '%c'.", cCandidate);
+    RPT_ErrorAtLine(MSG_INVALID_COMMENT_CHAR, cCandidate);
     return;
   }
   gState.cCommentChar = cCandidate;
   pText += 6;
   CMN_SkipBlanks(pText);
   if (*pText != '\0' && *pText != cCandidate) {
-    RPT_ErrorAtLine("Too Many Line Items For Keyword COMMENT_CHAR.");
+    RPT_ErrorAtLine(MSG_COMMENT_CHAR_EXTRA_ITEMS);
   }
 }
 
@@ -172,14 +172,14 @@ void KeywordEnd(int iPrevious, int iNew) {
 void KeywordStart(int eMode, int iId) {
   switch (iId) {
     case IBIS_VER:
-      if (gState.bIbisVerSeen) RPT_ErrorAtLine("Duplicate IBIS_Ver keyword.");
+      if (gState.bIbisVerSeen) RPT_ErrorAtLine(MSG_IBIS_VER_REPEATED);
       gState.bIbisVerSeen = true;
       gHooks[GROUP_HEADER].pfnInit();
       break;
     case COMPONENT:
     case MODEL:
       if (eMode == MODE_PKG) {
-        RPT_ErrorAtLine("Illegal keyword for a '.pkg' file.");
+        RPT_ErrorAtLine(MSG_PKG_FILE_ILLEGAL_KEYWORD);
       } else {
         gHooks[PARSE_GroupOf(iId)].pfnInit();
       }
@@ -195,7 +195,7 @@ void KeywordStart(int eMode, int iId) {
 void End(char *szText) {
   RPT_ASSERT(szText != nullptr);
   CMN_SkipPastBracket(szText);
-  if (*szText != '\0') RPT_ErrorAtLine("Extraneous data on End keyword line.");
+  if (*szText != '\0') RPT_ErrorAtLine(MSG_END_LINE_EXTRA_DATA);
   gState.bEndSeen = true;
 }
 
@@ -228,9 +228,10 @@ void Dispatch(int eMode, int iKind, char *szText) {
       break;
     case GROUP_NONE:
       if (iCurrent == NOT_KEY) {
-        RPT_ErrorAtLine("Data for unknown keyword.\n%s", szText);
+        RPT_ErrorAtLine(MSG_DATA_FOR_UNKNOWN_KEYWORD, szText);
       } else {
-        RPT_BugAtLine("%s:%d:Unknown current keyword.", __FILE_NAME__, __LINE__);
+        RPT_BugAtLine(MSG_SCANNER_UNKNOWN_CURRENT_KEYWORD, __FILE_NAME__,
+                      RPT_PLACE(MSG_SCANNER_UNKNOWN_CURRENT_KEYWORD));
       }
       break;
   }
@@ -242,12 +243,12 @@ int PARSE_LookupKeyword(const char *szText, int iPrevious, int &iOutId) {
   RPT_ASSERT(szText != nullptr && szText[0] == '[');
   const char *pClose = std::strchr(szText + 1, ']');
   if (pClose == nullptr) {
-    RPT_ErrorAtLine("Keyword Missing Ending Bracket (']').");
+    RPT_ErrorAtLine(MSG_MISSING_END_BRACKET);
     return 0;
   }
   size_t uiLength = static_cast<size_t>(pClose - (szText + 1));
   if (uiLength == 0 || uiLength > kMaxKeywordName) {
-    RPT_ErrorAtLine("Invalid Keyword.");
+    RPT_ErrorAtLine(MSG_EMPTY_KEYWORD);
     return 0;
   }
   // Blanks become underscores, and as the table's names are upper case, comparing without regard
@@ -282,7 +283,7 @@ int PARSE_LookupKeyword(const char *szText, int iPrevious, int &iOutId) {
   char szName[kMaxKeywordName + 1];
   for (size_t i = 0; i < uiLength; ++i) szName[i] = pName[i] == ' ' ? '_' : pName[i];
   szName[uiLength] = '\0';
-  RPT_ErrorAtLine("Invalid Keyword. %s", szName);
+  RPT_ErrorAtLine(MSG_INVALID_KEYWORD, szName);
   iOutId = NOT_KEY;
   return 0;
 }
@@ -304,7 +305,7 @@ int PARSE_File(const char *szName, int eMode) {
     char *pCursor = acLine;
     int iKind = ClassifyLine(pCursor);
     if (gState.bEndSeen && iKind != LINE_NONE) {
-      RPT_ErrorAtLine("Non-comment line exists after 'End' keyword.");
+      RPT_ErrorAtLine(MSG_LINE_AFTER_END);
     } else if (iKind == LINE_KEYWORD && IsCommentCharLine(pCursor)) {
       CMN_SkipPastBracket(pCursor);
       SetCommentChar(pCursor);
@@ -316,7 +317,7 @@ int PARSE_File(const char *szName, int eMode) {
     }
   }
   if (!gState.bEndSeen) {
-    RPT_Error("Required keyword 'End' not found.");
+    RPT_Error(MSG_END_NOT_FOUND);
     char acEnd[] = "[END]";
     Dispatch(eMode, LINE_KEYWORD, acEnd);
   }

@@ -82,13 +82,13 @@ PIN PIN_ParseRow(const char *szText, int iHeaderColumns, const PINCOLUMNS &colum
     pin.iColumns++;
     CMN_CopyString(pin.szSignalName, fields.View(1), kSignalLimit, "Signal name");
   } else {
-    RPT_ErrorAtLine("Signal name not found.");
+    RPT_ErrorAtLine(MSG_PIN_SIGNAL_NAME_MISSING);
   }
   if ((szWord = fields.Item(2)) != nullptr) {
     pin.iColumns++;
     CMN_CopyString(pin.szModelName, fields.View(2), kModelLimit, "Model name");
   } else {
-    RPT_ErrorAtLine("Model name not found.");
+    RPT_ErrorAtLine(MSG_PIN_MODEL_NAME_MISSING);
   }
 
   // A faulty header can give two values one column; each is then read (and counted) from it.
@@ -100,10 +100,10 @@ PIN PIN_ParseRow(const char *szText, int iHeaderColumns, const PINCOLUMNS &colum
   }
 
   if (pin.iColumns != 3 && pin.iColumns != 6) {
-    RPT_ErrorAtLine("Each line of Pin data must contain either 3 or 6 columns.");
+    RPT_ErrorAtLine(MSG_PIN_COLUMNS);
   }
   if (pin.iColumns == 6 && iHeaderColumns == 3) {
-    RPT_ErrorAtLine("When using 6 columns, the headers R_pin, L_pin, and C_pin must be listed.");
+    RPT_ErrorAtLine(MSG_PIN_VALUE_HEADERS_MISSING);
   }
   return pin;
 }
@@ -118,7 +118,7 @@ void PIN_Append(PIN_LIST &pins, PIN_NAME_COUNTS &counts, PIN pin) {
   if (counts.bMade) {
     unsigned &uiEarlier = counts.counts.Get(pin.szPin);
     for (unsigned i = 0; i < uiEarlier; ++i)
-      RPT_ErrorAtLine("Duplicate Pin '%s'.", pin.szPin.c_str());
+      RPT_ErrorAtLine(MSG_PIN_REPEATED, pin.szPin.c_str());
     pin.bFirstOfName = uiEarlier == 0;
     uiEarlier++;
   }
@@ -131,7 +131,7 @@ void PIN_CheckAll(const PIN_LIST &pins, const CMN_LIST<PINMPG> &mappings,
   RPT_ASSERT(szComponent != nullptr && szPackageModel != nullptr);
   IBIS *pIbis = nullptr;
   if (!IBIS_Get(pIbis)) {
-    RPT_Bug("%s:%d:Unable to get IBIS?", __FILE_NAME__, __LINE__);
+    RPT_Bug(MSG_PIN_NO_CONTAINER, __FILE_NAME__, RPT_PLACE(MSG_PIN_NO_CONTAINER));
     return;
   }
 
@@ -155,11 +155,11 @@ void PIN_CheckAll(const PIN_LIST &pins, const CMN_LIST<PINMPG> &mappings,
         uiAnswered = pin.szModelName.uiNumber;
       }
       if (bUndefined) {
-        RPT_Error("Component '%s': Model '%s' for Pin '%s' not defined.", szComponent,
+        RPT_Error(MSG_PIN_MODEL_UNDEFINED, szComponent,
                   pin.szModelName.c_str(), pin.szPin.c_str());
       }
       if (!mappings.empty() && !PINMPG_Exists(mapped, pin.szPin.c_str())) {
-        RPT_Error("Component '%s': Pin '%s' not referenced in Pin Mappings.", szComponent,
+        RPT_Error(MSG_PIN_NOT_MAPPED, szComponent,
                   pin.szPin.c_str());
       }
     }
@@ -175,9 +175,7 @@ void PIN_CheckAll(const PIN_LIST &pins, const CMN_LIST<PINMPG> &mappings,
   for (int bRestart = 1; PKGMDL_NextPinNumber(pPackageModel, szPackageModel, bRestart, szName);
        bRestart = 0) {
     if (!PIN_Exists(index, szName)) {
-      RPT_Error(
-          "Pin '%s' found in Package_Model '%s' Pin_Numbers list not found in Component '%s' Pin "
-          "list.",
+      RPT_Error(MSG_PACKAGE_MODEL_PIN_NOT_IN_COMPONENT,
           szName, szPackageModel, szComponent);
     }
   }

@@ -17,21 +17,23 @@ constexpr int kWordsRead = 5;
 struct BusColumn {
   const char *szLabel;
   PINMPG_BUS PINMPG::*pBus;
-  const char *szMissing;  // null for the optional clamp columns
+  int iMissing;  // MSG_NONE for the optional clamp columns
 };
 constexpr BusColumn kBusColumns[] = {
-    {"pulldown_ref", &PINMPG::szPulldownRef, "No pulldown_ref data."},
-    {"pullup_ref", &PINMPG::szPullupRef, "No pullup_ref data."},
-    {"gnd_clamp_ref", &PINMPG::szGndClampRef, nullptr},
-    {"power_clamp_ref", &PINMPG::szPowerClampRef, nullptr},
+    {"pulldown_ref", &PINMPG::szPulldownRef, MSG_PULLDOWN_REF_MISSING},
+    {"pullup_ref", &PINMPG::szPullupRef, MSG_PULLUP_REF_MISSING},
+    {"gnd_clamp_ref", &PINMPG::szGndClampRef, MSG_NONE},
+    {"power_clamp_ref", &PINMPG::szPowerClampRef, MSG_NONE},
 };
 static_assert(std::size(kBusColumns) == kWordsRead - 1, "one column per bus word");
+static_assert(RPT_AllShapedLike(kBusColumns, &BusColumn::iMissing, MSG_PULLDOWN_REF_MISSING),
+              "the missing-column findings are reported alike");
 
 // One bus pass: every signal pin's bus (other than NC) must be shared with a supply pin's
 // mapping. Either supply kind satisfies either bus; the clamp buses are not checked. abSupply
 // says for each mapping whether its pin is a supply pin.
 void CheckBuses(const PINMPG_LIST &mappings, const std::vector<char> &abSupply,
-                PINMPG_BUS PINMPG::*pBus, const char *szMessage, const char *szComponent) {
+                PINMPG_BUS PINMPG::*pBus, int iMessage, const char *szComponent) {
   CMN_NAMEMAP<bool> supplied;
   for (size_t i = 0; i < mappings.size(); ++i) {
     if (abSupply[i]) supplied.Get(mappings[i].*pBus);
@@ -45,7 +47,7 @@ void CheckBuses(const PINMPG_LIST &mappings, const std::vector<char> &abSupply,
     if (pSupplied != nullptr && szBus == *pSupplied) continue;
     if (szBus.empty() || CMN_StrEqualNoCase(szBus.c_str(), "NC")) continue;
     if (supplied.Find(szBus) == nullptr) {
-      RPT_Error(szMessage, szComponent, szBus.c_str());
+      RPT_ErrorOneOf(iMessage, MSG_PULLDOWN_BUS_UNSUPPLIED, szComponent, szBus.c_str());
     } else {
       pSupplied = &szBus;
     }
@@ -59,7 +61,7 @@ PINMPG PINMPG_ParseRow(const char *szText, int iHeaderColumns) {
   PINMPG mapping;
   FIELDS fields;
   CMN_SplitFields(szText, kWordsRead, fields);
-  if (fields.iTotal > kWordsRead) RPT_ErrorAtLine("Extra data columns on this line.");
+  if (fields.iTotal > kWordsRead) RPT_ErrorAtLine(MSG_PIN_MAPPING_EXTRA_COLUMNS);
 
   const char *szWord = fields.Item(0);
   mapping.iColumns++;
@@ -70,7 +72,8 @@ PINMPG PINMPG_ParseRow(const char *szText, int iHeaderColumns) {
     const BusColumn &column = kBusColumns[i];
     szWord = fields.Item(static_cast<int>(i) + 1);
     if (szWord == nullptr) {
-      if (column.szMissing != nullptr) RPT_ErrorAtLine("%s", column.szMissing);
+      if (column.iMissing != MSG_NONE)
+        RPT_ErrorAtLineOneOf(column.iMissing, MSG_PULLDOWN_REF_MISSING);
       continue;
     }
     mapping.iColumns++;
@@ -80,12 +83,10 @@ PINMPG PINMPG_ParseRow(const char *szText, int iHeaderColumns) {
   }
 
   if (mapping.iColumns != 3 && mapping.iColumns != 5) {
-    RPT_ErrorAtLine("Pin Mapping data lines must contain either 3 or 5 columns.");
+    RPT_ErrorAtLine(MSG_PIN_MAPPING_COLUMNS);
   }
   if (mapping.iColumns == 5 && iHeaderColumns == 3) {
-    RPT_ErrorAtLine(
-        "When 5 columns are specified, the headings gnd_clamp_ref and power_clamp_ref must be "
-        "used.");
+    RPT_ErrorAtLine(MSG_PIN_MAPPING_CLAMP_HEADERS);
   }
   return mapping;
 }
@@ -93,7 +94,7 @@ PINMPG PINMPG_ParseRow(const char *szText, int iHeaderColumns) {
 void PINMPG_CheckEntry(const char *szWord) {
   RPT_ASSERT(szWord != nullptr);
   if (CMN_StrEqualNoCase(szWord, "NA")) {
-    RPT_ErrorAtLine("%s is an invalid Pin_Mapping column entry.", szWord);
+    RPT_ErrorAtLine(MSG_PIN_MAPPING_NA_ENTRY, szWord);
   }
 }
 
@@ -111,7 +112,7 @@ void PINMPG_Append(PINMPG_LIST &mappings, PINMPG_NAME_COUNTS &counts, PINMPG map
   }
   if (counts.bMade) {
     unsigned &uiEarlier = counts.counts.Get(mapping.szPin);
-    for (unsigned n = 0; n < uiEarlier; ++n) RPT_ErrorAtLine("Duplicate Pin Mapping Pin.");
+    for (unsigned n = 0; n < uiEarlier; ++n) RPT_ErrorAtLine(MSG_PIN_MAPPING_REPEATED);
     uiEarlier++;
   }
   CMN_RoomForOne(mappings);
@@ -124,7 +125,7 @@ void PINMPG_CheckAll(const PINMPG_LIST &mappings, const PIN_LIST &pins, const ch
   const PIN_INDEX index = PIN_BuildIndex(pins);
   for (const PINMPG &mapping : mappings) {
     if (!PIN_Exists(index, mapping.szPin.c_str())) {
-      RPT_Error("Component '%s': Pin Mapping Pin '%s' not previously declared in Pin section.",
+      RPT_Error(MSG_PIN_MAPPING_PIN_UNDECLARED,
                 szComponent, mapping.szPin.c_str());
     }
   }
@@ -133,14 +134,9 @@ void PINMPG_CheckAll(const PINMPG_LIST &mappings, const PIN_LIST &pins, const ch
   for (size_t i = 0; i < mappings.size(); ++i) {
     abSupply[i] = static_cast<char>(PIN_IsSupply(index, mappings[i].szPin.c_str()));
   }
-  CheckBuses(mappings, abSupply, &PINMPG::szPulldownRef,
-             "Component '%s': Pin Mapping pulldown_ref entry '%s' is not connected to at least "
-             "one pin whose model_name is POWER or GND.",
+  CheckBuses(mappings, abSupply, &PINMPG::szPulldownRef, MSG_PULLDOWN_BUS_UNSUPPLIED,
              szComponent);
-  CheckBuses(mappings, abSupply, &PINMPG::szPullupRef,
-             "Component '%s': Pin Mapping pullup_ref entry '%s' is not connected to at least one "
-             "pin whose model_name is POWER or GND.",
-             szComponent);
+  CheckBuses(mappings, abSupply, &PINMPG::szPullupRef, MSG_PULLUP_BUS_UNSUPPLIED, szComponent);
 }
 
 PINMPG_INDEX PINMPG_BuildIndex(const PINMPG_LIST &mappings) {

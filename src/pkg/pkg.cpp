@@ -13,19 +13,19 @@ namespace {
 struct SubParameter {
   const char *szName;
   std::optional<RNG> PKG::*pSlot;
-  const char *szDuplicate;
-  const char *szMissing;
+  int iDuplicate;
+  int iMissing;
 };
 // ORDER REQUIRED: the missing ones are reported in this order.
 constexpr SubParameter kSubParameters[] = {
-    {"R_pkg", &PKG::pRPkg, "Duplicate R_pkg sub-parameter.",
-     "Required sub-parameter R_pkg not found."},
-    {"L_pkg", &PKG::pLPkg, "Duplicate L_pkg sub-parameter.",
-     "Required sub-parameter L_pkg not found."},
-    {"C_pkg", &PKG::pCPkg, "Duplicate C_pkg sub-parameter.",
-     "Required sub-parameter C_pkg not found."},
+    {"R_pkg", &PKG::pRPkg, MSG_R_PKG_REPEATED, MSG_R_PKG_MISSING},
+    {"L_pkg", &PKG::pLPkg, MSG_L_PKG_REPEATED, MSG_L_PKG_MISSING},
+    {"C_pkg", &PKG::pCPkg, MSG_C_PKG_REPEATED, MSG_C_PKG_MISSING},
 };
 static_assert(std::size(kSubParameters) == 3, "one entry per PKG slot");
+static_assert(RPT_AllShapedLike(kSubParameters, &SubParameter::iDuplicate, MSG_R_PKG_REPEATED) &&
+                  RPT_AllShapedLike(kSubParameters, &SubParameter::iMissing, MSG_R_PKG_MISSING),
+              "the findings of each kind are reported alike");
 
 constexpr int kColumns = 4;  // name, typical, minimum, maximum
 
@@ -36,7 +36,7 @@ void PKG_ParseLine(PKG &pkg, const char *szText) {
   FIELDS fields;
   CMN_SplitFields(szText, kColumns, fields);
   if (fields.iTotal != kColumns) {
-    RPT_ErrorAtLine("Expected %d columns in Package sub-parameter line, found %d columns.",
+    RPT_ErrorAtLine(MSG_PACKAGE_LINE_COLUMNS,
                     kColumns, fields.iTotal);
     return;
   }
@@ -49,12 +49,12 @@ void PKG_ParseLine(PKG &pkg, const char *szText) {
     }
   }
   if (pSub == nullptr) {
-    RPT_ErrorAtLine("Unknown Package subparameter.");
+    RPT_ErrorAtLine(MSG_UNKNOWN_PACKAGE_SUBPARAMETER);
     return;
   }
   std::optional<RNG> &slot = pkg.*pSub->pSlot;
   if (slot.has_value()) {
-    RPT_ErrorAtLine("%s", pSub->szDuplicate);
+    RPT_ErrorAtLineOneOf(pSub->iDuplicate, MSG_R_PKG_REPEATED);
     return;
   }
 
@@ -64,18 +64,18 @@ void PKG_ParseLine(PKG &pkg, const char *szText) {
   pValues += CMN_TokenLength(pValues, '\0');
   RNG rng;
   if (RNG_Parse(pValues, szWord, rng) != 1) {
-    RPT_ErrorAtLine("Unable to parse data for Package subparameter '%s'.", szWord);
+    RPT_ErrorAtLine(MSG_PACKAGE_DATA_UNREADABLE, szWord);
   }
   slot = rng;
   if (rng.typ.iState == VAL_ABSENT || rng.typ.iState == VAL_NA) {
-    RPT_ErrorAtLine("The typical column must be specified.");
+    RPT_ErrorAtLine(MSG_PACKAGE_TYPICAL_MISSING);
   }
-  if (rng.min.iState == VAL_ABSENT) RPT_ErrorAtLine("The minimum column must be specified or NA.");
-  if (rng.max.iState == VAL_ABSENT) RPT_ErrorAtLine("The maximum column must be specified or NA.");
+  if (rng.min.iState == VAL_ABSENT) RPT_ErrorAtLine(MSG_PACKAGE_MINIMUM_MISSING);
+  if (rng.max.iState == VAL_ABSENT) RPT_ErrorAtLine(MSG_PACKAGE_MAXIMUM_MISSING);
 }
 
 void PKG_CheckRequired(const PKG &pkg) {
   for (const SubParameter &sub : kSubParameters) {
-    if (!(pkg.*sub.pSlot).has_value()) RPT_ErrorAtLine("%s", sub.szMissing);
+    if (!(pkg.*sub.pSlot).has_value()) RPT_ErrorAtLineOneOf(sub.iMissing, MSG_R_PKG_MISSING);
   }
 }

@@ -26,14 +26,17 @@ constexpr size_t kPinLimit = 5;
 struct MatrixKind {
   int iKeyword;
   std::unique_ptr<MTX> PKGMDL::*pSlot;
-  const char *szDuplicate;
+  int iDuplicate;
 };
 // ORDER KeywordId: [Resistance Matrix], [Inductance Matrix], [Capacitance Matrix].
 constexpr MatrixKind kMatrixKinds[] = {
-    {RESISTANCE_MATRIX, &PKGMDL::pResistance, "Duplicate Resistance Matrix."},
-    {INDUCTANCE_MATRIX, &PKGMDL::pInductance, "Duplicate Inductance Matrix."},
-    {CAPACITANCE_MATRIX, &PKGMDL::pCapacitance, "Duplicate Capacitance Matrix."},
+    {RESISTANCE_MATRIX, &PKGMDL::pResistance, MSG_RESISTANCE_MATRIX_REPEATED},
+    {INDUCTANCE_MATRIX, &PKGMDL::pInductance, MSG_INDUCTANCE_MATRIX_REPEATED},
+    {CAPACITANCE_MATRIX, &PKGMDL::pCapacitance, MSG_CAPACITANCE_MATRIX_REPEATED},
 };
+static_assert(RPT_AllShapedLike(kMatrixKinds, &MatrixKind::iDuplicate,
+                                MSG_RESISTANCE_MATRIX_REPEATED),
+              "the duplicate findings are reported alike");
 static_assert(std::size(kMatrixKinds) == CAPACITANCE_MATRIX - RESISTANCE_MATRIX + 1 &&
                   kMatrixKinds[0].iKeyword == RESISTANCE_MATRIX &&
                   kMatrixKinds[2].iKeyword == CAPACITANCE_MATRIX,
@@ -143,46 +146,46 @@ MTX *MatrixOf(PKGMDL &pkgMdl, int iKeyword) {
 // A keyword that may come once and takes no value.
 void SetFlag(bool &bSeen, const char *szLabel, const char *szText) {
   if (bSeen) {
-    RPT_ErrorAtLine("Duplicate '%s' keyword found.", szLabel);
+    RPT_ErrorAtLine(MSG_PACKAGE_MODEL_KEYWORD_REPEATED, szLabel);
     return;
   }
-  if (szText[0] != '\0') RPT_ErrorAtLine("Extraneous data on '%s' line.", szLabel);
+  if (szText[0] != '\0') RPT_ErrorAtLine(MSG_PACKAGE_MODEL_EXTRA_DATA, szLabel);
   bSeen = true;
 }
 
 void SetNumberOfPins(PKGMDL &pkgMdl, const char *szText) {
   if (szText[0] == '\0') {
-    RPT_ErrorAtLine("Blank Number_of_Pins value.");
+    RPT_ErrorAtLine(MSG_NUMBER_OF_PINS_BLANK);
     return;
   }
   if (pkgMdl.uiNumberOfPins != 0) {
-    RPT_ErrorAtLine("Duplicate Number_of_Pins keyword.");
+    RPT_ErrorAtLine(MSG_NUMBER_OF_PINS_REPEATED);
     return;
   }
   unsigned long ulValue = 0;
   int iResult = CMN_GetUnsigned(szText, ulValue);
   if (iResult == 0) {
-    RPT_ErrorAtLine("Bad Number_of_Pins value.");
+    RPT_ErrorAtLine(MSG_NUMBER_OF_PINS_BAD);
     return;
   }
   // A count beyond 32 bits saturates rather than wrapping round to a small, plausible one.
   pkgMdl.uiNumberOfPins = ulValue > UINT32_MAX ? UINT32_MAX : static_cast<unsigned>(ulValue);
   if (iResult == 2) {
-    RPT_WarningAtLine("Suspicious Number_of_Pins value.");
+    RPT_WarningAtLine(MSG_NUMBER_OF_PINS_SUSPICIOUS);
   } else if (ulValue == 0) {
-    RPT_ErrorAtLine("Number_of_Pins = 0.");
+    RPT_ErrorAtLine(MSG_NUMBER_OF_PINS_ZERO);
   }
 }
 
 void AddPinName(PKGMDL &pkgMdl, const char *szText) {
   size_t uiLength = std::strlen(szText);
   if (uiLength > kPinLimit) {
-    RPT_ErrorAtLine("Pin Numbers name string too long. will be truncated.");
+    RPT_ErrorAtLine(MSG_PIN_NUMBER_TOO_LONG);
     uiLength = kPinLimit;
   }
   if (pkgMdl.uiPinSlots == 0) {
     if (pkgMdl.uiNumberOfPins == 0) {
-      RPT_ErrorAtLine("Number of Pins is zero, unable to add Pin Number.");
+      RPT_ErrorAtLine(MSG_PIN_NUMBER_WITHOUT_COUNT);
       return;
     }
     // The slot array keeps this size, whatever [Number of Pins] does later.
@@ -191,7 +194,7 @@ void AddPinName(PKGMDL &pkgMdl, const char *szText) {
     gState.pinSlots = PinSlots();
   }
   if (pkgMdl.ppszPinNumbers.size() + 1 > pkgMdl.uiPinSlots) {
-    RPT_ErrorAtLine("More Pin Numbers names than Number of pins.");
+    RPT_ErrorAtLine(MSG_TOO_MANY_PIN_NUMBERS);
     return;
   }
   CMN_RoomForOne(pkgMdl.ppszPinNumbers);
@@ -204,7 +207,7 @@ void AddPinName(PKGMDL &pkgMdl, const char *szText) {
     uiFirstSlot = uiSlot;
   } else {
     gState.pinSlots.bRepeats = true;
-    RPT_ErrorAtLine("Duplicate Pin <%s>.", szStored.c_str());
+    RPT_ErrorAtLine(MSG_PIN_NUMBER_REPEATED, szStored.c_str());
   }
 }
 
@@ -232,7 +235,7 @@ void ParseKeyword(PKGMDL &pkgMdl, int iId, const char *szText) {
       std::unique_ptr<MTX> &pSlot = pkgMdl.*kind.pSlot;
       if (pSlot != nullptr) {
         // The first matrix of the kind stays the one later [Row] lines fill.
-        RPT_ErrorAtLine("%s", kind.szDuplicate);
+        RPT_ErrorAtLineOneOf(kind.iDuplicate, MSG_RESISTANCE_MATRIX_REPEATED);
       } else {
         MTX_Create(pSlot, szText, pkgMdl.uiNumberOfPins);
         // One row per pin name is the usual shape; the names are data given, the count is not.
@@ -245,9 +248,9 @@ void ParseKeyword(PKGMDL &pkgMdl, int iId, const char *szText) {
       if (pMtx != nullptr) {
         MTX_SetBandwidth(*pMtx, szText);
       } else if (gState.iPreviousKeyword == BANDWIDTH) {
-        RPT_ErrorAtLine("Multiple Bandwidth keywords.");
+        RPT_ErrorAtLine(MSG_BANDWIDTH_REPEATED);
       } else {
-        RPT_ErrorAtLine("Bandwidth keyword in wrong location.");
+        RPT_ErrorAtLine(MSG_BANDWIDTH_MISPLACED);
       }
       break;
     }
@@ -256,7 +259,7 @@ void ParseKeyword(PKGMDL &pkgMdl, int iId, const char *szText) {
       if (pMtx != nullptr) {
         MTX_AddRow(*pMtx, szText);
       } else {
-        RPT_ErrorAtLine("Row keyword in wrong location.");
+        RPT_ErrorAtLine(MSG_ROW_MISPLACED);
       }
       break;
     }
@@ -267,7 +270,9 @@ void ParseKeyword(PKGMDL &pkgMdl, int iId, const char *szText) {
     case END_PACKAGE_MODEL:
       SetFlag(gState.seen.bEndPackageModel, "End_Package_Model", szText);
       break;
-    default: RPT_BugAtLine("%s:%d:Illegal keyword.", kModuleName, __LINE__); break;
+    default:
+      RPT_BugAtLine(MSG_PKGMDL_ILLEGAL_KEYWORD, kModuleName, RPT_PLACE(MSG_PKGMDL_ILLEGAL_KEYWORD));
+      break;
   }
 }
 
@@ -280,7 +285,7 @@ void ParseData(PKGMDL &pkgMdl, const char *szText) {
   if (pMtx != nullptr) {
     MTX_AddRowData(*pMtx, szText);
   } else {
-    RPT_ErrorAtLine("Orphan Data line.");
+    RPT_ErrorAtLine(MSG_ORPHAN_PACKAGE_MODEL_DATA);
   }
 }
 
@@ -290,42 +295,42 @@ void Close() {
   const PKGMDL &pkgMdl = *gpCurrent;
   const char *szName = pkgMdl.szName.c_str();
   if (pkgMdl.szName.empty()) {
-    RPT_Error("Package Model keyword 'Define_Package_Model' not found or blank.");
+    RPT_Error(MSG_PACKAGE_MODEL_NAME_MISSING);
   }
   if (pkgMdl.szManufacturer.empty()) {
-    RPT_Error("Keyword '%s' not found or blank for Package Model '%s'.", "Manufacturer", szName);
+    RPT_Error(MSG_PACKAGE_MODEL_KEYWORD_MISSING, "Manufacturer", szName);
   }
-  if (pkgMdl.szOEM.empty()) RPT_Error("OEM keyword not found for Package Model '%s'.", szName);
+  if (pkgMdl.szOEM.empty()) RPT_Error(MSG_OEM_MISSING, szName);
   if (pkgMdl.szDescription.empty()) {
-    RPT_Error("Description keyword not found for Package Model '%s'.", szName);
+    RPT_Error(MSG_DESCRIPTION_MISSING, szName);
   }
   if (pkgMdl.uiNumberOfPins == 0) {
-    RPT_Error("Number_of_Pins keyword not found or value bad for Package Model '%s'.", szName);
+    RPT_Error(MSG_NUMBER_OF_PINS_MISSING, szName);
   }
   if (!gState.seen.bPinNumbers) {
-    RPT_Error("Required keyword Pin_Numbers not found.");
+    RPT_Error(MSG_PIN_NUMBERS_MISSING);
   } else if (pkgMdl.uiNumberOfPins != 0) {
     if (pkgMdl.uiPinSlots == 0) {
-      RPT_Error("No Pin Numbers names found.");
+      RPT_Error(MSG_PIN_NUMBERS_EMPTY);
     } else if (pkgMdl.ppszPinNumbers.size() != pkgMdl.uiNumberOfPins) {
-      RPT_Error("Number of Pins <%u> not the same as count of Pin Numbers names found <%u>.",
+      RPT_Error(MSG_PIN_NUMBER_COUNT,
                 pkgMdl.uiNumberOfPins, static_cast<unsigned>(pkgMdl.ppszPinNumbers.size()));
     }
   }
-  if (!gState.seen.bModelData) RPT_Error("Required Model_Data keyword not found.");
+  if (!gState.seen.bModelData) RPT_Error(MSG_MODEL_DATA_MISSING);
   if (pkgMdl.pResistance != nullptr) MTX_CheckBandwidth("Resistance", *pkgMdl.pResistance);
   if (pkgMdl.pInductance != nullptr) {
     MTX_CheckBandwidth("Inductance", *pkgMdl.pInductance);
   } else {
-    RPT_Error("Inductance matrix not found for Package Model '%s'.", szName);
+    RPT_Error(MSG_INDUCTANCE_MATRIX_MISSING, szName);
   }
   if (pkgMdl.pCapacitance != nullptr) {
     MTX_CheckBandwidth("Capacitance", *pkgMdl.pCapacitance);
   } else {
-    RPT_Error("Capacitance matrix not found for Package Model '%s'.", szName);
+    RPT_Error(MSG_CAPACITANCE_MATRIX_MISSING, szName);
   }
-  if (!gState.seen.bEndModelData) RPT_Error("Required End_Model_Data keyword not found.");
-  if (!gState.seen.bEndPackageModel) RPT_Error("Required End_Package_Model keyword not found.");
+  if (!gState.seen.bEndModelData) RPT_Error(MSG_END_MODEL_DATA_MISSING);
+  if (!gState.seen.bEndPackageModel) RPT_Error(MSG_END_PACKAGE_MODEL_MISSING);
   gpCurrent = nullptr;
   gState.pinSlots = PinSlots();
 }
@@ -351,7 +356,8 @@ int PKGMDL_Create(std::unique_ptr<PKGMDL> &pOut) {
 void PKGMDL_Init() {
   IBIS *pIbis = nullptr;
   if (!IBIS_Get(pIbis)) {
-    RPT_BugAtLine("%s:%d:PKGMDL_Init unable to get IBIS?", kModuleName, __LINE__);
+    RPT_BugAtLine(MSG_PKGMDL_INIT_NO_CONTAINER, kModuleName,
+                  RPT_PLACE(MSG_PKGMDL_INIT_NO_CONTAINER));
     return;
   }
   std::unique_ptr<PKGMDL> pPkgMdl;
@@ -367,11 +373,14 @@ void PKGMDL_Init() {
 void PKGMDL_Parse(int iKind, int iId, char *szText) {
   RPT_ASSERT(szText != nullptr);
   if (iKind != LINE_KEYWORD && iKind != LINE_DATA) {
-    RPT_BugAtLine("%s:%d:Illegal line type received.", kModuleName, __LINE__);
+    RPT_BugAtLine(MSG_PKGMDL_ILLEGAL_LINE_TYPE, kModuleName,
+                  RPT_PLACE(MSG_PKGMDL_ILLEGAL_LINE_TYPE));
     return;
   }
   if (gpCurrent == nullptr) {
-    RPT_ErrorAtLine(iKind == LINE_KEYWORD ? "Orphan Package Model keyword." : "Orphan Data Line.");
+    RPT_ErrorAtLineOneOf(
+        iKind == LINE_KEYWORD ? MSG_ORPHAN_PACKAGE_MODEL_KEYWORD : MSG_ORPHAN_DATA_LINE,
+        MSG_ORPHAN_DATA_LINE);
     return;
   }
   if (iKind == LINE_DATA) {
@@ -412,7 +421,7 @@ void PKGMDL_CheckAll(PKGMDL *pHead) {
     unsigned &uiLater = later[p->szName];
     uiLater--;
     for (unsigned i = 0; i < uiLater; ++i) {
-      RPT_Error("Define_Package_Model '%s' is duplicated within the .ibs file.", p->szName.c_str());
+      RPT_Error(MSG_PACKAGE_MODEL_DUPLICATED, p->szName.c_str());
     }
   }
 }

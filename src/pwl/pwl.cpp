@@ -464,7 +464,7 @@ void PWL_SumAt(const CRV *pA, const CRV *pB, double dX, RNGP &row) {
 std::unique_ptr<CRV> PWL_Merge(const CRV *pA, const CRV *pB) {
   std::unique_ptr<CRV> pResult(new (std::nothrow) CRV);
   if (!pResult) {
-    RPT_Bug("Out of Memory");
+    RPT_Bug(MSG_CURVE_OUT_OF_MEMORY);
     return nullptr;
   }
   try {

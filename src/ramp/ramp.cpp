@@ -31,7 +31,7 @@ constexpr SubEntry kSubParameters[] = {
 static_assert(std::size(kSubParameters) == SUB_R_LOAD + 1, "one entry per sub-parameter, end last");
 
 struct RampState {
-  const RAMP *pOpen = nullptr;  // the ramp whose block runs, or none
+  const RAMP *pOpen = nullptr;  // the ramp last started, whose line this is, or none
   int iLine = 0;                // line of its keyword
 };
 thread_local RampState gRamp;
@@ -62,24 +62,24 @@ int ParseCorner(const char *szText, DVDT_CORNER &corner, const char *szWord,
   } else if (fields.iTotal == 3 && std::strcmp(fields.Item(1), "/") == 0) {
     switch (CMN_GetValue(fields.Item(0), corner.dV)) {
       case 0:
-        RPT_ErrorAtLine("Invalid %s %s Value (\"%s\")", szWord, szCornerWord, szText);
+        RPT_ErrorAtLine(MSG_RAMP_INVALID_VALUE, szWord, szCornerWord, szText);
         return 0;
       case 2:
-        RPT_WarningAtLine("Suspicious %s %s Value (\"%s\"); Numeric in Scale", szCornerWord, szWord,
+        RPT_WarningAtLine(MSG_SUSPICIOUS_VALUE, szCornerWord, szWord,
                           fields.Item(0));
         break;
       default: break;
     }
     iResult = CMN_GetValue(fields.Item(2), corner.dt);
     if (iResult == 2) {
-      RPT_WarningAtLine("Suspicious %s %s Value (\"%s\"); Numeric in Scale", szCornerWord, szWord,
+      RPT_WarningAtLine(MSG_SUSPICIOUS_VALUE, szCornerWord, szWord,
                         fields.Item(2));
       iResult = 1;
     }
     if (iResult == 1) corner.iState = VAL_GIVEN;
   }
   if (iResult == 0) {
-    RPT_ErrorAtLine("Invalid %s %s Value (\"%s\")", szWord, szCornerWord, szText);
+    RPT_ErrorAtLine(MSG_RAMP_INVALID_VALUE, szWord, szCornerWord, szText);
   }
   return iResult;
 }
@@ -87,7 +87,7 @@ int ParseCorner(const char *szText, DVDT_CORNER &corner, const char *szWord,
 void ParseValues(const char *szTyp, const char *szMin, const char *szMax, const char *szWord,
                  DVDT &dvdt) {
   if (ParseCorner(szTyp, dvdt.typ, szWord, "Typical") == 1 && dvdt.typ.iState == VAL_NA) {
-    RPT_ErrorAtLine("'NA' not allowed for %s Typical value", szWord);
+    RPT_ErrorAtLine(MSG_RAMP_NA_TYPICAL, szWord);
   }
   ParseCorner(szMin, dvdt.min, szWord, "Minimum");
   ParseCorner(szMax, dvdt.max, szWord, "Maximum");
@@ -96,7 +96,7 @@ void ParseValues(const char *szTyp, const char *szMin, const char *szMax, const 
 void SetDvdt(const char *szText, std::optional<DVDT> &place, const char *szWord,
              const char *szModelName) {
   if (place.has_value()) {
-    RPT_ErrorAtLine("%s Already Defined For Model '%s'", szWord, szModelName);
+    RPT_ErrorAtLine(MSG_MODEL_ITEM_REPEATED, szWord, szModelName);
     return;
   }
   // Given from here on, however bad its values.
@@ -113,27 +113,27 @@ void SetDvdt(const char *szText, std::optional<DVDT> &place, const char *szWord,
 void SetRLoad(const char *szText, RAMP &ramp, const char *szModelName) {
   // Only a valid R_load counts: after an unreadable one the next line is read afresh.
   if (ramp.iRLoadState == 1) {
-    RPT_ErrorAtLine("%s Already Defined For Model '%s'", "R_load", szModelName);
+    RPT_ErrorAtLine(MSG_MODEL_ITEM_REPEATED, "R_load", szModelName);
     return;
   }
   FIELDS fields;
   CMN_SplitFieldsSep(szText, 3, '=', fields);
   if (fields.iTotal < 3) {
-    RPT_ErrorAtLine("Invalid Ramp %s Line", "R_load");
+    RPT_ErrorAtLine(MSG_RAMP_INVALID_LINE, "R_load");
     return;
   }
   if (fields.iTotal > 3) {
-    RPT_ErrorAtLine("Incorrect Number of Line Items (%d) For %s: Expecting %d", fields.iTotal,
+    RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal,
                     "R_load", 3);
   }
   if (std::strcmp(fields.Item(1), "=") != 0) {
-    RPT_ErrorAtLine("Invalid Ramp %s Line", "R_load");
+    RPT_ErrorAtLine(MSG_RAMP_INVALID_LINE, "R_load");
     return;
   }
   switch (CMN_GetValue(fields.Item(2), ramp.dRLoad)) {
-    case 0: RPT_ErrorAtLine("Invalid %s Value (\"%s\")", "R_load", fields.Item(2)); break;
+    case 0: RPT_ErrorAtLine(MSG_INVALID_VALUE, "R_load", fields.Item(2)); break;
     case 2:
-      RPT_WarningAtLine("Suspicious %s %s Value (\"%s\"); Numeric in Scale", "Ramp", "R_load",
+      RPT_WarningAtLine(MSG_SUSPICIOUS_VALUE, "Ramp", "R_load",
                         fields.Item(2));
       ramp.iRLoadState = 1;
       break;
@@ -146,13 +146,13 @@ void SetRLoad(const char *szText, RAMP &ramp, const char *szModelName) {
 int RAMP_Init(const char *szText, std::unique_ptr<RAMP> &pSlot) {
   RPT_ASSERT(szText != nullptr);
   if (pSlot != nullptr) {
-    RPT_ErrorAtLine("Ramp Already Defined");
+    RPT_ErrorAtLine(MSG_RAMP_REPEATED);
     pSlot.reset();
   }
   pSlot = std::make_unique<RAMP>();
   pSlot->ulLine = PARSE_GetLineNumber();
 
-  CMN_CheckKeywordAlone(szText, "Ramp", __FILE_NAME__, __LINE__);
+  CMN_CheckKeywordAlone(szText, "Ramp", __FILE_NAME__, MSG_RAMP_KEYWORD_NOT_CLOSED);
   gRamp.pOpen = pSlot.get();
   gRamp.iLine = static_cast<int>(PARSE_GetLineNumber());
   return 1;
@@ -165,18 +165,17 @@ void RAMP_Parse(const char *szText, RAMP *pRamp, const char *szModelName) {
     case SUB_DVDT_R: SetDvdt(szText, pRamp->pDvdtR, "dV/dt_r", szModelName); break;
     case SUB_DVDT_F: SetDvdt(szText, pRamp->pDvdtF, "dV/dt_f", szModelName); break;
     case SUB_R_LOAD: SetRLoad(szText, *pRamp, szModelName); break;
-    case SUB_NONE: RPT_ErrorAtLine("Unknown Line Among Ramp Data"); break;
+    case SUB_NONE: RPT_ErrorAtLine(MSG_UNKNOWN_RAMP_LINE); break;
   }
 }
 
 void RAMP_KeywordEnd(RAMP *pRamp) {
   if (pRamp == nullptr || pRamp != gRamp.pOpen) return;
-  gRamp.pOpen = nullptr;
   if (!pRamp->pDvdtR.has_value()) {
-    RPT_Error("%s Not Defined For Ramp Beginning on Line %d", "dV/dt_r", gRamp.iLine);
+    RPT_Error(MSG_RAMP_SLOPE_MISSING, "dV/dt_r", gRamp.iLine);
   }
   if (!pRamp->pDvdtF.has_value()) {
-    RPT_Error("%s Not Defined For Ramp Beginning on Line %d", "dV/dt_f", gRamp.iLine);
+    RPT_Error(MSG_RAMP_SLOPE_MISSING, "dV/dt_f", gRamp.iLine);
   }
 }
 

@@ -32,8 +32,8 @@ struct RAMP {
 int RAMP_Init(const char *szText, std::unique_ptr<RAMP> &pSlot);
 // One data line of the open ramp: dV/dt_r, dV/dt_f or R_load.
 void RAMP_Parse(const char *szText, RAMP *pRamp, const char *szModelName);
-// End of the ramp's block: both edges must be given. A ramp that is not the open one (its block
-// has ended already, or none is open) gets nothing.
+// End of the ramp's block: both edges must be given. The open ramp stays open: a block that is
+// closed again gets the same findings again. A ramp that is not the open one gets nothing.
 void RAMP_KeywordEnd(RAMP *pRamp);
 
 // Forgets the open ramp without its end checks: the model holding it has ended or is going.

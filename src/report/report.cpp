@@ -302,21 +302,24 @@ std::string RPT_Layout(RPT_Severity eSeverity, bool bAtLine, unsigned long ulLin
   return std::string(acHead, uiHead) + szText + "\n";
 }
 
-#define REPORT_ENTRY(name, severity, at_line)                  \
-  int name(const char *format, ...) {                          \
-    va_list args;                                              \
-    va_start(args, format);                                    \
-    int iWritten = Report(severity, at_line, -1, format, args); \
-    va_end(args);                                              \
-    return iWritten;                                           \
-  }
+int RPT_Report(RPT_Severity eSeverity, bool bAtLine, int iMessage, const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  int iWritten = Report(eSeverity, bAtLine, iMessage, format, args);
+  va_end(args);
+  return iWritten;
+}
 
-REPORT_ENTRY(RPT_Bug, SEV_BUG, false)
-REPORT_ENTRY(RPT_BugAtLine, SEV_BUG, true)
-REPORT_ENTRY(RPT_Error, SEV_ERROR, false)
-REPORT_ENTRY(RPT_ErrorAtLine, SEV_ERROR, true)
-REPORT_ENTRY(RPT_Warning, SEV_WARNING, false)
-REPORT_ENTRY(RPT_WarningAtLine, SEV_WARNING, true)
+int RPT_ReportOneOf(int iMessage, int iLike, const char *format, ...) {
+  RPT_ASSERT(iMessage >= 0 && iMessage < MSG_COUNT && RPT_SameShape(iMessage, iLike));
+  (void)format;  // iLike's, which takes the same arguments as iMessage's own
+  const RPT_MESSAGE &message = kMessages[iMessage];
+  va_list args;
+  va_start(args, format);
+  int iWritten = Report(message.eSeverity, message.bAtLine, iMessage, message.szFormat, args);
+  va_end(args);
+  return iWritten;
+}
 
 std::string RPT_FormatSummary(const RPT_COUNTS &counts) {
   std::string szOut;
@@ -372,6 +375,8 @@ void RPT_AssertFailed(const char *szFile, int iLine) {
   std::abort();
 }
 
-const char *RPT_MessageCode(int) { return ""; }
+const char *RPT_MessageCode(int iMessage) {
+  return iMessage >= 0 && iMessage < MSG_COUNT ? kMessages[iMessage].szCode : "";
+}
 
 void RPT_ResetRun() { gCounts = RPT_COUNTS(); }

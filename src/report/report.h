@@ -1,7 +1,8 @@
 // report.h — the one place where the 2.1 checker prints and counts its findings.
 //
 // Every finding goes through one of six entries (three severities, each with and without the
-// current line number); the layout depends on severity and text length. The summary prints the
+// current line number), naming its message in the catalogue (messages.h); the layout depends on
+// severity and text length. The summary prints the
 // counts and the verdict. Internal consistency failures go through RPT_ASSERT.
 #pragma once
 
@@ -9,19 +10,65 @@
 #include <string>
 #include <string_view>
 
+#include "report/messages.h"
+
 #define RPT_PRINTF(fmt_index, first_arg) __attribute__((format(printf, fmt_index, first_arg)))
 
-int RPT_Bug(const char *format, ...) RPT_PRINTF(1, 2);
-int RPT_BugAtLine(const char *format, ...) RPT_PRINTF(1, 2);
-int RPT_Error(const char *format, ...) RPT_PRINTF(1, 2);
-int RPT_ErrorAtLine(const char *format, ...) RPT_PRINTF(1, 2);
-int RPT_Warning(const char *format, ...) RPT_PRINTF(1, 2);
-int RPT_WarningAtLine(const char *format, ...) RPT_PRINTF(1, 2);
+// Prints and counts one finding: the text format makes of the arguments, under iMessage's id
+// (MSG_NONE for a text that is no catalogue message). The entries below are the way in.
+int RPT_Report(RPT_Severity eSeverity, bool bAtLine, int iMessage, const char *format, ...)
+    RPT_PRINTF(4, 5);
+// The same for a message chosen at run time (from a table) among messages shaped like iLike,
+// whose format the arguments were checked against: the text is iMessage's own.
+int RPT_ReportOneOf(int iMessage, int iLike, const char *format, ...) RPT_PRINTF(3, 4);
+
+// The id, once the compiler has checked that the entry was reported as the catalogue says.
+template <int iMessage, RPT_Severity eSeverity, bool bAtLine>
+constexpr int RPT_Checked() {
+  static_assert(iMessage >= 0 && iMessage < MSG_COUNT, "a catalogue message");
+  static_assert(kMessages[iMessage].eSeverity == eSeverity,
+                "the reporter entry does not have the message's severity");
+  static_assert(kMessages[iMessage].bAtLine == bAtLine,
+                "the reporter entry does not have the message's line form");
+  return iMessage;
+}
+
+// Six entries, three severities each with and without the current line number:
+// RPT_ErrorAtLine(MSG_INVALID_KEYWORD, szName). The compiler checks the arguments against the
+// message's format, and its severity and line form against the entry.
+#define RPT_REPORT_ENTRY(severity, at_line, id, ...)                                       \
+  RPT_Report(severity, at_line, RPT_Checked<id, severity, at_line>(), kMessages[id].szFormat \
+                 __VA_OPT__(, ) __VA_ARGS__)
+#define RPT_Bug(id, ...) RPT_REPORT_ENTRY(SEV_BUG, false, id __VA_OPT__(, ) __VA_ARGS__)
+#define RPT_BugAtLine(id, ...) RPT_REPORT_ENTRY(SEV_BUG, true, id __VA_OPT__(, ) __VA_ARGS__)
+#define RPT_Error(id, ...) RPT_REPORT_ENTRY(SEV_ERROR, false, id __VA_OPT__(, ) __VA_ARGS__)
+#define RPT_ErrorAtLine(id, ...) RPT_REPORT_ENTRY(SEV_ERROR, true, id __VA_OPT__(, ) __VA_ARGS__)
+#define RPT_Warning(id, ...) RPT_REPORT_ENTRY(SEV_WARNING, false, id __VA_OPT__(, ) __VA_ARGS__)
+#define RPT_WarningAtLine(id, ...) \
+  RPT_REPORT_ENTRY(SEV_WARNING, true, id __VA_OPT__(, ) __VA_ARGS__)
+
+// The entries for a message id known only at run time: RPT_ErrorAtLineOneOf(column.eMissing,
+// MSG_PULLDOWN_REF_MISSING). The arguments are checked against the constant message `like`;
+// the table the id comes from is checked to hold only messages of its shape
+// (RPT_AllShapedLike), and the reporter checks it again.
+#define RPT_REPORT_ONE_OF(severity, at_line, iMessage, like, ...)                     \
+  RPT_ReportOneOf(iMessage, RPT_Checked<like, severity, at_line>(), kMessages[like].szFormat \
+                      __VA_OPT__(, ) __VA_ARGS__)
+#define RPT_BugAtLineOneOf(iMessage, like, ...) \
+  RPT_REPORT_ONE_OF(SEV_BUG, true, iMessage, like __VA_OPT__(, ) __VA_ARGS__)
+#define RPT_ErrorOneOf(iMessage, like, ...) \
+  RPT_REPORT_ONE_OF(SEV_ERROR, false, iMessage, like __VA_OPT__(, ) __VA_ARGS__)
+#define RPT_ErrorAtLineOneOf(iMessage, like, ...) \
+  RPT_REPORT_ONE_OF(SEV_ERROR, true, iMessage, like __VA_OPT__(, ) __VA_ARGS__)
+#define RPT_WarningOneOf(iMessage, like, ...) \
+  RPT_REPORT_ONE_OF(SEV_WARNING, false, iMessage, like __VA_OPT__(, ) __VA_ARGS__)
+
+// The fixed number a program-bug text prints as its place, so that the text stays the same
+// when the code moves.
+#define RPT_PLACE(iMessage) (kMessages[iMessage].iPlace)
 
 // Prints the counts and "Passed" or "Failed"; called once, at the end of a 2.1 run.
 void RPT_Summary();
-
-enum RPT_Severity : int { SEV_BUG = 0, SEV_ERROR = 1, SEV_WARNING = 2 };
 
 // The text one finding prints as, line end included. Pure, so the layout windows can be tested.
 std::string RPT_Layout(RPT_Severity eSeverity, bool bAtLine, unsigned long ulLine,
@@ -78,7 +125,7 @@ void RPT_Deliver(const RPT_FINDING &finding);
 // the assertion text has been written by then.
 struct RPT_ASSERTION_FAILED {};
 
-// The catalogue code of a message id ("" for none).
+// The catalogue code of a message id ("" for MSG_NONE or any other number outside the table).
 const char *RPT_MessageCode(int iMessage);
 
 // Counters back to zero, as at program start.

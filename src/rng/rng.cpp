@@ -15,12 +15,12 @@ void RNG_CheckItemCount(int iTotal, int iExpected, const char *szName) {
   RPT_ASSERT(szName != nullptr && iExpected >= 3);
   static const char *const kCorners[] = {"typical", "minimum", "maximum"};
   if (iTotal < 1 || iTotal > iExpected) {
-    RPT_ErrorAtLine("Incorrect Number of Line Items (%d) For %s: Expecting %d", iTotal, szName,
+    RPT_ErrorAtLine(MSG_ITEM_COUNT, iTotal, szName,
                     iExpected);
     return;
   }
   for (int i = 3 - (iExpected - iTotal); i < 3; ++i) {
-    RPT_ErrorAtLine("No %s Value Was Provided for %s", kCorners[i], szName);
+    RPT_ErrorAtLine(MSG_CORNER_VALUE_MISSING, kCorners[i], szName);
   }
 }
 

@@ -55,7 +55,7 @@ void RNGP_CheckEndsNotNA(const RNGP_LIST &rows, const char *szTable, int iLine) 
   for (int iEnd = 0; iEnd < 2; ++iEnd) {
     for (int iColumn = COL_TYP; iColumn <= COL_MAX; ++iColumn) {
       if (abCheck[iColumn - COL_TYP] && apEnds[iEnd]->State(iColumn) == VAL_NA) {
-        RPT_Error("%s %s Value Cannot Be 'NA' for %s Beginning at Line %d", aszEnds[iEnd],
+        RPT_Error(MSG_TABLE_END_NA, aszEnds[iEnd],
                   kColumnWords[iColumn - COL_TYP], szTable, iLine);
       }
     }

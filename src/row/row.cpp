@@ -71,8 +71,8 @@ class Tokens {
 bool ReadValue(const char *szToken, double &dValue, uint32_t &uiCode) {
   switch (CMN_GetValuePacked(szToken, dValue, uiCode)) {
     case 1: return true;
-    case 2: RPT_WarningAtLine("Suspicious row data."); return true;
-    default: RPT_ErrorAtLine("Unable to convert row data."); return false;
+    case 2: RPT_WarningAtLine(MSG_ROW_DATA_SUSPICIOUS); return true;
+    default: RPT_ErrorAtLine(MSG_ROW_DATA_UNREADABLE); return false;
   }
 }
 
@@ -136,9 +136,9 @@ int ROW_Create(ROW &outRow, unsigned uiColumnCount, const char *szPin) {
   RPT_ASSERT(szPin != nullptr);
   size_t uiLength = std::strlen(szPin);
   if (uiLength == 0) {
-    RPT_ErrorAtLine("Unknown PIN NUMBER.");
+    RPT_ErrorAtLine(MSG_ROW_PIN_UNKNOWN);
   } else if (uiLength > kPinLimit) {
-    RPT_ErrorAtLine("PIN NUMBER string too long.");
+    RPT_ErrorAtLine(MSG_ROW_PIN_TOO_LONG);
   }
   outRow = ROW();
   std::memcpy(outRow.szPin, szPin, uiLength > kPinLimit ? kPinLimit : uiLength);
@@ -153,7 +153,7 @@ void ROW_Add(ROW_LIST &list, unsigned uiColumnCount, const char *szPin) {
   if (!ROW_Create(row, uiColumnCount, szPin)) return;
   unsigned uiExpected = 0;
   if (!PKGMDL_GetPinIndex(row.szPin, uiExpected)) {
-    RPT_ErrorAtLine("Unable to find Pin <%s> in Package Model Pin_Number list.", row.szPin);
+    RPT_ErrorAtLine(MSG_ROW_PIN_NOT_LISTED, row.szPin);
   }
   // One finding per earlier row of the same pin, as a walk over the list would give.
   if (!list.bRowsCounted) {
@@ -165,13 +165,13 @@ void ROW_Add(ROW_LIST &list, unsigned uiColumnCount, const char *szPin) {
     list.bRowsCounted = true;
   }
   const unsigned uiEarlier = CountRow(list, row.szPin, uiExpected);
-  for (unsigned i = 0; i < uiEarlier; ++i) RPT_ErrorAtLine("Repeated ROW <%s>.", row.szPin);
+  for (unsigned i = 0; i < uiEarlier; ++i) RPT_ErrorAtLine(MSG_ROW_REPEATED, row.szPin);
   if (list.rows.size() % ROW_GROUP == 0) list.auiGroupFirst.push_back(list.adValues.size());
   if (list.ulSerial == 0) list.ulSerial = gState.ulNextSerial++;
   list.rows.push_back(std::move(row));
   unsigned uiPosition = static_cast<unsigned>(list.rows.size());
   if (uiExpected != 0 && uiExpected != uiPosition) {
-    RPT_ErrorAtLine("Expected Pin <%s> at matrix row index %u, found at matrix row index %u.",
+    RPT_ErrorAtLine(MSG_ROW_OUT_OF_ORDER,
                     list.rows.back().szPin, uiExpected, uiPosition);
   }
 }
@@ -185,7 +185,7 @@ void ROW_AddFullData(ROW_LIST &list, const char *szText) {
     if (!ReadValue(szToken, dValue, uiCode)) return;
     const ROW &row = list.rows.back();
     if (row.uiFilled >= row.uiColumnCount) {
-      RPT_ErrorAtLine("More row data than allowed for this row.");
+      RPT_ErrorAtLine(MSG_ROW_TOO_MUCH_DATA);
       return;
     }
     StoreInOrder(list, dValue, uiCode);
@@ -208,26 +208,26 @@ void ROW_AddBandedData(ROW_LIST &list, const char *szText) {
       if (!MTX_GetBandwidth(uiBandwidth)) return;
       const uint64_t ulBand = uint64_t{uiBandwidth} + 1;
       if (row.uiColumnCount == ulBand) {
-        RPT_ErrorAtLine("Only %u columns of data allowed for this Row .", row.uiColumnCount);
+        RPT_ErrorAtLine(MSG_ROW_COLUMNS_EXCEEDED, row.uiColumnCount);
         return;
       }
       unsigned uiRowCount = 0;
       if (!MTX_GetRowCount(uiRowCount)) return;
       if (ulPosition + row.uiColumnCount <= uiRowCount || MTX_IsBandedWrap()) {
-        RPT_ErrorAtLine("Only %u columns of data allowed for this Row .", row.uiColumnCount);
+        RPT_ErrorAtLine(MSG_ROW_COLUMNS_EXCEEDED, row.uiColumnCount);
         return;
       }
       const unsigned uiNewCount = ulBand > UINT32_MAX ? UINT32_MAX : static_cast<unsigned>(ulBand);
       if (row.uiColumnCount >= ulBand) {
-        RPT_BugAtLine("%s:%d:(uiNewColCount <%u> <= pLastRow->uiColumnCount <%u>", kModuleName,
-                      __LINE__, uiNewCount, row.uiColumnCount);
+        RPT_BugAtLine(MSG_ROW_BAND_WIDEN_BUG, kModuleName,
+                      RPT_PLACE(MSG_ROW_BAND_WIDEN_BUG), uiNewCount, row.uiColumnCount);
         return;
       }
       if (!MTX_SetBandedWrap(uiNewCount)) return;
       // The switch widens the matrix being read; when that is not this row's matrix the row is
       // still full and the value has nowhere to go.
       if (row.uiFilled >= row.uiColumnCount) {
-        RPT_ErrorAtLine("Only %u columns of data allowed for this Row .", row.uiColumnCount);
+        RPT_ErrorAtLine(MSG_ROW_COLUMNS_EXCEEDED, row.uiColumnCount);
         return;
       }
     }
@@ -243,31 +243,31 @@ void ROW_AddSparseData(ROW_LIST &list, const char *szText) {
   Tokens tokens(szText);
   const char *szToken = tokens.Next();
   if (szToken == nullptr) {
-    RPT_ErrorAtLine("No Column Index.");
+    RPT_ErrorAtLine(MSG_SPARSE_INDEX_MISSING);
     return;
   }
   if (std::strcmp(row.szPin, szToken) == 0) row.bSelfCoupled = true;
   unsigned uiColumn = 0;
   if (!PKGMDL_GetPinIndex(szToken, uiColumn)) {
-    RPT_ErrorAtLine("Unable to find Pin <%s> in Package Model Pin_Number list.", szToken);
+    RPT_ErrorAtLine(MSG_ROW_PIN_NOT_LISTED, szToken);
     return;
   }
   if (uiColumn < uiPosition) {
-    RPT_ErrorAtLine("This Row Column Index defines an entry in the lower matrix triangle.");
+    RPT_ErrorAtLine(MSG_SPARSE_LOWER_TRIANGLE);
     return;
   }
   if (uiColumn > row.uiColumnCount) {
-    RPT_BugAtLine("%s:%d:(uiColIndex > pLastRow->uiColumnCount)", kModuleName, __LINE__);
+    RPT_BugAtLine(MSG_ROW_SPARSE_INDEX_BUG, kModuleName, RPT_PLACE(MSG_ROW_SPARSE_INDEX_BUG));
     return;
   }
   IndexLastRow(list);
   if (SlotFilled(uiColumn)) {
-    RPT_ErrorAtLine("Duplicate Row column index %u.", uiColumn);
+    RPT_ErrorAtLine(MSG_SPARSE_INDEX_REPEATED, uiColumn);
     return;
   }
   szToken = tokens.Next();
   if (szToken == nullptr) {
-    RPT_ErrorAtLine("No row data.");
+    RPT_ErrorAtLine(MSG_SPARSE_VALUE_MISSING);
     return;
   }
   double dValue = 0.0;
@@ -278,8 +278,7 @@ void ROW_AddSparseData(ROW_LIST &list, const char *szText) {
   row.uiFilled++;
   Stamp(uiColumn);
   if ((szToken = tokens.Next()) != nullptr) {
-    RPT_ErrorAtLine(
-        "Excessive data <%s>, only Index and Value should be specified for a Sparse_matrix.",
+    RPT_ErrorAtLine(MSG_SPARSE_EXTRA_DATA,
         szToken);
   }
 }
@@ -293,7 +292,7 @@ void ROW_EndList(ROW_LIST &list) {
 int ROW_Widen(ROW_LIST &list, unsigned uiNewColumnCount) {
   for (ROW &row : list.rows) {
     if (row.uiColumnCount > uiNewColumnCount) {
-      RPT_BugAtLine("%s:%d:pRow->uiColumnCount > uiNewColumnCount", kModuleName, __LINE__);
+      RPT_BugAtLine(MSG_ROW_WIDEN_BUG, kModuleName, RPT_PLACE(MSG_ROW_WIDEN_BUG));
       return 0;
     }
     row.uiColumnCount = uiNewColumnCount;  // the new slots are empty: nothing to store
@@ -305,21 +304,17 @@ void ROW_CheckColumns(const ROW_LIST &list, int bAllColumns) {
   for (const ROW &row : list.rows) {
     if (bAllColumns) {
       if (row.uiFilled != row.uiColumnCount) {
-        RPT_ErrorAtLine(
-            "Expected %u columns of Row data for [Row] %s in Matrix ending previous to this line, "
-            "found %u column%s.",
+        RPT_ErrorAtLine(MSG_ROW_COLUMNS_SHORT,
             row.uiColumnCount, row.szPin, row.uiFilled, row.uiFilled == 1 ? "" : "s");
         continue;
       }
     } else if (row.uiFilled == 0) {
-      RPT_ErrorAtLine(
-          "Expected at least one column of Row data for [Row] %s in Matrix ending previous to "
-          "this line.",
+      RPT_ErrorAtLine(MSG_ROW_EMPTY,
           row.szPin);
       continue;
     }
     if (!row.bSelfCoupled) {
-      RPT_ErrorAtLine("[Row] %s must contain a self-coupled index and entry.", row.szPin);
+      RPT_ErrorAtLine(MSG_ROW_NOT_SELF_COUPLED, row.szPin);
     }
   }
 }

@@ -57,10 +57,10 @@ const SubEntry *LookupSubParameter(std::string_view szWord) {
 void SetFixture(const char *szText, std::optional<double> &place, const char *szWord,
                 const char *szSubWord, const WVFRM &waveform) {
   if (!waveform.points.empty()) {
-    RPT_ErrorAtLine("%s specified after beginning of timing data", szSubWord);
+    RPT_ErrorAtLine(MSG_WAVEFORM_SETTING_LATE, szSubWord);
   }
   if (place.has_value()) {
-    RPT_ErrorAtLine("Duplicate definition for %s %s", szWord, szSubWord);
+    RPT_ErrorAtLine(MSG_WAVEFORM_SETTING_REPEATED, szWord, szSubWord);
     return;
   }
   // Given from here on, however bad the line.
@@ -68,21 +68,21 @@ void SetFixture(const char *szText, std::optional<double> &place, const char *sz
   FIELDS fields;
   CMN_SplitFieldsSep(szText, 3, '=', fields);
   if (fields.iTotal < 3) {
-    RPT_ErrorAtLine("Invalid %s line", szWord);
+    RPT_ErrorAtLine(MSG_WAVEFORM_INVALID_LINE, szWord);
     return;
   }
   if (fields.iTotal > 3) {
-    RPT_ErrorAtLine("Incorrect Number of Line Items (%d) For %s: Expecting %d", fields.iTotal,
+    RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal,
                     szWord, 3);
   }
   if (std::strcmp(fields.Item(1), "=") != 0) {
-    RPT_ErrorAtLine("Invalid %s line", szWord);
+    RPT_ErrorAtLine(MSG_WAVEFORM_INVALID_LINE, szWord);
     return;
   }
   switch (CMN_GetValue(fields.Item(2), dValue)) {
-    case 0: RPT_ErrorAtLine("Invalid %s Value (\"%s\")", szWord, fields.Item(2)); break;
+    case 0: RPT_ErrorAtLine(MSG_INVALID_VALUE, szWord, fields.Item(2)); break;
     case 2:
-      RPT_WarningAtLine("Suspicious %s %s Value (\"%s\"); Numeric in Scale", szWord, szSubWord,
+      RPT_WarningAtLine(MSG_SUSPICIOUS_VALUE, szWord, szSubWord,
                         fields.Item(2));
       break;
     default: break;
@@ -95,14 +95,14 @@ void AddPoint(const char *szText, RNGP_LIST &points, const char *szWord) {
   size_t uiCount = 0;
   RNGP_Append(points, row, uiCount);
   if (uiCount == kMaxRows + 1) {
-    RPT_ErrorAtLine("More than 100 data points provided for %s table", szWord);
+    RPT_ErrorAtLine(MSG_WAVEFORM_TOO_MANY_POINTS, szWord);
   }
-  if (row.State(COL_FIRST) == VAL_NA) RPT_ErrorAtLine("'NA' not allowed for %s value", "Time");
+  if (row.State(COL_FIRST) == VAL_NA) RPT_ErrorAtLine(MSG_WAVEFORM_TIME_NA, "Time");
   // Only two given times in a row are compared: a row after an NA or unreadable time is not.
   if (row.Given(COL_FIRST) && uiCount >= 2) {
     const RNGP &previous = points[uiCount - 2];
     if (previous.Given(COL_FIRST) && previous.Value(COL_FIRST) >= row.Value(COL_FIRST)) {
-      RPT_ErrorAtLine("Time value did not increase");
+      RPT_ErrorAtLine(MSG_WAVEFORM_TIME_NOT_INCREASING);
     }
   }
 }
@@ -114,9 +114,9 @@ int WVFRM_Init(const char *szText, WVFRM_LIST &list, const char *szWord) {
   size_t uiEarlier = list.size();
   list.push_back(std::make_unique<WVFRM>());
   list.back()->ulLine = PARSE_GetLineNumber();
-  if (uiEarlier >= kMaxWaveforms) RPT_ErrorAtLine("More than 100 %ss are defined", szWord);
+  if (uiEarlier >= kMaxWaveforms) RPT_ErrorAtLine(MSG_TOO_MANY_WAVEFORMS, szWord);
 
-  CMN_CheckKeywordAlone(szText, szWord, __FILE_NAME__, __LINE__);
+  CMN_CheckKeywordAlone(szText, szWord, __FILE_NAME__, MSG_WVFRM_KEYWORD_NOT_CLOSED);
   gWvfrm.pCurrent = list.back().get();
   gWvfrm.iLine = static_cast<int>(PARSE_GetLineNumber());
   return 1;
@@ -138,7 +138,7 @@ void WVFRM_Parse(const char *szText, const char *szWord) {
   if (CMN_GetValueOrNA(std::string(szFirst).c_str(), dValue, iIsNA) != 0) {
     AddPoint(szText, pWaveform->points, szWord);
   } else {
-    RPT_ErrorAtLine("Unknown Line Among %s Data", szWord);
+    RPT_ErrorAtLine(MSG_UNKNOWN_WAVEFORM_LINE, szWord);
   }
 }
 
@@ -152,14 +152,14 @@ void WVFRM_KeywordEnd(const char *szEdge) {
   pWaveform->points.shrink_to_fit();
 
   if (!pWaveform->pdRFixture.has_value()) {
-    RPT_Error("%s Not Defined For %s Waveform Beginning on Line %d", "R_fixture", szEdge, iLine);
+    RPT_Error(MSG_WAVEFORM_FIXTURE_MISSING, "R_fixture", szEdge, iLine);
   }
   if (!pWaveform->pdVFixture.has_value()) {
-    RPT_Error("%s Not Defined For %s Waveform Beginning on Line %d", "V_fixture", szEdge, iLine);
+    RPT_Error(MSG_WAVEFORM_FIXTURE_MISSING, "V_fixture", szEdge, iLine);
   }
   const RNGP_LIST &rows = pWaveform->points;
   if (rows.size() < 2) {
-    RPT_Error("Require at least 2 Data Points for %s Waveform Beginning at Line %d", szEdge, iLine);
+    RPT_Error(MSG_WAVEFORM_TOO_FEW_POINTS, szEdge, iLine);
     return;
   }
   const std::string sTable = std::string(szEdge) + " Waveform";

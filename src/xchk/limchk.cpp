@@ -34,8 +34,14 @@ int LIMCHK_CheckComponents(CMPNT *pFirst) {
   return iFlagged;
 }
 
+// The range messages LIMCHK_CheckRange is given.
+static_assert(RPT_SameShape(MSG_R_PKG_RANGE, MSG_C_COMP_RANGE) &&
+                  RPT_SameShape(MSG_L_PKG_RANGE, MSG_C_COMP_RANGE) &&
+                  RPT_SameShape(MSG_C_PKG_RANGE, MSG_C_COMP_RANGE),
+              "every range message takes the same arguments");
+
 int LIMCHK_CheckRange(const std::optional<RNG> &triple, double dLow, double dHigh,
-                      const char *szMessage, const char *szName, double dScale) {
+                      int iMessage, const char *szName, double dScale) {
   if (!triple) return 1;
   int iOk = 1;
   const RNG_VALUE *apCorners[] = {&triple->typ, &triple->min, &triple->max};
@@ -44,8 +50,8 @@ int LIMCHK_CheckRange(const std::optional<RNG> &triple, double dLow, double dHig
     if (value.iState != VAL_GIVEN) continue;
     if (value.dValue < dLow || value.dValue > dHigh) {
       // Every range message takes these arguments in this order.
-      RPT_Warning(szMessage, szName, PWL_CornerName(iCorner), value.dValue * dScale, dLow * dScale,
-                  dHigh * dScale);
+      RPT_WarningOneOf(iMessage, MSG_C_COMP_RANGE, szName, PWL_CornerName(iCorner),
+                       value.dValue * dScale, dLow * dScale, dHigh * dScale);
       iOk = 0;
     }
   }
@@ -60,7 +66,7 @@ int LIMCHK_CheckRampTime(const std::optional<DVDT> &dvdt, double dLimit, const c
   for (int iCorner : {CORNER_TYP, CORNER_MIN, CORNER_MAX}) {
     const DVDT_CORNER &corner = *apCorners[iCorner];
     if (corner.iState == VAL_GIVEN && corner.dt > dLimit) {
-      RPT_Warning("Model '%s': %s %s Ramptime %5.3ensec unusually large ( > %5.3ensec )",
+      RPT_Warning(MSG_RAMP_TIME_LARGE,
                   szModelName, PWL_CornerName(iCorner), szEdge, corner.dt * 1e9, dLimit * 1e9);
       iOk = 0;
     }
@@ -70,10 +76,7 @@ int LIMCHK_CheckRampTime(const std::optional<DVDT> &dvdt, double dLimit, const c
 
 int LIMCHK_CheckModel(const MDL &mdl) {
   const char *szName = mdl.szName.c_str();
-  int iOk = LIMCHK_CheckRange(mdl.pCComp, 0, kCCompMax,
-                              "Model '%s': C_comp %s value %gpF out of expected range (%gpF, "
-                              "%gpF)  ",
-                              szName, 1e12);
+  int iOk = LIMCHK_CheckRange(mdl.pCComp, 0, kCCompMax, MSG_C_COMP_RANGE, szName, 1e12);
   if (mdl.pRamp) {
     if (!LIMCHK_CheckRampTime(mdl.pRamp->pDvdtR, kRampTimeMax, "Rising", szName)) iOk = 0;
     if (!LIMCHK_CheckRampTime(mdl.pRamp->pDvdtF, kRampTimeMax, "Falling", szName)) iOk = 0;
@@ -91,16 +94,9 @@ int LIMCHK_CheckComponent(const CMPNT &cmpnt) {
 }
 
 int LIMCHK_CheckPackage(const PKG &pkg, const char *szComponentName) {
-  int iR = LIMCHK_CheckRange(
-      pkg.pRPkg, 0, kRPkgMax,
-      "CMPT '%s': Rpkg %s value %g Ohms not within expected range (%g Ohms, %g Ohms)",
-      szComponentName, 1);
-  int iL = LIMCHK_CheckRange(pkg.pLPkg, 0, kLPkgMax,
-                             "CMPT '%s': Lpkg %s value %gnH not within expected range (%gnH, %gnH)",
-                             szComponentName, 1e9);
-  int iC = LIMCHK_CheckRange(pkg.pCPkg, 0, kCPkgMax,
-                             "CMPT '%s': Cpkg %s value %gpF not within expected range (%gpF, %gpF)",
-                             szComponentName, 1e12);
+  int iR = LIMCHK_CheckRange(pkg.pRPkg, 0, kRPkgMax, MSG_R_PKG_RANGE, szComponentName, 1);
+  int iL = LIMCHK_CheckRange(pkg.pLPkg, 0, kLPkgMax, MSG_L_PKG_RANGE, szComponentName, 1e9);
+  int iC = LIMCHK_CheckRange(pkg.pCPkg, 0, kCPkgMax, MSG_C_PKG_RANGE, szComponentName, 1e12);
   return iR && iL && iC ? 1 : 0;
 }
 
@@ -108,17 +104,17 @@ int LIMCHK_CheckPin(const PIN &pin, const char *szComponentName) {
   int iOk = 1;
   const char *szPin = pin.szPin.c_str();
   if (pin.iRPinState != VAL_ABSENT && pin.dRPin > kRPinMax) {
-    RPT_Warning("CMPT '%s', Pin '%s': Pin Resistance %g Ohms greater than %g Ohms", szComponentName,
+    RPT_Warning(MSG_R_PIN_LARGE, szComponentName,
                 szPin, pin.dRPin, kPinLimitShown);
     iOk = 0;
   }
   if (pin.iLPinState != VAL_ABSENT && pin.dLPin > kLPinMax) {
-    RPT_Warning("CMPT '%s', Pin '%s': Pin Inductance %gnH greater than %gnH", szComponentName,
+    RPT_Warning(MSG_L_PIN_LARGE, szComponentName,
                 szPin, pin.dLPin * 1e9, kPinLimitShown);
     iOk = 0;
   }
   if (pin.iCPinState != VAL_ABSENT && pin.dCPin > kCPinMax) {
-    RPT_Warning("CMPT '%s', Pin '%s': Pin Capacitance %gpF greater than %gpF", szComponentName,
+    RPT_Warning(MSG_C_PIN_LARGE, szComponentName,
                 szPin, pin.dCPin * 1e12, kPinLimitShown);
     iOk = 0;
   }

@@ -135,9 +135,7 @@ int CheckEndpoints(const MDL &mdl, int iCorner, const WVFRM &wvfrm, LoadSolution
   if (!low.Solve(dVFixture, dR, dVLow) || !high.Solve(dVFixture, dR, dVHigh)) return 1;
   double dTolerance = kEndpointTolerance * std::fabs(dHighEnd - dLowEnd);
   if (std::fabs(dVLow - dLowEnd) > dTolerance || std::fabs(dVHigh - dHighEnd) > dTolerance) {
-    RPT_Warning(
-        "Model '%s': %s AC %s Endpoints (%5.2fV, %5.2fV) not within \n"
-        "          %5.3fV (%g%%) of (%5.2fV, %5.2fV) on VI curves for %g Ohms to %gV",
+    RPT_Warning(MSG_WAVEFORM_ENDPOINTS_OFF_VI,
         mdl.szName.c_str(), PWL_CornerName(iCorner), bRising ? "Rising" : "Falling", dLowEnd,
         dHighEnd, dTolerance, kEndpointPercent, dVLow, dVHigh, dR, dVFixture);
     return 0;
@@ -154,9 +152,7 @@ int CheckVmeas(const MDL &mdl, int iCorner, LoadSolutions &low, LoadSolutions &h
   }
   // The low side must reach Vmeas or below, the high side Vmeas or above.
   if (dVLow > *mdl.pdVmeas || dVHigh < *mdl.pdVmeas) {
-    RPT_Warning(
-        "Model '%s': %s VI curves cannot drive through Vmeas=%gV\n"
-        "          given load Rref=%g Ohms to Vref=%gV",
+    RPT_Warning(MSG_VMEAS_UNREACHABLE,
         mdl.szName.c_str(), PWL_CornerName(iCorner), *mdl.pdVmeas, *mdl.pdRref, *mdl.pdVref);
     return 0;
   }
@@ -317,7 +313,7 @@ int XCHK_CheckExtremeCurrent(const CRV *pTable, double dTestVoltage, double dLim
   for (int iCorner : {CORNER_TYP, CORNER_MIN, CORNER_MAX}) {
     double dCurrent = 0.0;
     if (PWL_Interpolate(pTable, dTestVoltage, iCorner, dCurrent) && std::fabs(dCurrent) > dLimit) {
-      RPT_Warning("Model '%s': Extreme currents present in %s %s VI Curve (%gA @ %gV)", szModelName,
+      RPT_Warning(MSG_EXTREME_CURRENTS, szModelName,
                   PWL_CornerName(iCorner), szLabel, dCurrent, dTestVoltage);
       iOk = 0;
     }
@@ -327,12 +323,12 @@ int XCHK_CheckExtremeCurrent(const CRV *pTable, double dTestVoltage, double dLim
 
 int XCHK_CheckOpenDrain(const MDL &mdl) {
   if (IsOpenSource(mdl.eModelType) && XCHK_HasCurrent(mdl.pPulldown.get())) {
-    RPT_Warning("Model '%s': Currents <> 0.0mA in 'Pulldown' for Open_source device",
+    RPT_Warning(MSG_OPEN_SOURCE_PULLDOWN_CURRENT,
                 mdl.szName.c_str());
     return 0;
   }
   if (IsOpenDrainOrSink(mdl.eModelType) && XCHK_HasCurrent(mdl.pPullup.get())) {
-    RPT_Warning("Model '%s': Currents <> 0.0mA in 'Pullup' for Open_drain/Open_sink device",
+    RPT_Warning(MSG_OPEN_DRAIN_PULLUP_CURRENT,
                 mdl.szName.c_str());
     return 0;
   }

@@ -46,10 +46,11 @@ int XCHK_HasCurrent(const CRV *pTable);
 
 int LIMCHK_CheckModel(const MDL &mdl);
 int LIMCHK_CheckComponent(const CMPNT &cmpnt);
-// Every given corner of the triple against [low, high], both ends included. The message takes
-// the name, the corner name and the value, low and high, each times the display scale.
-int LIMCHK_CheckRange(const std::optional<RNG> &triple, double dLow, double dHigh,
-                      const char *szMessage, const char *szName, double dScale);
+// Every given corner of the triple against [low, high], both ends included. The message, shaped
+// like MSG_C_COMP_RANGE, takes the name, the corner name and the value, low and high, each times
+// the display scale.
+int LIMCHK_CheckRange(const std::optional<RNG> &triple, double dLow, double dHigh, int iMessage,
+                      const char *szName, double dScale);
 // The dt of every given corner against the limit.
 int LIMCHK_CheckRampTime(const std::optional<DVDT> &dvdt, double dLimit, const char *szEdge,
                          const char *szModelName);

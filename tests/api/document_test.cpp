@@ -500,7 +500,7 @@ void ExpectSameResult(const vortanik::Result &a, const vortanik::Result &b) {
 // output is the case's expected output, and the result that of check_file, with and without
 // limits.
 TEST(DocumentCases, ResultIsThatOfCheckFileOnEveryCase) {
-  const fs::path root = fs::path(VORTANIK_SOURCE_DIR) / "tests" / "cases";
+  const fs::path root = VORTANIK_CASES_DIR;
   const fs::path cwd = fs::current_path();
   vortanik::Options limited;
   limited.max_findings = 3;

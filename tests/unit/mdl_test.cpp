@@ -214,25 +214,29 @@ TEST_F(Models, FindAnswersForTheListItIsGiven) {
 }
 
 // A model left open at the end of the .ibs file (an unrecognised keyword line ran no end hook)
-// meets the keyword lines of a package file, which reach only the end hook: the open block is
-// closed once, and a later end hook finds nothing open.
-TEST_F(Models, EndHooksWithNothingOpenGiveNoFindings) {
+// meets the keyword lines of a package file, which reach only the end hook: each of them closes
+// the open block again, with its findings, until one outside the model group ends the model.
+// A waveform's own end forgets the waveform, so its findings come once. After the model's end,
+// an end hook finds nothing open.
+TEST_F(Models, BlockLeftOpenIsClosedAtEveryEndHookUntilTheModelEnds) {
   struct Case {
     int iId;
     const char *szKeyword;  // the keyword whose block is left open; none: the [Model] block
     const char *szData;
-    const char *szFirstClose;  // findings of the end hook that closes the open block
+    const char *szClose;  // findings of each end hook that closes the open block
+    int iCloses;          // of the three end hooks, how many give them
   };
   const Case cases[] = {
       {PULLDOWN, "[Pulldown]", "0 0 0 0",
-       "ERROR - Require at least 2 Voltage Points for Pulldown Beginning at Line 0\n"},
+       "ERROR - Require at least 2 Voltage Points for Pulldown Beginning at Line 0\n", 3},
       {KEY_RAMP, "[Ramp]", "dV/dt_r 1/1n 1/1n 1/1n",
-       "ERROR - dV/dt_f Not Defined For Ramp Beginning on Line 0\n"},
+       "ERROR - dV/dt_f Not Defined For Ramp Beginning on Line 0\n", 3},
       {RISING_WAVEFORM, "[Rising Waveform]", "0 0 0 0",
        "ERROR - R_fixture Not Defined For Rising Waveform Beginning on Line 0\n"
        "ERROR - V_fixture Not Defined For Rising Waveform Beginning on Line 0\n"
-       "ERROR - Require at least 2 Data Points for Rising Waveform Beginning at Line 0\n"},
-      {MODEL, nullptr, nullptr, "ERROR - Model 'm': C_comp Not Defined\n"},
+       "ERROR - Require at least 2 Data Points for Rising Waveform Beginning at Line 0\n",
+       1},
+      {MODEL, nullptr, nullptr, "ERROR - Model 'm': C_comp Not Defined\n", 3},
   };
   const std::string szReferences =
       "ERROR - Model 'm': Pullup Reference Required when No Voltage Range is Specified\n"
@@ -257,9 +261,11 @@ TEST_F(Models, EndHooksWithNothingOpenGiveNoFindings) {
       MDL_KeywordEnd(END);
       MDL_KeywordEnd(END);
     });
-    std::string szModelEnd = szReferences;
-    if (c.iId != KEY_RAMP) szModelEnd += "ERROR - Model 'm': Ramp Not Defined\n";
-    EXPECT_EQ(szCloses, c.szFirstClose + szModelEnd) << c.iId;
+    std::string szExpected;
+    for (int i = 0; i < c.iCloses; ++i) szExpected += c.szClose;
+    szExpected += szReferences;
+    if (c.iId != KEY_RAMP) szExpected += "ERROR - Model 'm': Ramp Not Defined\n";
+    EXPECT_EQ(szCloses, szExpected) << c.iId;
   }
 }
 

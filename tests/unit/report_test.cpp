@@ -89,7 +89,7 @@ TEST(Report, TextsAsPrintfFormatsThem) {
     return RPT_Layout(SEV_ERROR, false, 0, acText);
   };
   auto reported = [](const char *format, auto... args) {
-    return CaptureOutput([&] { RPT_Error(format, args...); });
+    return CaptureOutput([&] { RPT_Report(SEV_ERROR, false, MSG_NONE, format, args...); });
   };
   const std::string szLong(1300, 'L');
   EXPECT_EQ(reported("Plain text, no conversion."), printf_text("Plain text, no conversion."));

@@ -1,0 +1,21 @@
+// check_file.cpp — the library's check of one file, timed from outside beside the program:
+// vortanik_check_file FILE [max_findings] runs check_file and prints only the counts.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "vortanik/vortanik.hpp"
+
+int main(int argc, char *argv[]) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s FILE [max_findings]\n", argv[0]);
+    return 2;
+  }
+  vortanik::Options options;
+  if (argc > 2) options.max_findings = std::strtoul(argv[2], nullptr, 10);
+  const vortanik::Result result = vortanik::check_file(argv[1], options);
+  std::printf("status %d, %lu errors, %lu warnings, %zu findings kept, %zu output bytes\n",
+              result.status, result.counts.errors, result.counts.warnings,
+              result.findings.size(), result.output.size());
+  return 0;
+}

@@ -1,0 +1,247 @@
+// msgdoc.cpp — writes the message catalogue's documentation (docs/messages.md) and its register
+// of published codes from the message table, and checks both against the table.
+//
+//   msgdoc markdown               the documentation, on standard output
+//   msgdoc codes                  code, name, severity and format of every message, tab-separated
+//   msgdoc check-doc FILE         fails unless FILE is what `markdown` writes
+//   msgdoc check-codes FILE       fails unless every line of FILE (a register written by `codes`)
+//                                 is still in the table unchanged: codes may be added, never
+//                                 changed or dropped
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "report/messages.h"
+
+namespace {
+
+const char *gszProgram = "msgdoc";  // as started, for the hints on how to regenerate
+
+const char *SeverityName(RPT_Severity eSeverity) {
+  switch (eSeverity) {
+    case SEV_BUG: return "bug";
+    case SEV_WARNING: return "warning";
+    case SEV_ERROR: break;
+  }
+  return "error";
+}
+
+bool IsLegacy(const RPT_MESSAGE &message) { return message.szCode[0] == 'L'; }
+
+// Line ends, tabs and backslashes as escapes, so that a format is one line of one field.
+std::string Escaped(const char *szText) {
+  std::string szOut;
+  for (const char *p = szText; *p != '\0'; ++p) {
+    switch (*p) {
+      case '\n': szOut += "\\n"; break;
+      case '\t': szOut += "\\t"; break;
+      case '\\': szOut += "\\\\"; break;
+      default: szOut += *p;
+    }
+  }
+  return szOut;
+}
+
+std::string CodesLine(const RPT_MESSAGE &message) {
+  return std::string(message.szCode) + '\t' + message.szName + '\t' +
+         SeverityName(message.eSeverity) + '\t' + Escaped(message.szFormat);
+}
+
+std::string Codes() {
+  std::string szOut = "# code\tname\tseverity\tformat\n";
+  for (const RPT_MESSAGE &message : kMessages) szOut += CodesLine(message) + '\n';
+  return szOut;
+}
+
+const char *kIntroduction =
+    "# Messages\n"
+    "\n"
+    "Every finding VORTANIK reports is one of the messages below. Each has a stable code and a\n"
+    "short name. The library gives every finding its code (`Finding::code`) and the whole\n"
+    "list through `vortanik::catalogue()`. This file is generated from the message table in\n"
+    "`src/report/messages.def` by the `msgdoc` program; a test fails when the two differ.\n"
+    "\n"
+    "## Codes\n"
+    "\n"
+    "A code is a letter for the area of the file the message is about and three digits, the\n"
+    "first of which names a sub-area:\n"
+    "\n"
+    "| Letter | Area | Sub-areas |\n"
+    "|---|---|---|\n"
+    "| F | the file: its name, opening it, the version pre-scan | F1xx names and opening, "
+    "F2xx version |\n"
+    "| S | the scanner: line rules, keywords, the end of the file | S1xx lines and the comment "
+    "character, S2xx keywords |\n"
+    "| H | the file header | H1xx version, H2xx `[File Name]`, H3xx other keywords |\n"
+    "| C | components | C1xx `[Component]`, C2xx `[Package]`, C3xx `[Pin]`, C4xx `[Pin "
+    "Mapping]`, C5xx `[Diff Pin]`, C6xx column headers |\n"
+    "| M | models | M1xx `[Model]`, M2xx VI tables, M3xx `[Ramp]`, M4xx waveforms, M5xx curve "
+    "arithmetic |\n"
+    "| N | numbers and values shared by all sections | N1xx numbers, triples and table rows, "
+    "N2xx keyword values and reserved words |\n"
+    "| P | package models | P1xx `[Define Package Model]`, P2xx matrices, P3xx `[Row]`, P4xx "
+    "`.pkg` files |\n"
+    "| X | cross-checks after the scan (warnings) | X1xx model consistency, X2xx ranges |\n"
+    "| L | the IBIS 1.x checker | L0nn its numbered catalogue (message nn), L1xx other texts |\n"
+    "\n"
+    "The severity (error, warning or program bug) belongs to the message, not to the code.\n"
+    "Errors and program bugs fail a file; warnings do not. A program bug is a fault of the\n"
+    "checker, not of the file. Messages marked *at the line* print the number of the line being\n"
+    "read; the others are made after a block or the whole file was read.\n"
+    "\n"
+    "Codes are stable: once published, a code keeps its name, severity and text, and is never\n"
+    "reused. `tests/messages/codes.tsv` holds every published code; a test fails when one\n"
+    "changes or disappears. A new message takes the next free number of its sub-area.\n"
+    "\n"
+    "Some program-bug texts print the place of the fault as a module name and a number. The\n"
+    "number is fixed for each such message (shown below as its place), so the same file gives\n"
+    "the same output from one version to the next.\n";
+
+const char *AreaTitle(char cLetter) {
+  switch (cLetter) {
+    case 'F': return "The file";
+    case 'S': return "Scanner";
+    case 'H': return "File header";
+    case 'C': return "Components";
+    case 'M': return "Models";
+    case 'N': return "Numbers and values";
+    case 'P': return "Package models";
+    case 'X': return "Cross-checks";
+    case 'L': return "IBIS 1.x checker";
+  }
+  return "";
+}
+
+std::string Markdown() {
+  std::ostringstream out;
+  out << kIntroduction;
+  char cLetter = '\0';
+  for (const RPT_MESSAGE_AREA &area : kMessageAreas) {
+    if (area.szPrefix[0] != cLetter) {
+      cLetter = area.szPrefix[0];
+      out << "\n## " << cLetter << " " << AreaTitle(cLetter) << "\n";
+    }
+    out << "\n### " << area.szPrefix << "xx " << area.szTitle << "\n";
+    for (const RPT_MESSAGE &message : kMessages) {
+      if (std::strncmp(message.szCode, area.szPrefix, 2) != 0) continue;
+      out << "\n#### " << message.szCode << " " << message.szName << "\n\n";
+      out << "- " << SeverityName(message.eSeverity)
+          << (message.bAtLine ? ", at the line" : ", without line number")
+          << (IsLegacy(message) ? "; IBIS 1.x checker" : "") << "\n";
+      out << "- Text: `" << Escaped(message.szFormat) << "`\n";
+      if (message.iPlace != 0) out << "- Place: " << message.iPlace << "\n";
+      out << "- When: " << message.szSummary << "\n";
+      out << "- Mend: " << message.szMend << "\n";
+    }
+  }
+  return out.str();
+}
+
+bool ReadFile(const char *szPath, std::string &szOut) {
+  std::ifstream in(szPath, std::ios::binary);
+  if (!in) return false;
+  szOut.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+// Every message's code falls in a documented sub-area.
+bool AreasCoverCodes() {
+  bool bOk = true;
+  for (const RPT_MESSAGE &message : kMessages) {
+    bool bFound = false;
+    for (const RPT_MESSAGE_AREA &area : kMessageAreas) {
+      if (std::strncmp(message.szCode, area.szPrefix, 2) == 0) bFound = true;
+    }
+    if (!bFound) {
+      std::fprintf(stderr, "msgdoc: %s has no sub-area in kMessageAreas\n", message.szCode);
+      bOk = false;
+    }
+  }
+  return bOk;
+}
+
+int CheckDoc(const char *szPath) {
+  std::string szFile;
+  if (!ReadFile(szPath, szFile)) {
+    std::fprintf(stderr, "msgdoc: cannot read %s\n", szPath);
+    return 1;
+  }
+  if (!AreasCoverCodes()) return 1;
+  if (szFile != Markdown()) {
+    std::fprintf(stderr,
+                 "msgdoc: %s differs from the message table.\n"
+                 "Regenerate it with:\n"
+                 "  %s markdown > %s\n",
+                 szPath, gszProgram, szPath);
+    return 1;
+  }
+  return 0;
+}
+
+int CheckCodes(const char *szPath) {
+  std::string szFile;
+  if (!ReadFile(szPath, szFile)) {
+    std::fprintf(stderr, "msgdoc: cannot read %s\n", szPath);
+    return 1;
+  }
+  std::map<std::string, std::string> current;
+  for (const RPT_MESSAGE &message : kMessages) current[message.szCode] = CodesLine(message);
+  int iFaults = 0;
+  std::istringstream lines(szFile);
+  std::string szLine;
+  while (std::getline(lines, szLine)) {
+    if (szLine.empty() || szLine[0] == '#') continue;
+    const std::string szCode = szLine.substr(0, szLine.find('\t'));
+    auto it = current.find(szCode);
+    if (it == current.end()) {
+      std::fprintf(stderr, "msgdoc: published code %s is gone from the table\n", szCode.c_str());
+      ++iFaults;
+    } else if (it->second != szLine) {
+      std::fprintf(stderr, "msgdoc: published code %s changed:\n  was %s\n  now %s\n",
+                   szCode.c_str(), szLine.c_str(), it->second.c_str());
+      ++iFaults;
+    }
+  }
+  std::map<std::string, bool> published;
+  std::istringstream again(szFile);
+  while (std::getline(again, szLine)) published[szLine.substr(0, szLine.find('\t'))] = true;
+  for (const auto &[szCode, szCurrent] : current) {
+    if (!published.count(szCode)) std::printf("msgdoc: %s is not published yet\n", szCode.c_str());
+  }
+  if (iFaults != 0) {
+    std::fprintf(stderr,
+                 "msgdoc: a published code keeps its name, severity and text; give a changed "
+                 "message a new code instead. New codes are added to %s with\n"
+                 "  %s codes > %s\n",
+                 szPath, gszProgram, szPath);
+    return 1;
+  }
+  return 0;
+}
+
+int Usage() {
+  std::fprintf(stderr, "usage: msgdoc markdown | codes | check-doc FILE | check-codes FILE\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[]) {
+  if (argc > 0 && argv[0] != nullptr) gszProgram = argv[0];
+  if (argc == 2 && std::strcmp(argv[1], "markdown") == 0) {
+    if (!AreasCoverCodes()) return 1;
+    std::fputs(Markdown().c_str(), stdout);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "codes") == 0) {
+    std::fputs(Codes().c_str(), stdout);
+    return 0;
+  }
+  if (argc == 3 && std::strcmp(argv[1], "check-doc") == 0) return CheckDoc(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "check-codes") == 0) return CheckCodes(argv[2]);
+  return Usage();
+}
