@@ -16,7 +16,8 @@ int main(int argc, char *argv[]) {
   const vortanik::Document document = vortanik::load_file(argv[1], options);
   size_t uiRows = 0, uiPins = 0, uiEntries = 0;
   for (const vortanik::Model &model : document.models) {
-    for (const auto *pTable : {&model.pulldown, &model.pullup, &model.gnd_clamp, &model.power_clamp}) {
+    for (const auto *pTable :
+         {&model.pulldown, &model.pullup, &model.gnd_clamp, &model.power_clamp}) {
       if (*pTable) uiRows += (*pTable)->rows.size();
     }
     for (const auto *pWaves : {&model.rising, &model.falling}) {

@@ -164,7 +164,8 @@ class Load(FilesTestCase):
                          [("1", "gndbus", "vccbus", None), ("2", "gndbus", "NC", None),
                           ("3", "NC", "vccbus", None)])
         (pair,) = chip.diff_pins
-        self.assertEqual((pair.pin, pair.inv_pin, pair.vdiff, pair.tdelay_min), ("1", "3", 0.2, None))
+        self.assertEqual((pair.pin, pair.inv_pin, pair.vdiff, pair.tdelay_min),
+                         ("1", "3", 0.2, None))
         self.assertAlmostEqual(pair.tdelay_max, 2e-9, delta=1e-20)
 
     def test_model_tables_ramp_and_waveforms(self):

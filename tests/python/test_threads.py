@@ -19,7 +19,8 @@ def summary(result):
 
 def view(document):
     return (summary(document.result),
-            [(m.name, m.line, m.pulldown, m.pullup, [w.rows for w in m.rising]) for m in document.models],
+            [(m.name, m.line, m.pulldown, m.pullup, [w.rows for w in m.rising])
+             for m in document.models],
             [(c.name, [(p.name, p.signal, p.model) for p in c.pins]) for c in document.components],
             [(p.name, p.r_matrix and p.r_matrix.entries, p.l_matrix and p.l_matrix.entries,
               p.c_matrix and p.c_matrix.entries) for p in document.package_models])
