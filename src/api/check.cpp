@@ -42,7 +42,14 @@ class RunSink final : public RPT_SINK {
         maxFindings_(options.max_findings ? *options.max_findings : SIZE_MAX),
         maxOutput_(options.max_output_bytes ? *options.max_output_bytes : SIZE_MAX),
         stream_(static_cast<bool>(options.output_sink)) {
-    if (stream_) chunk_ = std::make_unique<char[]>(kSinkChunk);
+    if (stream_) {
+      chunk_ = std::make_unique<char[]>(kSinkChunk);
+      // Keeping no finding, the sink is a buffer the reporter writes findings into directly.
+      if (maxFindings_ == 0) {
+        pcRoom = chunk_.get();
+        pcRoomEnd = chunk_.get() + kSinkChunk;
+      }
+    }
     Update();
   }
 
@@ -72,9 +79,9 @@ class RunSink final : public RPT_SINK {
 
   // Hands what is left to the caller's sink.
   void Flush() {
-    if (uiChunk_ != 0) {
-      const size_t uiLength = uiChunk_;
-      uiChunk_ = 0;
+    const size_t uiLength = Used();
+    if (uiLength != 0) {
+      SetUsed(0);
       CallSink(std::string_view(chunk_.get(), uiLength));
     }
   }
@@ -95,20 +102,32 @@ class RunSink final : public RPT_SINK {
     out.file = *szFile != '\0' ? szFile : fallbackFile_;
   }
 
+  // The streamed text waiting in the buffer: the reporter may have written into the room
+  // offered to it.
+  size_t Used() const { return pcRoom != nullptr ? pcRoom - chunk_.get() : uiChunk_; }
+  void SetUsed(size_t uiUsed) {
+    if (pcRoom != nullptr) {
+      pcRoom = chunk_.get() + uiUsed;
+    } else {
+      uiChunk_ = uiUsed;
+    }
+  }
+
   void Output(const char *pcText, size_t uiLength) {
     if (!stream_) {
       result_.output.append(pcText, uiLength);
       return;
     }
-    if (uiLength > kSinkChunk - uiChunk_) {
+    if (uiLength > kSinkChunk - Used()) {
       Flush();
       if (uiLength > kSinkChunk) {
         CallSink(std::string_view(pcText, uiLength));
         return;
       }
     }
-    std::memcpy(chunk_.get() + uiChunk_, pcText, uiLength);
-    uiChunk_ += uiLength;
+    const size_t uiUsed = Used();
+    std::memcpy(chunk_.get() + uiUsed, pcText, uiLength);
+    SetUsed(uiUsed + uiLength);
   }
 
   void CallSink(std::string_view text) {

@@ -271,6 +271,9 @@ int Report(RPT_Severity eSeverity, bool bAtLine, int iMessage, const char *forma
   const size_t uiLayout = uiHead + uiLength + 1;
   if (pSink == nullptr) {
     std::fwrite(pcLayout, 1, uiLayout, stdout);
+  } else if (uiLayout <= static_cast<size_t>(pSink->pcRoomEnd - pSink->pcRoom)) {
+    std::memcpy(pSink->pcRoom, pcLayout, uiLayout);
+    pSink->pcRoom += uiLayout;
   } else {
     RPT_FINDING finding;
     finding.eSeverity = eSeverity;

@@ -114,6 +114,10 @@ class RPT_SINK {
   // never made; uiLayoutLength is the length it would have printed with.
   virtual void Dropped(RPT_Severity eSeverity, size_t uiLayoutLength) = 0;
   bool bWantsText = true;
+  // A sink that keeps no finding, only the text, may offer the free room of its buffer here:
+  // findings that fit are copied into it without a call.
+  char *pcRoom = nullptr;
+  char *pcRoomEnd = nullptr;
 };
 void RPT_SetSink(RPT_SINK *pSink);
 RPT_SINK *RPT_GetSink();
