@@ -175,11 +175,10 @@ Component ComponentOf(const CMPNT &cmpnt) {
   out.package_model = cmpnt.szPackageModel;
   out.pins.reserve(cmpnt.pins.size());
   for (const PIN &pin : cmpnt.pins) {
-    out.pins.push_back(Pin{std::string(std::string_view(pin.szPin)),
-                           std::string(std::string_view(pin.szSignalName)),
-                           std::string(std::string_view(pin.szModelName)),
-                           ValueOf(pin.dRPin, pin.iRPinState), ValueOf(pin.dLPin, pin.iLPinState),
-                           ValueOf(pin.dCPin, pin.iCPinState)});
+    out.pins.push_back(Pin{
+        std::string(std::string_view(pin.szPin)), std::string(std::string_view(pin.szSignalName)),
+        std::string(std::string_view(pin.szModelName)), ValueOf(pin.dRPin, pin.iRPinState),
+        ValueOf(pin.dLPin, pin.iLPinState), ValueOf(pin.dCPin, pin.iCPinState)});
   }
   out.pin_mappings.reserve(cmpnt.pinMappings.size());
   for (const PINMPG &mapping : cmpnt.pinMappings) {
@@ -191,12 +190,11 @@ Component ComponentOf(const CMPNT &cmpnt) {
   }
   out.diff_pins.reserve(cmpnt.diffPins.size());
   for (const DIFPIN &pair : cmpnt.diffPins) {
-    out.diff_pins.push_back(DiffPin{std::string(std::string_view(pair.szPin)),
-                                    std::string(std::string_view(pair.szInvPin)),
-                                    ValueOf(pair.dVdiff, pair.iVdiffState),
-                                    ValueOf(pair.dTdelayTyp, pair.iTdelayTypState),
-                                    ValueOf(pair.dTdelayMin, pair.iTdelayMinState),
-                                    ValueOf(pair.dTdelayMax, pair.iTdelayMaxState)});
+    out.diff_pins.push_back(DiffPin{
+        std::string(std::string_view(pair.szPin)), std::string(std::string_view(pair.szInvPin)),
+        ValueOf(pair.dVdiff, pair.iVdiffState), ValueOf(pair.dTdelayTyp, pair.iTdelayTypState),
+        ValueOf(pair.dTdelayMin, pair.iTdelayMinState),
+        ValueOf(pair.dTdelayMax, pair.iTdelayMaxState)});
   }
   out.line = cmpnt.ulLine;
   return out;
@@ -226,7 +224,8 @@ std::optional<Matrix> MatrixOf(const MTX *pMtx, const std::vector<std::string> &
   if (mtx.bBandwidthFound) out.bandwidth = mtx.uiBandwidth;
   out.line = mtx.ulLine;
   const ROW_LIST &list = mtx.rows;
-  const bool bSparse = mtx.eMatrixType == MTX_SPARSE && list.auiColumns.size() == list.adValues.size();
+  const bool bSparse =
+      mtx.eMatrixType == MTX_SPARSE && list.auiColumns.size() == list.adValues.size();
   const size_t uiColumns = mtx.uiRowCount;
   static const std::string kNoName;
   auto nameOf = [&](size_t uiColumn) -> const std::string & {  // 1-based
@@ -293,7 +292,8 @@ Document load_file(const std::string &path) { return load_file(path, Options());
 
 Document load_file(const std::string &path, const Options &options) {
   Document document;
-  document.result = RunCheck(path, options, [&document](const IBIS &ibis) { Fill(document, ibis); });
+  document.result =
+      RunCheck(path, options, [&document](const IBIS &ibis) { Fill(document, ibis); });
   return document;
 }
 

@@ -179,9 +179,11 @@ TEST_F(DocumentTest, HeaderComponentAndModelHoldTheValuesWritten) {
   ASSERT_EQ(chip.pins.size(), 4u);
   const std::vector<std::string> pins = {
       chip.pins[0].name + " " + chip.pins[0].signal + " " + chip.pins[0].model + " " +
-          Show(chip.pins[0].r_pin) + " " + Show(chip.pins[0].l_pin) + " " + Show(chip.pins[0].c_pin),
+          Show(chip.pins[0].r_pin) + " " + Show(chip.pins[0].l_pin) + " " +
+          Show(chip.pins[0].c_pin),
       chip.pins[1].name + " " + chip.pins[1].signal + " " + chip.pins[1].model + " " +
-          Show(chip.pins[1].r_pin) + " " + Show(chip.pins[1].l_pin) + " " + Show(chip.pins[1].c_pin),
+          Show(chip.pins[1].r_pin) + " " + Show(chip.pins[1].l_pin) + " " +
+          Show(chip.pins[1].c_pin),
       chip.pins[2].name + " " + chip.pins[2].signal + " " + chip.pins[2].model + " " +
           Show(chip.pins[2].r_pin),
       chip.pins[3].name + " " + chip.pins[3].signal + " " + chip.pins[3].model};
@@ -253,7 +255,8 @@ TEST_F(DocumentTest, HeaderComponentAndModelHoldTheValuesWritten) {
   ASSERT_EQ(buf.falling.size(), 1u);
   EXPECT_EQ(buf.falling[0].line, LineOf(kFullFile, "[Falling Waveform]"));
   EXPECT_EQ(Show(buf.falling[0].v_fixture), "3.3");
-  EXPECT_EQ(ShowRows(buf.falling[0].rows), (std::vector<std::string>{"0 3.3 3 3.6", "2e-09 0 0 0"}));
+  EXPECT_EQ(ShowRows(buf.falling[0].rows),
+            (std::vector<std::string>{"0 3.3 3 3.6", "2e-09 0 0 0"}));
   EXPECT_TRUE(doc.models[1].rising.empty());
   EXPECT_FALSE(doc.models[1].ramp.has_value());
   EXPECT_TRUE(doc.package_models.empty());
@@ -450,8 +453,8 @@ TEST_F(DocumentTest, RecordsLeftIncompleteAppearAsFarAsRead) {
 TEST_F(DocumentTest, FilesNotReadAsVersion21GiveAnEmptyViewBesideTheirResult) {
   struct Case {
     const char *szName;
-    const char *szFile;   // written when not null
-    const char *szPath;   // what load_file is given
+    const char *szFile;  // written when not null
+    const char *szPath;  // what load_file is given
     int iStatus;
     const char *szChecker;
   };
@@ -500,7 +503,7 @@ void ExpectSameResult(const vortanik::Result &a, const vortanik::Result &b) {
 // output is the case's expected output, and the result that of check_file, with and without
 // limits.
 TEST(DocumentCases, ResultIsThatOfCheckFileOnEveryCase) {
-  const fs::path root = fs::path(VORTANIK_SOURCE_DIR) / "tests" / "cases";
+  const fs::path root = VORTANIK_CASES_DIR;
   const fs::path cwd = fs::current_path();
   vortanik::Options limited;
   limited.max_findings = 3;
@@ -538,7 +541,8 @@ TEST_F(DocumentTest, LargeTableAndMatrixLoadWhole) {
       "Model_type Input\nVinl = 0.8\nVinh = 2.0\nC_comp 1p 1p 1p\n[Voltage Range] 3.3 3 3.6\n"
       "[GND Clamp]\n";
   constexpr int kRows = 100000;
-  for (int i = 0; i < kRows; ++i) text += std::to_string(i) + "m " + std::to_string(i) + "u NA NA\n";
+  for (int i = 0; i < kRows; ++i)
+    text += std::to_string(i) + "m " + std::to_string(i) + "u NA NA\n";
   constexpr int kPins = 5000;
   text += "[Define Package Model] P\n[Manufacturer] m\n[OEM] o\n[Description] d\n";
   text += "[Number of Pins] " + std::to_string(kPins) + "\n[Pin Numbers]\n";
