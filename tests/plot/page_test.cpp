@@ -3,7 +3,6 @@
 // the file reaches the page as markup.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -303,10 +302,9 @@ TEST(Page, NoTextOfTheFileBecomesMarkup) {
               std::string::npos);
   }
   // Nothing is loaded from anywhere: the only URL is the SVG namespace.
-  const std::regex url("(https?|ftp|file)://", std::regex::icase);
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), url); it != std::sregex_iterator();
-       ++it) {
-    EXPECT_EQ(html.compare(it->position(), 26, "http://www.w3.org/2000/svg"), 0);
+  const std::string ns = "http://www.w3.org/2000/svg";
+  for (size_t at = html.find("://"); at != std::string::npos; at = html.find("://", at + 1)) {
+    EXPECT_TRUE(at >= 4 && html.compare(at - 4, ns.size(), ns) == 0) << html.substr(at - 8, 40);
   }
   const size_t csp = html.find("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src "
                                "'none'; style-src 'unsafe-inline'; img-src data:;");
