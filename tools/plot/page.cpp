@@ -28,6 +28,7 @@ constexpr size_t kParallelModels = 64;
 // Lists longer than these are collapsed.
 constexpr size_t kOpenPins = 64;
 constexpr size_t kOpenFindings = 12;
+constexpr size_t kOpenContents = 60;
 constexpr size_t kCaptionFindings = 6;  // kinds of finding listed under a plot
 // A matrix is shown as a grid up to this many pins (open up to kOpenGridPins), as a list of its
 // entries above, of which at most kListedEntries are written.
@@ -76,6 +77,7 @@ section.record:target,figure:target{outline:3px solid #f0b400}
 ul.flist{list-style:none;margin:0;padding:0;font-size:13px}
 ul.flist li{margin:0 0 4px;white-space:pre-wrap;word-break:break-word}
 ul.flist .sev{min-width:4.5em;font-size:11px}
+ul.flist .code{font-family:'DejaVu Sans Mono',Consolas,monospace;color:var(--muted)}
 .plots{display:grid;grid-template-columns:repeat(auto-fill,minmax(540px,1fr));gap:16px}
 figure.plot{margin:0;border:1px solid var(--line);border-radius:4px;padding:6px;background:#fff;break-inside:avoid}
 figure.plot svg{display:block;width:100%;height:auto;max-width:656px;margin:0 auto}
@@ -410,16 +412,13 @@ class PageWriter {
     } else {
       out_ += "<span class=\"verdict fail\">File Failed</span>";
     }
-    out_ += "<span class=\"counts\"><span><b>";
-    out_ += Count(r.counts.errors);
-    out_ += "</b> errors</span><span><b>";
-    out_ += Count(r.counts.warnings);
-    out_ += "</b> warnings</span>";
-    if (r.counts.bugs != 0) {
-      out_ += "<span><b>";
-      out_ += Count(r.counts.bugs);
-      out_ += "</b> program bugs</span>";
-    }
+    const auto count = [&](unsigned long n, const char *one, const char *many) {
+      out_ += "<span><b>" + Count(n) + "</b> " + (n == 1 ? one : many) + "</span>";
+    };
+    out_ += "<span class=\"counts\">";
+    count(r.counts.errors, "error", "errors");
+    count(r.counts.warnings, "warning", "warnings");
+    if (r.counts.bugs != 0) count(r.counts.bugs, "program bug", "program bugs");
     out_ += "</span><span class=\"by\">VORTANIK ";
     Text(out_, version());
     if (!r.checker.empty()) {
@@ -427,8 +426,7 @@ class PageWriter {
       Text(out_, r.checker);
       out_ += " checker";
     }
-    out_ += " · exit status ";
-    out_ += std::to_string(r.status);
+    if (r.status != 0) out_ += " · status " + std::to_string(r.status);
     out_ += "</span></div></header>\n<main>\n";
 
     if (r.status == status_internal_error) {
@@ -474,6 +472,12 @@ class PageWriter {
     }
 
     // Contents.
+    const size_t entries =
+        doc_.components.size() + doc_.models.size() + doc_.package_models.size();
+    if (entries > kOpenContents) {
+      out_ += "<details class=\"noprint\"><summary>Contents (" + Count(entries + 1) +
+              " entries)</summary>";
+    }
     out_ += "<nav class=\"toc\" aria-label=\"Contents\"><a href=\"#findings\">Findings (";
     out_ += Count(r.findings.size() + r.dropped_findings);
     out_ += ")</a>";
@@ -496,6 +500,7 @@ class PageWriter {
       out_ += "</a>";
     }
     out_ += "</nav>\n";
+    if (entries > kOpenContents) out_ += "</details>\n";
   }
 
   void FindingRow(size_t f) {
@@ -591,6 +596,11 @@ class PageWriter {
       out_ += "\">";
       out_ += SeverityName(finding.severity);
       out_ += "</span></a> ";
+      if (!finding.code.empty()) {
+        out_ += "<span class=\"code\">";
+        Text(out_, finding.code);
+        out_ += "</span> ";
+      }
       if (group.count > 1) out_ += "×" + Count(group.count) + ", ";
       if (group.low != 0 && group.low == group.high) {
         out_ += "line " + std::to_string(group.low) + ": ";
@@ -812,7 +822,14 @@ class PageWriter {
             continue;
           }
           out_ += "<td class=\"num\">";
-          Text(out_, engineering((*corner)->dv, "V") + " / " + engineering((*corner)->dt, "s"));
+          const DvDt &ramp_corner = **corner;
+          std::string text = engineering(ramp_corner.dv, "V") + " / " + engineering(ramp_corner.dt, "s");
+          if (ramp_corner.dt > 0) {
+            char rate[48];
+            std::snprintf(rate, sizeof rate, " (%.3g V/ns)", ramp_corner.dv / ramp_corner.dt * 1e-9);
+            text += rate;
+          }
+          Text(out_, text);
           out_ += "</td>";
         }
         out_ += "</tr>";
