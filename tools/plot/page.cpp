@@ -400,8 +400,16 @@ class PageWriter {
     Text(out_, name);
     out_ += " — IBIS check report</title>\n<style>";
     out_ += kStyle;
-    out_ += "</style>\n</head>\n<body>\n<header class=\"report\"><div class=\"inner\"><h1>";
-    Text(out_, name);
+    out_ += "</style>\n</head>\n<body>\n<header class=\"report\"><div class=\"inner\"><h1";
+    // The file's own name as the heading, the path it was given by as its tooltip.
+    const size_t slash = name.find_last_of("/\\");
+    if (slash != std::string::npos) {
+      out_ += " title=\"";
+      Text(out_, name);
+      out_ += '"';
+    }
+    out_ += '>';
+    Text(out_, slash == std::string::npos ? name : name.substr(slash + 1));
     out_ += "</h1>";
     const Result &r = result();
     const bool checked = r.checker == "2.1" || r.checker == "1.1";
