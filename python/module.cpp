@@ -310,7 +310,7 @@ PYBIND11_MODULE(vortanik, m) {
   for (const auto &[szName, pField] : fixtures) {
     Property(
         waveform, szName, [pField = pField](const Waveform &w) { return Value(w.*pField); },
-        "The fixture value, or None when not given.");
+        "The fixture value, or None when not given (0.0 when its line was unreadable).");
   }
   Property(
       waveform, "rows", [](const Waveform &w) { return Rows(w.rows, &WaveformRow::time); },
@@ -358,7 +358,7 @@ PYBIND11_MODULE(vortanik, m) {
   for (const auto &[szName, pField] : values) {
     Property(
         model, szName, [pField = pField](const Model &x) { return Value(x.*pField); },
-        "The value, or None when not given.");
+        "The value, or None when not given (0.0 when its line was unreadable).");
   }
   const std::pair<const char *, std::optional<VITable> Model::*> tables[] = {
       {"pulldown", &Model::pulldown},

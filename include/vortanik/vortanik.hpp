@@ -151,6 +151,8 @@ struct Model {
   std::string enable;      // "Active-High", "Active-Low" or ""
   std::optional<TypMinMax> c_comp, temperature_range, voltage_range, pullup_reference,
       pulldown_reference, power_clamp_reference, gnd_clamp_reference, rgnd, rpower, rac, cac;
+  // Given once their line was read; 0.0 when its value could not be read (the checker counts
+  // such a line as given), as are the fixture values of a waveform.
   std::optional<double> vinl, vinh, vmeas, cref, rref, vref;
   std::optional<VITable> pulldown, pullup, gnd_clamp, power_clamp;
   std::optional<Ramp> ramp;

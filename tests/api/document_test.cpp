@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -580,6 +581,53 @@ TEST_F(DocumentTest, LargeTableAndMatrixLoadWhole) {
   EXPECT_EQ(p.c_matrix->entries.back().column, "p5000");
   // Generous: a linear load takes a fraction of this even under the sanitizers.
   EXPECT_LT(dSeconds, 30.0);
+}
+
+// Everything a view holds, as one text, so that two views compare whole.
+std::string Digest(const Document &doc) {
+  std::string out = doc.result.output;
+  for (const vortanik::Model &model : doc.models) {
+    out +=
+        "model " + model.name + " " + std::to_string(model.line) + " " + Show(model.c_comp) + "\n";
+    for (const auto *pTable :
+         {&model.pulldown, &model.pullup, &model.gnd_clamp, &model.power_clamp}) {
+      if (!*pTable) continue;
+      for (const std::string &row : ShowRows((*pTable)->rows)) out += row + "\n";
+    }
+    for (const vortanik::Waveform &waveform : model.rising) {
+      for (const std::string &row : ShowRows(waveform.rows)) out += row + "\n";
+    }
+  }
+  for (const vortanik::Component &component : doc.components) {
+    for (const vortanik::Pin &pin : component.pins) out += pin.name + pin.signal + pin.model + "\n";
+  }
+  for (const vortanik::PackageModel &package : doc.package_models) {
+    for (const auto *pMatrix : {&package.r_matrix, &package.l_matrix, &package.c_matrix}) {
+      for (const std::string &entry : ShowEntries(*pMatrix)) out += entry + "\n";
+    }
+  }
+  return out;
+}
+
+// The engine's state is kept per thread: views made on four threads at once are the serial ones.
+TEST_F(DocumentTest, FourThreadsAtOnceGiveTheSerialViews) {
+  const std::vector<std::string> paths = {Write("full.ibs", kFullFile),
+                                          Write("mtx.ibs", kMatrixFile)};
+  std::vector<std::string> serial;
+  for (const std::string &path : paths) serial.push_back(Digest(vortanik::load_file(path)));
+  constexpr int kThreads = 4, kRounds = 25;
+  std::vector<int> mismatches(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int k = 0; k < kRounds; ++k) {
+        const size_t i = static_cast<size_t>(k + t) % paths.size();
+        if (Digest(vortanik::load_file(paths[i])) != serial[i]) mismatches[t]++;
+      }
+    });
+  }
+  for (std::thread &thread : threads) thread.join();
+  EXPECT_EQ(mismatches, std::vector<int>(kThreads, 0));
 }
 
 }  // namespace
