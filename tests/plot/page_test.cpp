@@ -1,13 +1,14 @@
 // page_test.cpp — the report page from Documents built by hand: what it shows of each record,
 // where each finding is placed, what it says where a curve cannot be drawn, and that no text of
 // the file reaches the page as markup.
+#include "page.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "chart.hpp"
-#include "page.hpp"
 
 namespace {
 
@@ -227,16 +228,16 @@ TEST(Page, LongTablesAreReducedOnlyPastTheBound) {
   std::vector<VIRow> rows;
   for (int i = 0; i < 100000; ++i) {
     // min is given in every 50th row only: 2 000 points, under the bound.
-    rows.push_back({-5.0 + i * 1e-4, (i % 7) * 1e-4, i % 50 == 0 ? std::optional(i * 1e-6) : na,
-                    na});
+    rows.push_back(
+        {-5.0 + i * 1e-4, (i % 7) * 1e-4, i % 50 == 0 ? std::optional(i * 1e-6) : na, na});
   }
   m.pulldown = Table(12, std::move(rows));
   d.models.push_back(m);
   std::vector<std::string> plots;
-  PageOptions options{"t.ibs", [&](const std::string &model, std::string_view table,
-                                   const plot::Rendered &) {
-                        plots.push_back(model + "/" + std::string(table));
-                      }};
+  PageOptions options{
+      "t.ibs", [&](const std::string &model, std::string_view table, const plot::Rendered &) {
+        plots.push_back(model + "/" + std::string(table));
+      }};
   const std::string html = page(d, options);
   const std::string figure = Element(html, "model-1-pulldown", "</figure>");
   EXPECT_LE(PointsOf(figure, "typ"), plot::kPointBound);
@@ -248,8 +249,9 @@ TEST(Page, LongTablesAreReducedOnlyPastTheBound) {
 }
 
 TEST(Page, NoTextOfTheFileBecomesMarkup) {
-  const std::string evil = "<script>alert(1)</script>\"><img src=x onerror=alert(2)>&amp;]]>"
-                           "\xFF\xC3\xA9\x01";
+  const std::string evil =
+      "<script>alert(1)</script>\"><img src=x onerror=alert(2)>&amp;]]>"
+      "\xFF\xC3\xA9\x01";
   Document d = Base();
   d.header->source = evil;
   d.header->notes = evil;
@@ -306,8 +308,9 @@ TEST(Page, NoTextOfTheFileBecomesMarkup) {
   for (size_t at = html.find("://"); at != std::string::npos; at = html.find("://", at + 1)) {
     EXPECT_TRUE(at >= 4 && html.compare(at - 4, ns.size(), ns) == 0) << html.substr(at - 8, 40);
   }
-  const size_t csp = html.find("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src "
-                               "'none'; style-src 'unsafe-inline'; img-src data:;");
+  const size_t csp = html.find(
+      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src "
+      "'none'; style-src 'unsafe-inline'; img-src data:;");
   ASSERT_NE(csp, std::string::npos);
   EXPECT_LT(csp, html.find("<title>"));
 }
@@ -421,10 +424,10 @@ TEST(Page, ModelsDrawnOnSeveralThreadsGiveTheSamePage) {
   std::vector<std::string> plots[2];
   const unsigned threads[2] = {1, 3};
   for (int k = 0; k < 2; ++k) {
-    PageOptions options{"t.ibs", [&, k](const std::string &model, std::string_view table,
-                                        const plot::Rendered &r) {
-                          plots[k].push_back(model + "/" + std::string(table) + r.svg);
-                        }};
+    PageOptions options{
+        "t.ibs", [&, k](const std::string &model, std::string_view table, const plot::Rendered &r) {
+          plots[k].push_back(model + "/" + std::string(table) + r.svg);
+        }};
     options.threads = threads[k];
     pages[k] = page(d, options);
   }

@@ -29,7 +29,10 @@ TEST(Escape, MakesEveryByteSafeText) {
       {"cdata end", "]]>", "]]&gt;"},
       {"valid two-, three- and four-byte forms", "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
        "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
-      {"stray byte", "a\xFF" "b", "a" + fffd + "b"},
+      {"stray byte",
+       "a\xFF"
+       "b",
+       "a" + fffd + "b"},
       {"lead byte at the end", "a\xC3", "a" + fffd},
       {"overlong slash", "\xC0\xAF", fffd + fffd},
       {"surrogate", "\xED\xA0\x80", fffd + fffd + fffd},
@@ -74,12 +77,10 @@ TEST(Engineering, PicksThePrefixThatKeepsTheMantissaBelowAThousand) {
     double value;
     const char *unit, *expected;
   } const cases[] = {
-      {3e-12, "F", "3 pF"},          {-0.0125, "A", "-12.5 mA"},
-      {50, "Ω", "50 Ω"},             {0, "V", "0 V"},
-      {999.9999999, "V", "1 kV"},    {1e-18, "A", "1 aA"},
-      {1e6, "A", "1 MA"},            {2.2e-6, "H", "2.2 µH"},
-      {1.234567e-9, "s", "1.23457 ns"}, {0.5e-9, "s", "500 ps"},
-      {1e-21, "F", "1e-21 F"},       {3.3, "V", "3.3 V"},
+      {3e-12, "F", "3 pF"},    {-0.0125, "A", "-12.5 mA"}, {50, "Ω", "50 Ω"},
+      {0, "V", "0 V"},         {999.9999999, "V", "1 kV"}, {1e-18, "A", "1 aA"},
+      {1e6, "A", "1 MA"},      {2.2e-6, "H", "2.2 µH"},    {1.234567e-9, "s", "1.23457 ns"},
+      {0.5e-9, "s", "500 ps"}, {1e-21, "F", "1e-21 F"},    {3.3, "V", "3.3 V"},
   };
   for (const Case &c : cases) EXPECT_EQ(engineering(c.value, c.unit), c.expected) << c.value;
 }
@@ -88,8 +89,8 @@ TEST(Tenths, WritesCoordinatesToTheTenth) {
   struct Case {
     double value;
     const char *expected;
-  } const cases[] = {{0, "0"},         {-0.04, "0"},      {12.34, "12.3"}, {-7.26, "-7.3"},
-                     {100, "100"},     {655.95, "656"},   {0.05, "0.1"},   {-320.1, "-320.1"}};
+  } const cases[] = {{0, "0"},     {-0.04, "0"},    {12.34, "12.3"}, {-7.26, "-7.3"},
+                     {100, "100"}, {655.95, "656"}, {0.05, "0.1"},   {-320.1, "-320.1"}};
   for (const Case &c : cases) {
     std::string out;
     append_tenths(out, c.value);
@@ -207,9 +208,9 @@ TEST(Names, TheDefaultPageNeverNamesTheInput) {
   struct Case {
     const char *input, *expected;
   } const cases[] = {
-      {"buffer.ibs", "buffer.html"},       {"dir/BUF.IBS", "dir/BUF.html"},
-      {"buffer", "buffer.html"},           {"dir.v2/buffer", "dir.v2/buffer.html"},
-      {"notes.txt", "notes.txt.html"},     {"page.html", "page.html.html"},
+      {"buffer.ibs", "buffer.html"},   {"dir/BUF.IBS", "dir/BUF.html"},
+      {"buffer", "buffer.html"},       {"dir.v2/buffer", "dir.v2/buffer.html"},
+      {"notes.txt", "notes.txt.html"}, {"page.html", "page.html.html"},
   };
   for (const Case &c : cases) EXPECT_EQ(default_output_name(c.input), c.expected) << c.input;
   EXPECT_TRUE(names_ibis_file("a/b.PKG"));

@@ -28,9 +28,7 @@ constexpr const char *kPalette[] = {"#1f5fbf", "#d1495b", "#2a9d4b", "#8e44ad",
 constexpr int kPaletteSize = static_cast<int>(std::size(kPalette));
 
 // Negative indices are the neutral grey of keys that stand for no one curve.
-const char *Colour(int index) {
-  return index < 0 ? "#4a5563" : kPalette[index % kPaletteSize];
-}
+const char *Colour(int index) { return index < 0 ? "#4a5563" : kPalette[index % kPaletteSize]; }
 
 void AppendDash(std::string &out, Dash dash) {
   switch (dash) {
@@ -233,8 +231,9 @@ Rendered render(const Chart &chart) {
   append_tenths(out, height);
   out += "\" role=\"img\" aria-labelledby=\"";
   out += id;
-  out += "-title\" font-family=\"'DejaVu Sans', 'Segoe UI', Helvetica, Arial, sans-serif\" "
-         "font-size=\"12\" fill=\"#1d2733\">";
+  out +=
+      "-title\" font-family=\"'DejaVu Sans', 'Segoe UI', Helvetica, Arial, sans-serif\" "
+      "font-size=\"12\" fill=\"#1d2733\">";
   out += "<title id=\"";
   out += id;
   out += "-title\">";
@@ -359,8 +358,9 @@ Rendered render(const Chart &chart) {
   AppendText(out, (kLeft + kRight) / 2, kBottom + 42,
              "class=\"axis-label\" text-anchor=\"middle\" font-size=\"13\"",
              AxisLabel(chart.x_quantity, chart.x_unit, ax));
-  out += "<text class=\"axis-label\" text-anchor=\"middle\" font-size=\"13\" "
-         "transform=\"translate(18 ";
+  out +=
+      "<text class=\"axis-label\" text-anchor=\"middle\" font-size=\"13\" "
+      "transform=\"translate(18 ";
   append_tenths(out, (kTop + kBottom) / 2);
   out += ") rotate(-90)\">";
   append_escaped(out, AxisLabel(chart.y_quantity, chart.y_unit, ay));
@@ -380,8 +380,9 @@ Rendered render(const Chart &chart) {
     out += "<marker id=\"";
     out += id;
     out += buffer;
-    out += "\" viewBox=\"0 0 6 6\" refX=\"3\" refY=\"3\" markerWidth=\"6\" markerHeight=\"6\" "
-           "markerUnits=\"userSpaceOnUse\"><circle cx=\"3\" cy=\"3\" r=\"2.2\" fill=\"";
+    out +=
+        "\" viewBox=\"0 0 6 6\" refX=\"3\" refY=\"3\" markerWidth=\"6\" markerHeight=\"6\" "
+        "markerUnits=\"userSpaceOnUse\"><circle cx=\"3\" cy=\"3\" r=\"2.2\" fill=\"";
     out += Colour(c);
     out += "\"/></marker>";
   }
@@ -415,15 +416,15 @@ Rendered render(const Chart &chart) {
       out += "\" stroke=\"none\"/>";
       continue;
     }
-    const std::vector<size_t> kept =
-        reduce_points(finite, ax.lo, ax.hi, kPlotColumns, kPointBound);
+    const std::vector<size_t> kept = reduce_points(finite, ax.lo, ax.hi, kPlotColumns, kPointBound);
     if (kept.size() < finite.size()) {
       std::string note = series.key + ": ";
       append_count(note, finite.size(), true);
       note += " points drawn with ";
       append_count(note, kept.size(), true);
-      note += ": of the points that fall into one pixel column one after another, the first, "
-              "lowest, highest and last are drawn.";
+      note +=
+          ": of the points that fall into one pixel column one after another, the first, "
+          "lowest, highest and last are drawn.";
       rendered.notes.push_back(note);
     }
     out += "<polyline class=\"curve\" data-curve=\"";

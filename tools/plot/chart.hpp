@@ -44,11 +44,11 @@ struct Chart {
 };
 
 struct Axis {
-  double lo = 0.0, hi = 1.0;    // the axis' ends, multiples of the step
-  std::vector<double> ticks;    // values from lo to hi
+  double lo = 0.0, hi = 1.0;        // the axis' ends, multiples of the step
+  std::vector<double> ticks;        // values from lo to hi
   std::vector<std::string> labels;  // tick values in the axis' unit, e.g. "-20" for -20 mA
-  std::string unit_prefix;      // "m", "µ", "" …, or "×1e15 " beyond the SI prefixes
-  bool widened = false;         // the values were all equal: the axis was widened around them
+  std::string unit_prefix;          // "m", "µ", "" …, or "×1e15 " beyond the SI prefixes
+  bool widened = false;             // the values were all equal: the axis was widened around them
 };
 
 // Ticks for values from lo to hi (finite, lo <= hi) with about `target` intervals of 1, 2 or 5

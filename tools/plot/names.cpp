@@ -28,8 +28,9 @@ bool IsDeviceName(std::string_view stem) {
   for (const char *device : {"con", "prn", "aux", "nul"}) {
     if (lower == device) return true;
   }
-  return lower.size() == 4 && (lower.compare(0, 3, "com") == 0 || lower.compare(0, 3, "lpt") == 0) &&
-         lower[3] >= '1' && lower[3] <= '9';
+  return lower.size() == 4 &&
+         (lower.compare(0, 3, "com") == 0 || lower.compare(0, 3, "lpt") == 0) && lower[3] >= '1' &&
+         lower[3] <= '9';
 }
 
 }  // namespace
@@ -50,8 +51,8 @@ std::string svg_file_name(std::string_view model, std::string_view table,
   std::string stem;
   const auto add = [&](std::string_view part) {
     for (const char c : part) {
-      const bool safe = std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ||
-                        c == '.';
+      const bool safe =
+          std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
       stem.push_back(safe && static_cast<unsigned char>(c) < 0x80 ? c : '_');
     }
   };

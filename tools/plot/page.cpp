@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -203,11 +203,11 @@ std::map<std::string, std::vector<Record>> CollectRecords(const Document &docume
     for (const VITableRef &ref : kVITables) {
       const std::optional<VITable> &table = model.*ref.table;
       if (table) {
-        add(ibs, table->line,
-            {anchor + "-" + ref.key, label + " · " + ref.keyword, owner, -1, -1});
+        add(ibs, table->line, {anchor + "-" + ref.key, label + " · " + ref.keyword, owner, -1, -1});
       }
     }
-    if (model.ramp) add(ibs, model.ramp->line, {anchor + "-values", label + " · [Ramp]", owner, -1, -1});
+    if (model.ramp)
+      add(ibs, model.ramp->line, {anchor + "-values", label + " · [Ramp]", owner, -1, -1});
     for (size_t w = 0; w < model.rising.size(); ++w) {
       add(ibs, model.rising[w].line,
           {anchor + "-rising", label + " · [Rising Waveform] " + std::to_string(w + 1), owner, -1,
@@ -215,8 +215,8 @@ std::map<std::string, std::vector<Record>> CollectRecords(const Document &docume
     }
     for (size_t w = 0; w < model.falling.size(); ++w) {
       add(ibs, model.falling[w].line,
-          {anchor + "-falling", label + " · [Falling Waveform] " + std::to_string(w + 1), owner,
-           -1, -1});
+          {anchor + "-falling", label + " · [Falling Waveform] " + std::to_string(w + 1), owner, -1,
+           -1});
     }
   }
   for (size_t p = 0; p < document.package_models.size(); ++p) {
@@ -246,8 +246,8 @@ std::optional<size_t> QuotedName(const std::string &text, std::string_view prefi
                                  const std::unordered_map<std::string, size_t> &names) {
   if (text.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
   std::optional<size_t> found;
-  for (size_t end = text.find('\'', prefix.size()); end != std::string::npos && end + 1 < text.size();
-       end = text.find('\'', end + 1)) {
+  for (size_t end = text.find('\'', prefix.size());
+       end != std::string::npos && end + 1 < text.size(); end = text.find('\'', end + 1)) {
     const char next = text[end + 1];
     if (next != ':' && next != ',' && next != ' ') continue;
     const auto it = names.find(text.substr(prefix.size(), end - prefix.size()));
@@ -286,8 +286,8 @@ std::vector<FindingPlace> place_findings(const Document &document) {
     if (!line) line = NamedLine(finding.text);
     if (!line) {
       if (const auto m = QuotedName(finding.text, "Model '", models)) {
-        places[f] = {ModelAnchor(*m), "Model " + document.models[*m].name,
-                     static_cast<long>(*m), -1, -1};
+        places[f] = {ModelAnchor(*m), "Model " + document.models[*m].name, static_cast<long>(*m),
+                     -1, -1};
       } else if (const auto c = QuotedName(finding.text, "CMPT '", components)) {
         places[f] = {ComponentAnchor(*c), "Component " + document.components[*c].name, -1,
                      static_cast<long>(*c), -1};
@@ -352,10 +352,18 @@ class PageWriter {
   // it at once.
   PageWriter(const Document &document, const PageOptions &options, const PageIndex &index,
              const std::function<void(std::string_view)> *emit, std::vector<PendingPlot> *pending)
-      : doc_(document), options_(options), index_(index), emit_(emit), pending_(pending),
-        places_(index.places), models_(index.models), packages_(index.packages),
-        model_findings_(index.model_findings), component_findings_(index.component_findings),
-        package_findings_(index.package_findings), anchor_findings_(index.anchor_findings) {}
+      : doc_(document),
+        options_(options),
+        index_(index),
+        emit_(emit),
+        pending_(pending),
+        places_(index.places),
+        models_(index.models),
+        packages_(index.packages),
+        model_findings_(index.model_findings),
+        component_findings_(index.component_findings),
+        package_findings_(index.package_findings),
+        anchor_findings_(index.anchor_findings) {}
 
   void Write() {
     Head();
@@ -368,10 +376,11 @@ class PageWriter {
     Text(out_, version());
     out_ += ". Curves with more than ";
     out_ += Count(kPointBound);
-    out_ += " points are drawn with fewer only where points fall into one pixel column: of "
-            "those, the first, lowest, highest and last are kept, and so are the points with "
-            "the least and greatest voltage (or time) and current (or voltage) of the "
-            "curve.</footer>\n</main>\n</body>\n</html>\n";
+    out_ +=
+        " points are drawn with fewer only where points fall into one pixel column: of "
+        "those, the first, lowest, highest and last are kept, and so are the points with "
+        "the least and greatest voltage (or time) and current (or voltage) of the "
+        "curve.</footer>\n</main>\n</body>\n</html>\n";
     (*emit_)(out_);
     out_.clear();
   }
@@ -390,11 +399,12 @@ class PageWriter {
 
   void Head() {
     const std::string &name = options_.input_name;
-    out_ += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-            "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-            "style-src 'unsafe-inline'; img-src data:; base-uri 'none'; form-action 'none'\">\n"
-            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-            "<meta name=\"generator\" content=\"vortanik-plot ";
+    out_ +=
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+        "style-src 'unsafe-inline'; img-src data:; base-uri 'none'; form-action 'none'\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        "<meta name=\"generator\" content=\"vortanik-plot ";
     Text(out_, version());
     out_ += "\">\n<title>";
     Text(out_, name);
@@ -438,16 +448,19 @@ class PageWriter {
     out_ += "</span></div></header>\n<main>\n";
 
     if (r.status == status_internal_error) {
-      out_ += "<p class=\"notice\">The checker stopped on an internal inconsistency (see the "
-              "checker's output below); what it had read up to there is shown.</p>\n";
+      out_ +=
+          "<p class=\"notice\">The checker stopped on an internal inconsistency (see the "
+          "checker's output below); what it had read up to there is shown.</p>\n";
     } else if (r.checker.empty()) {
-      out_ += "<p class=\"notice\">The IBIS version of this file could not be determined, so "
-              "it was not checked and nothing of it can be shown. The checker's output is at "
-              "the end of the page.</p>\n";
+      out_ +=
+          "<p class=\"notice\">The IBIS version of this file could not be determined, so "
+          "it was not checked and nothing of it can be shown. The checker's output is at "
+          "the end of the page.</p>\n";
     } else if (r.checker != "2.1") {
-      out_ += "<p class=\"notice info\">This file declares IBIS 1.x and was checked by the "
-              "IBIS 1.1 checker, whose findings are listed below. Models, tables and pins are "
-              "read from IBIS 2.x files only, so none are drawn.</p>\n";
+      out_ +=
+          "<p class=\"notice info\">This file declares IBIS 1.x and was checked by the "
+          "IBIS 1.1 checker, whose findings are listed below. Models, tables and pins are "
+          "read from IBIS 2.x files only, so none are drawn.</p>\n";
     }
 
     // The header keywords.
@@ -480,8 +493,7 @@ class PageWriter {
     }
 
     // Contents.
-    const size_t entries =
-        doc_.components.size() + doc_.models.size() + doc_.package_models.size();
+    const size_t entries = doc_.components.size() + doc_.models.size() + doc_.package_models.size();
     if (entries > kOpenContents) {
       out_ += "<details class=\"noprint\"><summary>Contents (" + Count(entries + 1) +
               " entries)</summary>";
@@ -548,8 +560,9 @@ class PageWriter {
       out_ += Count(r.findings.size());
       out_ += " findings are listed; ";
       out_ += Count(r.dropped_findings);
-      out_ += " more were counted (the counts above are complete) but are not listed: the "
-              "report keeps at most ";
+      out_ +=
+          " more were counted (the counts above are complete) but are not listed: the "
+          "report keeps at most ";
       out_ += Count(r.findings.size());
       out_ += " findings of a file.</p>\n";
     }
@@ -557,8 +570,9 @@ class PageWriter {
       out_ += "<p>No findings.</p></section>\n";
       return;
     }
-    out_ += "<table class=\"findings\"><thead><tr><th>Severity</th><th class=\"num\">Line</th>"
-            "<th>Code</th><th>Finding</th><th>Concerns</th></tr></thead><tbody>\n";
+    out_ +=
+        "<table class=\"findings\"><thead><tr><th>Severity</th><th class=\"num\">Line</th>"
+        "<th>Code</th><th>Finding</th><th>Concerns</th></tr></thead><tbody>\n";
     for (size_t f = 0; f < r.findings.size(); ++f) {
       FindingRow(f);
       Flush();
@@ -649,7 +663,8 @@ class PageWriter {
       return;
     }
     std::string upper;
-    for (const char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const char c : name)
+      upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (upper == "POWER" || upper == "GND" || upper == "NC") {
       Text(out_, name);
     } else {
@@ -685,7 +700,8 @@ class PageWriter {
     out_ += "<section id=\"components\"><h2>Components</h2>\n";
     for (size_t c = 0; c < doc_.components.size(); ++c) {
       const Component &component = doc_.components[c];
-      out_ += "<section class=\"record component\" id=\"" + ComponentAnchor(c) + "\"><h3>Component ";
+      out_ +=
+          "<section class=\"record component\" id=\"" + ComponentAnchor(c) + "\"><h3>Component ";
       Text(out_, component.name);
       out_ += "</h3><p class=\"meta\">Manufacturer: ";
       if (component.manufacturer.empty()) {
@@ -709,8 +725,9 @@ class PageWriter {
       }
       out_ += "</p><div class=\"top\"><div class=\"box\"><h4>Package</h4>";
       if (component.package) {
-        out_ += "<table><tr><th></th><th class=\"num\">typ</th><th class=\"num\">min</th>"
-                "<th class=\"num\">max</th></tr>";
+        out_ +=
+            "<table><tr><th></th><th class=\"num\">typ</th><th class=\"num\">min</th>"
+            "<th class=\"num\">max</th></tr>";
         TripleRows("R_pkg", component.package->r_pkg, "Ω");
         TripleRows("L_pkg", component.package->l_pkg, "H");
         TripleRows("C_pkg", component.package->c_pkg, "F");
@@ -733,9 +750,10 @@ class PageWriter {
     out_ += open ? "<details open>" : "<details>";
     out_ += "<summary>Pins (" + Count(component.pins.size()) + ")</summary>";
     if (!component.pins.empty()) {
-      out_ += "<div class=\"scroll\"><table class=\"pins\"><thead><tr><th>Pin</th><th>Signal</th>"
-              "<th>Model</th><th class=\"num\">R_pin</th><th class=\"num\">L_pin</th>"
-              "<th class=\"num\">C_pin</th></tr></thead><tbody>";
+      out_ +=
+          "<div class=\"scroll\"><table class=\"pins\"><thead><tr><th>Pin</th><th>Signal</th>"
+          "<th>Model</th><th class=\"num\">R_pin</th><th class=\"num\">L_pin</th>"
+          "<th class=\"num\">C_pin</th></tr></thead><tbody>";
       for (const Pin &pin : component.pins) {
         out_ += "<tr><td>";
         Text(out_, pin.name);
@@ -797,7 +815,8 @@ class PageWriter {
   }
 
   void ModelValues(const Model &model, size_t m) {
-    out_ += "<div class=\"box\" id=\"" + ModelAnchor(m) + "-values\"><h4>Values</h4>"
+    out_ += "<div class=\"box\" id=\"" + ModelAnchor(m) +
+            "-values\"><h4>Values</h4>"
             "<table><tr><th></th><th class=\"num\">typ</th><th class=\"num\">min</th>"
             "<th class=\"num\">max</th></tr>";
     TripleRows("C_comp", model.c_comp, "F");
@@ -831,10 +850,12 @@ class PageWriter {
           }
           out_ += "<td class=\"num\">";
           const DvDt &ramp_corner = **corner;
-          std::string text = engineering(ramp_corner.dv, "V") + " / " + engineering(ramp_corner.dt, "s");
+          std::string text =
+              engineering(ramp_corner.dv, "V") + " / " + engineering(ramp_corner.dt, "s");
           if (ramp_corner.dt > 0) {
             char rate[48];
-            std::snprintf(rate, sizeof rate, " (%.3g V/ns)", ramp_corner.dv / ramp_corner.dt * 1e-9);
+            std::snprintf(rate, sizeof rate, " (%.3g V/ns)",
+                          ramp_corner.dv / ramp_corner.dt * 1e-9);
             text += rate;
           }
           Text(out_, text);
@@ -857,8 +878,8 @@ class PageWriter {
   };
 
   template <typename Row>
-  static CornerCurve Corner(const std::vector<Row> &rows,
-                            std::optional<double> Row::*x, std::optional<double> Row::*y) {
+  static CornerCurve Corner(const std::vector<Row> &rows, std::optional<double> Row::*x,
+                            std::optional<double> Row::*y) {
     CornerCurve curve;
     curve.points.reserve(rows.size());
     for (const Row &row : rows) {
@@ -942,7 +963,8 @@ class PageWriter {
         }
         out_ += "</ul>";
       }
-      if (findings != anchor_findings_.end()) FindingList(Groups(findings->second), kCaptionFindings);
+      if (findings != anchor_findings_.end())
+        FindingList(Groups(findings->second), kCaptionFindings);
       out_ += "</figcaption>";
     }
     out_ += "</figure>";
@@ -975,8 +997,8 @@ class PageWriter {
       CornerNotes(kCorners[k].name, curve, table.rows.size(), notes);
       if (curve.points.empty()) continue;
       chart.legend.push_back({kCorners[k].name, static_cast<int>(k), kCorners[k].dash});
-      chart.series.push_back({kCorners[k].name, static_cast<int>(k), kCorners[k].dash,
-                              std::move(curve.points)});
+      chart.series.push_back(
+          {kCorners[k].name, static_cast<int>(k), kCorners[k].dash, std::move(curve.points)});
     }
     if (table.rows.empty()) {
       chart.empty_reason = std::string("The ") + ref.keyword + " table has no rows.";
@@ -1020,9 +1042,8 @@ class PageWriter {
     chart.y_unit = "V";
     std::vector<std::string> notes;
     bool corners_used[3] = {false, false, false};
-    static constexpr std::optional<double> WaveformRow::*kY[] = {&WaveformRow::typ,
-                                                                 &WaveformRow::min,
-                                                                 &WaveformRow::max};
+    static constexpr std::optional<double> WaveformRow::*kY[] = {
+        &WaveformRow::typ, &WaveformRow::min, &WaveformRow::max};
     for (size_t w = 0; w < waveforms.size(); ++w) {
       const Waveform &waveform = waveforms[w];
       const std::string who = "Waveform " + std::to_string(w + 1);
@@ -1064,8 +1085,9 @@ class PageWriter {
   void Models() {
     if (doc_.models.empty()) {
       if (doc_.header) {
-        out_ += "<section id=\"models\"><h2>Models</h2><p class=\"notice\">This file defines no "
-                "[Model]: there is no curve to draw.</p></section>\n";
+        out_ +=
+            "<section id=\"models\"><h2>Models</h2><p class=\"notice\">This file defines no "
+            "[Model]: there is no curve to draw.</p></section>\n";
       }
       return;
     }
@@ -1163,7 +1185,6 @@ class PageWriter {
   }
 
  private:
-
   void MatrixSection(const PackageModel &package, size_t p, const MatrixRef &ref,
                      const Matrix &matrix) {
     const std::string anchor = PackageAnchor(p) + "-" + ref.key;
@@ -1172,7 +1193,8 @@ class PageWriter {
     for (size_t k = pins; k-- > 0;) index[package.pin_names[k]] = k;
     bool placeable = pins <= kGridPins;
     for (size_t e = 0; placeable && e < matrix.entries.size(); ++e) {
-      placeable = index.count(matrix.entries[e].row) != 0 && index.count(matrix.entries[e].column) != 0;
+      placeable =
+          index.count(matrix.entries[e].row) != 0 && index.count(matrix.entries[e].column) != 0;
     }
     out_ += "<div class=\"matrix\" id=\"" + anchor + "\">";
     out_ += placeable && pins <= kOpenGridPins ? "<details open>" : "<details>";
@@ -1220,8 +1242,9 @@ class PageWriter {
         out_ += "<p class=\"meta\">The first " + Count(shown) + " of " +
                 Count(matrix.entries.size()) + " entries are listed.</p>";
       }
-      out_ += "<div class=\"scroll\"><table><thead><tr><th>Row</th><th>Column</th>"
-              "<th class=\"num\">Value</th></tr></thead><tbody>";
+      out_ +=
+          "<div class=\"scroll\"><table><thead><tr><th>Row</th><th>Column</th>"
+          "<th class=\"num\">Value</th></tr></thead><tbody>";
       for (size_t e = 0; e < shown; ++e) {
         const MatrixEntry &entry = matrix.entries[e];
         out_ += "<tr><td>";
@@ -1249,7 +1272,8 @@ class PageWriter {
       Text(out_, package.name);
       out_ += "</h3><p class=\"meta\">";
       Text(out_, package.file);
-      out_ += ", line " + std::to_string(package.line) + "</p><div class=\"top\"><div class=\"box\">"
+      out_ += ", line " + std::to_string(package.line) +
+              "</p><div class=\"top\"><div class=\"box\">"
               "<table class=\"kw\">";
       const auto row = [&](const char *label, const std::string &value) {
         out_ += "<tr><th>";
@@ -1265,8 +1289,8 @@ class PageWriter {
       row("[Manufacturer]", package.manufacturer);
       row("[OEM]", package.oem);
       row("[Description]", package.description);
-      row("[Number of Pins]", package.number_of_pins ? std::to_string(*package.number_of_pins)
-                                                     : std::string());
+      row("[Number of Pins]",
+          package.number_of_pins ? std::to_string(*package.number_of_pins) : std::string());
       out_ += "</table>";
       out_ += package.pin_names.size() <= kOpenPins ? "<details open>" : "<details>";
       out_ += "<summary>[Pin Numbers] (" + Count(package.pin_names.size()) + ")</summary><p>";
@@ -1312,8 +1336,7 @@ class PageWriter {
   std::vector<PendingPlot> *pending_;
   const std::vector<FindingPlace> &places_;
   const std::unordered_map<std::string, size_t> &models_, &packages_;
-  const std::vector<std::vector<size_t>> &model_findings_, &component_findings_,
-      &package_findings_;
+  const std::vector<std::vector<size_t>> &model_findings_, &component_findings_, &package_findings_;
   const std::unordered_map<std::string, std::vector<size_t>> &anchor_findings_;
   std::string out_;
 };

@@ -95,8 +95,8 @@ std::string escaped(std::string_view raw) {
 }
 
 std::string_view si_prefix(int exponent3) {
-  static constexpr std::string_view kPrefixes[] = {"a", "f", "p", "n", "µ", "m", "",
-                                                   "k", "M", "G", "T"};
+  static constexpr std::string_view kPrefixes[] = {"a", "f", "p", "n", "µ", "m",
+                                                   "",  "k", "M", "G", "T"};
   const int index = exponent3 / 3 + 6;
   if (exponent3 % 3 != 0 || index < 0 || index >= static_cast<int>(std::size(kPrefixes))) {
     return "?";
