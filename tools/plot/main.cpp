@@ -34,7 +34,7 @@ constexpr char kUsageText[] =
     "Checks FILE.ibs as vortanik does and writes a report of it: one HTML page that opens\n"
     "offline and needs no script, with the verdict, every finding, and per model its values,\n"
     "a plot of each VI table and of its rising and falling waveforms, per component its pins,\n"
-    "and per package model its matrices.\n"
+    "and per package model its matrices. The page's name is printed when it is written.\n"
     "\n"
     "  -o, --output FILE  write the page to FILE (\"-\": standard output); by default the\n"
     "                     input's name with \".ibs\" replaced by \".html\"\n"
