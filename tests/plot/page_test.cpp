@@ -161,7 +161,7 @@ TEST(Page, EachCornerIsALineOfItsUsableRowsAndNAIsLeftOut) {
   EXPECT_EQ(PointsOf(figure, "max"), 3u);
   EXPECT_NE(figure.find("min: no value given (NA) in any row: not drawn."), std::string::npos);
   EXPECT_NE(figure.find("1 row has no voltage (NA)"), std::string::npos);
-  EXPECT_NE(figure.find("Current (mA)"), std::string::npos);
+  EXPECT_NE(figure.find("Current into the pin (mA)"), std::string::npos);
   EXPECT_NE(figure.find("Voltage (V)"), std::string::npos);
   // The legend names the two lines drawn, not the missing one.
   const std::string legend = figure.substr(figure.find("class=\"legend\""));
@@ -215,7 +215,7 @@ TEST(Page, TablesThatCannotBeDrawnSaySoInThePlotsPlace) {
   EXPECT_NE(Element(html, "model-1-falling", "</figure>").find("V_fixture=3.3 V"),
             std::string::npos);
   // The tiny currents get their own prefix.
-  EXPECT_NE(Element(html, "model-1-power-clamp", "</figure>").find("Current (aA)"),
+  EXPECT_NE(Element(html, "model-1-power-clamp", "</figure>").find("Current into the pin (aA)"),
             std::string::npos);
 }
 

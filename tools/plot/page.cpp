@@ -161,13 +161,15 @@ struct VITableRef {
   const char *key;      // id part and short name, "pulldown"
   const char *keyword;  // "[Pulldown]"
   const char *title;    // "Pulldown"
+  const char *x;        // what the voltage column measures
   const std::optional<VITable> Model::*table;
 };
+// The tables of the supply side give their voltages from the rail down to the pin.
 constexpr VITableRef kVITables[] = {
-    {"pulldown", "[Pulldown]", "Pulldown", &Model::pulldown},
-    {"pullup", "[Pullup]", "Pullup", &Model::pullup},
-    {"gnd-clamp", "[GND Clamp]", "GND Clamp", &Model::gnd_clamp},
-    {"power-clamp", "[POWER Clamp]", "POWER Clamp", &Model::power_clamp},
+    {"pulldown", "[Pulldown]", "Pulldown", "Voltage", &Model::pulldown},
+    {"pullup", "[Pullup]", "Pullup", "Vrail − Vpin", &Model::pullup},
+    {"gnd-clamp", "[GND Clamp]", "GND Clamp", "Voltage", &Model::gnd_clamp},
+    {"power-clamp", "[POWER Clamp]", "POWER Clamp", "Vrail − Vpin", &Model::power_clamp},
 };
 
 struct MatrixRef {
@@ -980,9 +982,9 @@ class PageWriter {
     Chart chart;
     chart.id = ModelAnchor(m) + "-" + ref.key;
     chart.title = model.name + " — " + ref.title;
-    chart.x_quantity = "Voltage";
+    chart.x_quantity = ref.x;
     chart.x_unit = "V";
-    chart.y_quantity = "Current";
+    chart.y_quantity = "Current into the pin";
     chart.y_unit = "A";
     std::vector<std::string> notes;
     size_t no_voltage = 0;
