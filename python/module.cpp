@@ -7,6 +7,7 @@
 // while a file is read, so threads check files in parallel.
 #include <pybind11/pybind11.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -132,8 +133,8 @@ std::string PathOf(const py::handle &path) {
     throw py::type_error(std::string("path must be str or os.PathLike, not ") +
                          std::string(py::str(path.get_type().attr("__name__"))));
   }
-  py::object name = py::module_::import("os").attr("fsdecode")(path);
-  std::string szPath = name.cast<std::string>();
+  // The name's bytes as the file system takes them, so that any name a file can have reaches it.
+  std::string szPath = py::module_::import("os").attr("fsencode")(path).cast<std::string>();
   if (szPath.find('\0') != std::string::npos) {
     throw py::value_error("embedded null character in path");
   }
@@ -154,9 +155,15 @@ std::optional<std::size_t> LimitOf(const py::handle &limit, const char *szName) 
   if (!py::isinstance<py::int_>(limit) || py::isinstance<py::bool_>(limit)) {
     throw py::type_error(std::string(szName) + " must be an int or None");
   }
-  const long long llValue = limit.cast<long long>();
-  if (llValue < 0) throw py::value_error(std::string(szName) + " must not be negative");
-  return static_cast<std::size_t>(llValue);
+  const int iNegative = PyObject_RichCompareBool(limit.ptr(), py::int_(0).ptr(), Py_LT);
+  if (iNegative < 0) throw py::error_already_set();
+  if (iNegative) throw py::value_error(std::string(szName) + " must not be negative");
+  const std::size_t uiValue = PyLong_AsSize_t(limit.ptr());
+  if (uiValue == static_cast<std::size_t>(-1) && PyErr_Occurred()) {
+    PyErr_Clear();  // more than any count: no limit to speak of
+    return SIZE_MAX;
+  }
+  return uiValue;
 }
 
 Result Check(const py::object &path, const py::object &maxFindings,

@@ -99,6 +99,15 @@ class Paths(FilesTestCase):
         with self.assertRaises(ValueError):
             vortanik.check("a\0b.ibs")
 
+    def test_a_name_that_is_not_utf8_reaches_its_file(self):
+        name = b"caf\xe9.ibs"
+        with open(os.path.join(os.fsencode(self.dir), name), "wb") as f:
+            f.write(self.GOOD.encode())
+        path = os.path.join(self.dir, os.fsdecode(name))
+        document = vortanik.load(path)
+        self.assertEqual(document.result.status, 0, document.result.output)
+        self.assertEqual(os.fsencode(document.header.file), name)
+
 
 class Limits(FilesTestCase):
     # Forty pins of one name: each later pin is a duplicate of each earlier one.
@@ -147,7 +156,8 @@ class Limits(FilesTestCase):
 
     def test_limits_must_be_counts_or_none(self):
         path = self.many_findings()
-        for bad in (-1, "10", 1.5, True):
+        self.assertEqual(len(vortanik.check(path, max_findings=2**80).findings), 40 * 39 // 2)
+        for bad in (-1, -2**80, "10", 1.5, True):
             with self.subTest(limit=bad), self.assertRaises((TypeError, ValueError)):
                 vortanik.check(path, max_findings=bad)
         with self.assertRaises(TypeError):
