@@ -151,6 +151,8 @@ struct Model {
   std::string enable;      // "Active-High", "Active-Low" or ""
   std::optional<TypMinMax> c_comp, temperature_range, voltage_range, pullup_reference,
       pulldown_reference, power_clamp_reference, gnd_clamp_reference, rgnd, rpower, rac, cac;
+  // Given once their line was read; 0.0 when its value could not be read (the checker counts
+  // such a line as given), as are the fixture values of a waveform.
   std::optional<double> vinl, vinh, vmeas, cref, rref, vref;
   std::optional<VITable> pulldown, pullup, gnd_clamp, power_clamp;
   std::optional<Ramp> ramp;
@@ -189,7 +191,12 @@ struct MatrixEntry {
 struct Matrix {
   std::string kind;  // "Banded_matrix", "Sparse_matrix", "Full_matrix", or "" when unknown
   std::optional<unsigned> bandwidth;
-  std::vector<MatrixEntry> entries;  // the entries given, row by row
+  // The entries given, row by row, each row's in the order given. The row is the pin its [Row]
+  // names; the column is the [Pin Numbers] name at the entry's place ("" past the names given).
+  // The n-th row read fills its columns from the n-th on (so, in a file whose rows follow the
+  // [Pin Numbers] list, its first entry is its self-coupled one), a sparse entry names its own.
+  std::vector<MatrixEntry> entries;
+  bool wraps = false;  // banded, the band circling back past the last column
   unsigned long line = 0;
 };
 struct PackageModel {
@@ -204,6 +211,7 @@ struct PackageModel {
 struct Document {
   Result result;  // as check_file gives it
   std::optional<Header> header;  // the .ibs file's header
+  std::vector<Header> headers;   // every header read: the .ibs file's, then any of package files
   std::vector<Model> models;
   std::vector<Component> components;
   std::vector<PackageModel> package_models;

@@ -137,6 +137,7 @@ void CMPNT_Init() {
   }
   // Linked at once, so every component, however faulty, takes part in the final checks.
   gpCmpnt = IBIS_AddComponent(pIbis, std::make_unique<CMPNT>());
+  gpCmpnt->ulLine = PARSE_GetLineNumber();
   gbManufacturerFound = false;
   gPinColumns = PINCOLUMNS();
 }

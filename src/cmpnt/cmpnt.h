@@ -30,6 +30,7 @@ struct CMPNT {
   PINMPG_LIST pinMappings;       // file order
   int iDiffPinColumns = 0;
   DIFPIN_LIST diffPins;          // file order
+  unsigned long ulLine = 0;      // the line of its [Component] keyword
   // Name counts beside the pin and mapping lists while rows are added (the mapping counts compare
   // the mappings with these pins); released when the component ends, since no row can join it
   // after that.

@@ -136,6 +136,7 @@ int CRV_Init(const char *szText, const char *szWord, std::unique_ptr<CRV> &pSlot
     pSlot.reset();
   }
   pSlot = std::make_unique<CRV>();
+  pSlot->ulLine = PARSE_GetLineNumber();
 
   CMN_CheckKeywordAlone(szText, szWord, __FILE_NAME__, MSG_CRV_KEYWORD_NOT_CLOSED);
 

@@ -9,6 +9,7 @@
 // A VI table: voltage, then the typical, minimum and maximum currents (positive into the pin).
 struct CRV {
   RNGP_LIST rows;  // file order; empty while the table has no rows
+  unsigned long ulLine = 0;  // the line of its keyword
 };
 
 // Keyword line of a table: a table already in the slot is reported and replaced (released at

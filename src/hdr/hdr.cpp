@@ -155,6 +155,8 @@ void HDR_Init() {
   }
   // A header still current is not ended: it stays without its required-keyword check.
   gpHdr = IBIS_AddHeader(pIbis, std::make_unique<HDR>());
+  gpHdr->szFile = PARSE_FileName();
+  gpHdr->ulLine = PARSE_GetLineNumber();
   gSeen = Seen();
 }
 

@@ -20,6 +20,8 @@ struct HDR {
   std::optional<std::string> szNotes;
   std::optional<std::string> szDisclaimer;
   std::optional<std::string> szCopyright;
+  std::string szFile;        // the file it was read from, as its "Checking" line names it
+  unsigned long ulLine = 0;  // the line of its [IBIS Ver]
 };
 
 // Scanner hooks.

@@ -484,6 +484,7 @@ void MDL_Init() {
   ForgetBlocks();
   IndexBeforePrepend(pIbis->pModels.get());
   gMdl.pMdl = IBIS_AddModel(pIbis, std::make_unique<MDL>());
+  gMdl.pMdl->ulLine = PARSE_GetLineNumber();
   gMdl.index.pHead = gMdl.pMdl;
 }
 

@@ -76,6 +76,7 @@ struct MDL {
   std::unique_ptr<RAMP> pRamp;
   WVFRM_LIST rising;   // the [Rising Waveform]s, file order
   WVFRM_LIST falling;  // the [Falling Waveform]s, file order
+  unsigned long ulLine = 0;  // the line of its [Model] keyword
 };
 
 // Scanner hooks of the model group.

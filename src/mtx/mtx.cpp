@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "cmn/cmn.h"
+#include "parse/parse.h"
 #include "report/report.h"
 
 namespace {
@@ -64,6 +65,7 @@ void MTX_Create(std::unique_ptr<MTX> &pSlot, const char *szType, unsigned uiRowC
   MTX_End();
   pSlot = std::make_unique<MTX>();
   pSlot->uiRowCount = uiRowCount;
+  pSlot->ulLine = PARSE_GetLineNumber();
   gpMtx = pSlot.get();
   if (szType[0] == '\0') {
     RPT_ErrorAtLine(MSG_MATRIX_TYPE_MISSING);

@@ -23,6 +23,7 @@ struct MTX {
   int bBandwidthFound = 0;  // a [Bandwidth] was given (also when its value was bad)
   unsigned uiBandwidth = 0;
   ROW_LIST rows;  // file order
+  unsigned long ulLine = 0;  // the line of its matrix keyword
 };
 
 // Ends the matrix being read, then creates a matrix in the slot from the type text and makes it

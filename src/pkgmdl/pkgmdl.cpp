@@ -362,6 +362,10 @@ void PKGMDL_Init() {
   }
   std::unique_ptr<PKGMDL> pPkgMdl;
   gpCurrent = PKGMDL_Create(pPkgMdl) ? IBIS_AddPackageModel(pIbis, std::move(pPkgMdl)) : nullptr;
+  if (gpCurrent != nullptr) {
+    gpCurrent->szFile = PARSE_FileName();
+    gpCurrent->ulLine = PARSE_GetLineNumber();
+  }
   gState.pinSlots = PinSlots();
   gState.seen = Seen();
 }

@@ -26,6 +26,8 @@ struct PKGMDL {
   std::unique_ptr<MTX> pResistance;
   std::unique_ptr<MTX> pInductance;
   std::unique_ptr<MTX> pCapacitance;
+  std::string szFile;        // the .ibs or package file read, as its "Checking" line names it
+  unsigned long ulLine = 0;  // the line of its [Define Package Model]
   // Bookkeeping of the name index behind PKGMDL_Find: the index generation that last placed the
   // record, and its place (0 for the oldest record of the list).
   uint64_t ulFindGeneration = 0;

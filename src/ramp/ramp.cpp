@@ -150,6 +150,7 @@ int RAMP_Init(const char *szText, std::unique_ptr<RAMP> &pSlot) {
     pSlot.reset();
   }
   pSlot = std::make_unique<RAMP>();
+  pSlot->ulLine = PARSE_GetLineNumber();
 
   CMN_CheckKeywordAlone(szText, "Ramp", __FILE_NAME__, MSG_RAMP_KEYWORD_NOT_CLOSED);
   gRamp.pOpen = pSlot.get();

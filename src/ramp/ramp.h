@@ -24,6 +24,7 @@ struct RAMP {
   std::optional<DVDT> pDvdtF;
   double dRLoad = 0.0;
   int iRLoadState = 0;  // 1 once a valid R_load was read
+  unsigned long ulLine = 0;  // the line of its [Ramp] keyword
 };
 
 // Keyword line of [Ramp]: a ramp already in the slot is reported and replaced (released at

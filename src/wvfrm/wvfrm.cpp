@@ -113,6 +113,7 @@ int WVFRM_Init(const char *szText, WVFRM_LIST &list, const char *szWord) {
   RPT_ASSERT(szText != nullptr && szWord != nullptr);
   size_t uiEarlier = list.size();
   list.push_back(std::make_unique<WVFRM>());
+  list.back()->ulLine = PARSE_GetLineNumber();
   if (uiEarlier >= kMaxWaveforms) RPT_ErrorAtLine(MSG_TOO_MANY_WAVEFORMS, szWord);
 
   CMN_CheckKeywordAlone(szText, szWord, __FILE_NAME__, MSG_WVFRM_KEYWORD_NOT_CLOSED);

@@ -20,6 +20,7 @@ struct WVFRM {
   std::optional<double> pdLDut;
   std::optional<double> pdCDut;
   RNGP_LIST points;  // time, then the typical, minimum and maximum voltage; file order
+  unsigned long ulLine = 0;  // the line of its keyword
 };
 
 // The waveforms of one kind of one model, in file order.

@@ -1,5 +1,6 @@
 // fuzz_check.cpp — libFuzzer target: one whole check through the library (either checker,
-// package-file search included) of an input given as bytes, from a clean state every time.
+// package-file search included) of an input given as bytes, from a clean state every time, and
+// the data view of the same input.
 //
 // The input is the .ibs file. Each line "--- pkg" in it starts a package file that is written
 // beside the .ibs file instead (up to four, under names of mixed case), so the fuzzer can reach
@@ -68,9 +69,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *pData, size_t uiSize) 
   vortanik::Options options;
   options.max_findings = vortanik::default_finding_limit;
   options.max_output_bytes = 1 << 20;
-  const vortanik::Result result = vortanik::check_file((gDirectory / "in.ibs").string(), options);
+  const std::string szPath = (gDirectory / "in.ibs").string();
+  const vortanik::Result result = vortanik::check_file(szPath, options);
   // Whatever was kept must add up with the exact counts.
   const size_t uiTotal = result.counts.bugs + result.counts.errors + result.counts.warnings;
   if (result.findings.size() + result.dropped_findings != uiTotal) __builtin_trap();
+
+  // The data view of the same input: the same check, and a copy of whatever it read.
+  const vortanik::Document document = vortanik::load_file(szPath, options);
+  if (document.result.output != result.output || document.result.status != result.status ||
+      document.result.findings.size() != result.findings.size()) {
+    __builtin_trap();
+  }
+  const bool bRead = document.result.checker == "2.1" && document.result.status == 0;
+  if (!bRead && (document.header || !document.models.empty() || !document.components.empty() ||
+                 !document.package_models.empty())) {
+    __builtin_trap();
+  }
   return 0;
 }

@@ -1,0 +1,439 @@
+// page_test.cpp — the report page from Documents built by hand: what it shows of each record,
+// where each finding is placed, what it says where a curve cannot be drawn, and that no text of
+// the file reaches the page as markup.
+#include "page.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "chart.hpp"
+
+namespace {
+
+using namespace vortanik;
+using vortanik::plot::page;
+using vortanik::plot::PageOptions;
+
+Finding At(unsigned long line, std::string text, std::string file = "t.ibs") {
+  Finding f;
+  f.line = line;
+  f.text = std::move(text);
+  f.file = std::move(file);
+  return f;
+}
+Finding Unlined(std::string text) {
+  Finding f;
+  f.text = std::move(text);
+  f.file = "t.ibs";
+  return f;
+}
+
+Document Base() {
+  Document d;
+  d.result.checker = "2.1";
+  d.result.passed = true;
+  Header h;
+  h.ibis_version = "2.1";
+  h.file_name = "t.ibs";
+  h.file = "t.ibs";
+  h.line = 1;
+  d.header = h;
+  return d;
+}
+
+VITable Table(unsigned long line, std::vector<VIRow> rows) {
+  VITable t;
+  t.line = line;
+  t.rows = std::move(rows);
+  return t;
+}
+
+// The element with the id, from its start tag to the end tag `end`.
+std::string Element(const std::string &html, const std::string &id, const std::string &end) {
+  const size_t start = html.find("id=\"" + id + "\"");
+  if (start == std::string::npos) return "";
+  const size_t stop = html.find(end, start);
+  return html.substr(start, stop == std::string::npos ? std::string::npos : stop - start);
+}
+
+// The number of points of the curve drawn with data-curve="key" in the text, 0 when none.
+size_t PointsOf(const std::string &figure, const std::string &key) {
+  const size_t at = figure.find("data-curve=\"" + key + "\"");
+  if (at == std::string::npos) return 0;
+  const size_t tag_start = figure.rfind('<', at);
+  if (figure.compare(tag_start, 7, "<circle") == 0) return 1;
+  const std::string tag = figure.substr(tag_start, figure.find("/>", at) - tag_start);
+  const size_t points = tag.find("points=\"");
+  if (points == std::string::npos) return 0;
+  const std::string list = tag.substr(points + 8, tag.find('"', points + 8) - points - 8);
+  size_t n = 1;
+  for (const char c : list) n += c == ' ';
+  return n;
+}
+
+TEST(Page, FindingsGoToTheRecordTheirLineFallsIn) {
+  Document d = Base();
+  Component c;
+  c.name = "C1";
+  c.line = 5;
+  d.components.push_back(c);
+  Model a;
+  a.name = "A";
+  a.line = 20;
+  a.pulldown = Table(25, {{0.0, 0.0, 0.0, 0.0}, {1.0, 1.0, 1.0, 1.0}});
+  a.pullup = Table(40, {{0.0, 0.0, 0.0, 0.0}, {1.0, -1.0, -1.0, -1.0}});
+  Waveform w;
+  w.line = 60;
+  a.rising.push_back(w);
+  d.models.push_back(a);
+  Model b;
+  b.name = "B's";  // a quote in the name
+  b.line = 80;
+  d.models.push_back(b);
+  PackageModel p;
+  p.name = "P";
+  p.file = "x.pkg";
+  p.line = 3;
+  Matrix m;
+  m.line = 10;
+  p.l_matrix = m;
+  d.package_models.push_back(p);
+
+  struct Case {
+    Finding finding;
+    const char *anchor;
+  } const cases[] = {
+      {At(3, "in the header"), "file-header"},
+      {At(5, "on the component's own line"), "component-1"},
+      {At(30, "in the pulldown table"), "model-1-pulldown"},
+      {At(20, "on the model's line"), "model-1"},
+      {At(61, "in the waveform"), "model-1-rising"},
+      {At(999, "after the last record"), "model-2"},
+      {At(12, "in the package file's matrix", "x.pkg"), "package-model-1-l-matrix"},
+      {At(2, "in the package file before its model", "x.pkg"), ""},
+      {Unlined("Model 'B's': C_comp TYP value 2000pF out of expected range"), "model-2"},
+      {Unlined("CMPT 'C1', Pin '1': Pin Resistance 2000 Ohms greater than 1000 Ohms"),
+       "component-1"},
+      {Unlined("Component 'C1' is missing pin mappings."), "component-1"},
+      {Unlined("Require at least 2 Voltage Points for Pullup Beginning at Line 40"),
+       "model-1-pullup"},
+      {Unlined("Model 'nobody': no such model"), ""},
+      {Unlined("Required keyword 'Component' not found."), ""},
+  };
+  for (const Case &c : cases) d.result.findings.push_back(c.finding);
+  const std::vector<plot::FindingPlace> places = plot::place_findings(d);
+  ASSERT_EQ(places.size(), std::size(cases));
+  for (size_t i = 0; i < places.size(); ++i) {
+    EXPECT_EQ(places[i].anchor, cases[i].anchor) << cases[i].finding.text;
+  }
+
+  // Each finding's row links to its record, and each model lists its own findings.
+  const std::string html = page(d, PageOptions{"t.ibs", {}});
+  EXPECT_NE(Element(html, "f-3", "</tr>").find("href=\"#model-1-pulldown\""), std::string::npos);
+  const std::string model_a = Element(html, "model-1", "id=\"model-2\"");
+  EXPECT_NE(model_a.find("in the pulldown table"), std::string::npos);
+  EXPECT_NE(model_a.find("in the waveform"), std::string::npos);
+  EXPECT_EQ(model_a.find("after the last record"), std::string::npos);
+  // The pulldown's own finding is in its plot's caption as well.
+  EXPECT_NE(Element(html, "model-1-pulldown", "</figure>").find("in the pulldown table"),
+            std::string::npos);
+}
+
+TEST(Page, EachCornerIsALineOfItsUsableRowsAndNAIsLeftOut) {
+  Document d = Base();
+  Model m;
+  m.name = "buf";
+  m.line = 10;
+  const std::optional<double> na;
+  m.pulldown = Table(12, {{-1.0, -0.1, na, -0.12},
+                          {0.0, 0.0, na, na},
+                          {0.5, 0.05, na, 0.06},
+                          {na, 0.07, na, 0.08},  // no voltage: left out of every curve
+                          {1.0, 0.1, na, 0.12}});
+  d.models.push_back(m);
+  const std::string html = page(d, PageOptions{"t.ibs", {}});
+  const std::string figure = Element(html, "model-1-pulldown", "</figure>");
+  ASSERT_FALSE(figure.empty());
+  EXPECT_EQ(PointsOf(figure, "typ"), 4u);
+  EXPECT_EQ(PointsOf(figure, "min"), 0u);
+  EXPECT_EQ(PointsOf(figure, "max"), 3u);
+  EXPECT_NE(figure.find("min: no value given (NA) in any row: not drawn."), std::string::npos);
+  EXPECT_NE(figure.find("1 row has no voltage (NA)"), std::string::npos);
+  EXPECT_NE(figure.find("Current into the pin (mA)"), std::string::npos);
+  EXPECT_NE(figure.find("Voltage (V)"), std::string::npos);
+  // The legend names the two lines drawn, not the missing one.
+  const std::string legend = figure.substr(figure.find("class=\"legend\""));
+  EXPECT_NE(legend.find(">typ</text>"), std::string::npos);
+  EXPECT_NE(legend.find(">max</text>"), std::string::npos);
+  EXPECT_EQ(legend.find(">min</text>"), std::string::npos);
+}
+
+TEST(Page, TablesThatCannotBeDrawnSaySoInThePlotsPlace) {
+  Document d = Base();
+  Model m;
+  m.name = "odd";
+  m.line = 10;
+  const std::optional<double> na;
+  m.pulldown = Table(12, {});
+  m.pullup = Table(14, {{-1.0, na, na, na}, {1.0, na, na, na}});
+  m.gnd_clamp = Table(18, {{0.5, 0.001, 0.002, 0.003}});
+  m.power_clamp = Table(20, {{0.7, -1e-18, na, na}, {0.7, 1e-18, na, na}});
+  Waveform empty;
+  empty.line = 30;
+  empty.r_fixture = 50.0;
+  m.rising.push_back(empty);
+  Waveform early;
+  early.line = 40;
+  early.v_fixture = 3.3;
+  early.rows = {{-2e-9, 0.0, na, na}, {-1e-9, 1.0, na, na}, {0.0, 2.0, na, na}};
+  m.falling.push_back(early);
+  d.models.push_back(m);
+  const std::string html = page(d, PageOptions{"t.ibs", {}});
+
+  struct Case {
+    const char *id, *says;
+    size_t typ_points;
+  } const cases[] = {
+      {"model-1-pulldown", "The [Pulldown] table has no rows.", 0},
+      {"model-1-pullup", "No row has both a voltage and a current", 0},
+      {"model-1-gnd-clamp", "a single usable row: drawn as a dot", 1},
+      {"model-1-power-clamp", "the same voltage (700 mV)", 2},
+      {"model-1-rising", "Waveform 1 (R_fixture=50 Ω): no rows.", 0},
+      {"model-1-falling", "Time (ns)", 0},
+  };
+  for (const Case &c : cases) {
+    const std::string figure = Element(html, c.id, "</figure>");
+    ASSERT_FALSE(figure.empty()) << c.id;
+    EXPECT_NE(figure.find(c.says), std::string::npos) << c.id;
+    if (c.typ_points != 0) {
+      EXPECT_EQ(PointsOf(figure, "typ"), c.typ_points) << c.id;
+    }
+  }
+  EXPECT_EQ(PointsOf(Element(html, "model-1-falling", "</figure>"), "w1-typ"), 3u);
+  EXPECT_NE(Element(html, "model-1-falling", "</figure>").find("V_fixture=3.3 V"),
+            std::string::npos);
+  // The tiny currents get their own prefix.
+  EXPECT_NE(Element(html, "model-1-power-clamp", "</figure>").find("Current into the pin (aA)"),
+            std::string::npos);
+}
+
+TEST(Page, LongTablesAreReducedOnlyPastTheBound) {
+  Document d = Base();
+  Model m;
+  m.name = "long";
+  m.line = 10;
+  const std::optional<double> na;
+  std::vector<VIRow> rows;
+  for (int i = 0; i < 100000; ++i) {
+    // min is given in every 50th row only: 2 000 points, under the bound.
+    rows.push_back(
+        {-5.0 + i * 1e-4, (i % 7) * 1e-4, i % 50 == 0 ? std::optional(i * 1e-6) : na, na});
+  }
+  m.pulldown = Table(12, std::move(rows));
+  d.models.push_back(m);
+  std::vector<std::string> plots;
+  PageOptions options{
+      "t.ibs", [&](const std::string &model, std::string_view table, const plot::Rendered &) {
+        plots.push_back(model + "/" + std::string(table));
+      }};
+  const std::string html = page(d, options);
+  const std::string figure = Element(html, "model-1-pulldown", "</figure>");
+  EXPECT_LE(PointsOf(figure, "typ"), plot::kPointBound);
+  EXPECT_GT(PointsOf(figure, "typ"), plot::kPlotColumns);
+  EXPECT_EQ(PointsOf(figure, "min"), 2000u);
+  EXPECT_NE(figure.find("typ: 100\u202F000 points drawn with"), std::string::npos);
+  EXPECT_EQ(figure.find("min: 2"), std::string::npos);
+  EXPECT_EQ(plots, std::vector<std::string>{"long/pulldown"});
+}
+
+TEST(Page, NoTextOfTheFileBecomesMarkup) {
+  const std::string evil =
+      "<script>alert(1)</script>\"><img src=x onerror=alert(2)>&amp;]]>"
+      "\xFF\xC3\xA9\x01";
+  Document d = Base();
+  d.header->source = evil;
+  d.header->notes = evil;
+  d.header->file_rev = evil;
+  Component c;
+  c.name = evil;
+  c.manufacturer = evil;
+  c.package_model = evil;
+  Pin pin;
+  pin.name = evil;
+  pin.signal = evil;
+  pin.model = evil;
+  c.pins.push_back(pin);
+  c.pin_mappings.push_back({evil, evil, evil, evil, evil});
+  c.diff_pins.push_back({evil, evil, {}, {}, {}, {}});
+  d.components.push_back(c);
+  Model m;
+  m.name = evil;
+  m.model_type = evil;
+  m.polarity = evil;
+  m.pulldown = Table(3, {{0.0, 0.0, 0.0, 0.0}, {1.0, 1.0, 1.0, 1.0}});
+  d.models.push_back(m);
+  PackageModel p;
+  p.name = evil;
+  p.description = evil;
+  p.file = evil;
+  p.pin_names = {evil, "b"};
+  Matrix matrix;
+  matrix.kind = evil;
+  matrix.entries.push_back({evil, "b", 1e-9});
+  p.l_matrix = matrix;
+  d.package_models.push_back(p);
+  d.result.findings.push_back(At(2, evil, evil));
+  d.result.findings[0].code = evil;
+  d.result.output = evil;
+  std::vector<std::string> svgs;
+  const std::string html =
+      page(d, PageOptions{evil, [&](const std::string &, std::string_view,
+                                    const plot::Rendered &r) { svgs.push_back(r.svg); }});
+
+  ASSERT_EQ(svgs.size(), 1u);
+  for (const std::string &text : {html, svgs[0]}) {
+    EXPECT_EQ(text.find("<script"), std::string::npos);
+    EXPECT_EQ(text.find("<img"), std::string::npos);
+    EXPECT_EQ(text.find("]]>"), std::string::npos);
+    EXPECT_EQ(text.find('\xFF'), std::string::npos);
+    EXPECT_EQ(text.find('\x01'), std::string::npos);
+    EXPECT_NE(text.find("&lt;script&gt;alert(1)&lt;/script&gt;&quot;&gt;&lt;img src=x "
+                        "onerror=alert(2)&gt;&amp;amp;]]&gt;\xEF\xBF\xBD\xC3\xA9\xE2\x90\x81"),
+              std::string::npos);
+  }
+  // Nothing is loaded from anywhere: the only URL is the SVG namespace.
+  const std::string ns = "http://www.w3.org/2000/svg";
+  for (size_t at = html.find("://"); at != std::string::npos; at = html.find("://", at + 1)) {
+    EXPECT_TRUE(at >= 4 && html.compare(at - 4, ns.size(), ns) == 0) << html.substr(at - 8, 40);
+  }
+  const size_t csp = html.find(
+      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src "
+      "'none'; style-src 'unsafe-inline'; img-src data:;");
+  ASSERT_NE(csp, std::string::npos);
+  EXPECT_LT(csp, html.find("<title>"));
+}
+
+TEST(Page, PinsLinkTheirModelsAndMatricesShowTheirEntries) {
+  Document d = Base();
+  Component c;
+  c.name = "C";
+  c.line = 2;
+  c.package_model = "P";
+  for (const char *model : {"buf", "GND", "gone"}) {
+    Pin pin;
+    pin.name = model;
+    pin.model = model;
+    c.pins.push_back(pin);
+  }
+  d.components.push_back(c);
+  Model m;
+  m.name = "buf";
+  m.line = 9;
+  d.models.push_back(m);
+  PackageModel small;
+  small.name = "P";
+  small.file = "t.ibs";
+  small.pin_names = {"1", "2", "3"};
+  Matrix banded;
+  banded.kind = "Banded_matrix";
+  banded.bandwidth = 1;
+  banded.entries = {{"1", "1", 3e-9}, {"1", "2", 0.5e-9}, {"2", "2", 3e-9}, {"3", "3", 3.1e-9}};
+  small.l_matrix = banded;
+  d.package_models.push_back(small);
+  PackageModel large;
+  large.name = "Q";
+  large.file = "t.ibs";
+  Matrix full;
+  full.kind = "Full_matrix";
+  for (int r = 0; r < 120; ++r) {
+    large.pin_names.push_back(std::to_string(r + 1));
+    for (int k = r; k < 120; ++k) {
+      full.entries.push_back({std::to_string(r + 1), std::to_string(k + 1), 1e-12});
+    }
+  }
+  large.c_matrix = full;
+  d.package_models.push_back(large);
+  const std::string html = page(d, PageOptions{"t.ibs", {}});
+
+  const std::string pins = Element(html, "component-1", "</section>");
+  EXPECT_NE(pins.find("<a href=\"#model-1\">buf</a>"), std::string::npos);
+  EXPECT_NE(pins.find("<td>GND</td>"), std::string::npos);
+  EXPECT_NE(pins.find("class=\"missing\" title=\"no model of this name\">gone</span>"),
+            std::string::npos);
+  EXPECT_NE(pins.find("<a href=\"#package-model-1\">P</a>"), std::string::npos);
+  // A small matrix is a grid, open, with the coupling in its row and column.
+  const std::string grid = Element(html, "package-model-1-l-matrix", "</details>");
+  EXPECT_NE(grid.find("<details open>"), std::string::npos);
+  EXPECT_NE(grid.find("<tr><th>1</th><td class=\"num\">3 nH</td><td class=\"num\">500 pH</td>"
+                      "<td class=\"num\"></td></tr>"),
+            std::string::npos);
+  // A large one is a list, collapsed, cut at its first entries.
+  const std::string list = Element(html, "package-model-2-c-matrix", "</details>");
+  EXPECT_NE(list.find("<details><summary>Capacitance matrix — Full_matrix, 7\u202F260 entries"),
+            std::string::npos);
+  EXPECT_NE(list.find("The first 5\u202F000 of 7\u202F260 entries are listed."), std::string::npos);
+}
+
+TEST(Page, TheHeadSaysWhatWasCheckedAndWhatWasDropped) {
+  struct Case {
+    const char *name;
+    Document document;
+    const char *says;
+  };
+  Document dropped = Base();
+  dropped.result.passed = false;
+  dropped.result.counts.errors = 10003;
+  for (int i = 0; i < 10000; ++i) dropped.result.findings.push_back(At(5, "x"));
+  dropped.result.dropped_findings = 3;
+  Document legacy;
+  legacy.result.checker = "1.1";
+  Document unknown;
+  Document no_models = Base();
+  const Case cases[] = {
+      {"dropped", dropped, "The first 10\u202F000 findings are listed; 3 more were counted"},
+      {"legacy", legacy, "checked by the IBIS 1.1 checker"},
+      {"no version", unknown, "could not be determined"},
+      {"no models", no_models, "This file defines no [Model]"},
+  };
+  for (const Case &c : cases) {
+    const std::string html = page(c.document, PageOptions{"t.ibs", {}});
+    EXPECT_NE(html.find(c.says), std::string::npos) << c.name;
+    EXPECT_NE(html.find("</html>"), std::string::npos) << c.name;
+  }
+  EXPECT_NE(page(dropped, PageOptions{"t.ibs", {}}).find("File Failed"), std::string::npos);
+  EXPECT_NE(page(no_models, PageOptions{"t.ibs", {}}).find("File Passed"), std::string::npos);
+}
+
+TEST(Page, ModelsDrawnOnSeveralThreadsGiveTheSamePage) {
+  Document d = Base();
+  for (int m = 0; m < 150; ++m) {
+    Model model;
+    model.name = "m" + std::to_string(m);
+    model.line = 10 + 20 * m;
+    model.pulldown = Table(model.line + 1, {{0.0, 0.0, 0.0, 0.0}, {1.0, m * 1e-3, 0.0, 0.0}});
+    Waveform w;
+    w.line = model.line + 5;
+    w.rows = {{0.0, 0.0, {}, {}}, {1e-9, 1.0, {}, {}}};
+    model.rising.push_back(w);
+    d.models.push_back(model);
+    d.result.findings.push_back(At(model.line + 2, "finding of " + model.name));
+  }
+  std::string pages[2];
+  std::vector<std::string> plots[2];
+  const unsigned threads[2] = {1, 3};
+  for (int k = 0; k < 2; ++k) {
+    PageOptions options{
+        "t.ibs", [&, k](const std::string &model, std::string_view table, const plot::Rendered &r) {
+          plots[k].push_back(model + "/" + std::string(table) + r.svg);
+        }};
+    options.threads = threads[k];
+    pages[k] = page(d, options);
+  }
+  EXPECT_EQ(pages[0], pages[1]);
+  EXPECT_EQ(plots[0], plots[1]);
+  EXPECT_EQ(plots[0].size(), 300u);
+}
+
+}  // namespace
