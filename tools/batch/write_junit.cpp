@@ -1,0 +1,108 @@
+// write_junit.cpp — the JUnit XML report: one testsuite, one testcase per entry; a failure
+// holding the findings for a file that fails, an error for one that could not be checked, a
+// skipped for an empty directory or a loop. The findings of a file that passes go to its
+// system-out. No times are written, so the report is the same from run to run.
+#include <cstdio>
+#include <string>
+
+#include "carry.h"
+#include "report.h"
+
+namespace batch {
+
+namespace {
+
+std::string Attr(const std::string &bytes) { return XmlText(CarryUtf8(bytes), true); }
+std::string Text(const std::string &bytes) { return XmlText(CarryUtf8(bytes), false); }
+
+std::string Number(unsigned long long n) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%llu", n);
+  return text;
+}
+
+// One line per finding, as compilers write them: file:line: severity: text [code].
+std::string FindingLines(const Entry &entry, const ReportOptions &options) {
+  std::string out;
+  for (const vortanik::Finding &finding : entry.result.findings) {
+    out += FileOf(entry, finding);
+    if (finding.line) {
+      out += ':';
+      out += Number(*finding.line);
+    }
+    out += ": ";
+    out += vortanik::to_string(finding.severity);
+    out += ": " + finding.text;
+    if (!finding.code.empty()) out += " [" + finding.code + "]";
+    out += '\n';
+  }
+  if (entry.result.dropped_findings != 0) {
+    out += Number(entry.result.dropped_findings) + " findings past the limit of " +
+           Number(options.max_findings.value_or(0)) + " not listed\n";
+  }
+  return out;
+}
+
+class Junit final : public Writer {
+ public:
+  Junit(const ReportOptions &options, size_t count)
+      : options_(options), name_(Attr(options.tool_name)), pieces_(count) {}
+
+  void Piece(size_t index, const Entry &entry) override {
+    std::string &out = pieces_[index];
+    const Status status = StatusOf(entry);
+    const vortanik::Result &result = entry.result;
+    out += "  <testcase classname=\"" + name_ + "\" name=\"" + Attr(entry.input.path) + "\"";
+    const std::string findings = FindingLines(entry, options_);
+    switch (status) {
+      case Status::pass:
+        if (findings.empty()) {
+          out += "/>\n";
+          return;
+        }
+        out += ">\n    <system-out>" + Text(findings) + "</system-out>\n";
+        break;
+      case Status::fail:
+        out += ">\n    <failure message=\"" + Attr(result.checker + ": " + CountsText(result.counts)) +
+               "\" type=\"failed\">" + Text(findings) + "</failure>\n";
+        break;
+      case Status::error:
+        out += ">\n    <error message=\"" + Attr("not checked: " + NoteOf(entry)) +
+               "\" type=\"not-checked\">" + Text(findings) + "</error>\n";
+        break;
+      case Status::skip:
+        out += ">\n    <skipped message=\"" + Attr(NoteOf(entry)) + "\"/>\n";
+        break;
+    }
+    out += "  </testcase>\n";
+  }
+
+  std::string Report(const std::vector<Entry> &entries) override {
+    const Summary summary = Summarize(entries);
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out += "<testsuite name=\"" + name_ + "\" tests=\"" + Number(entries.size()) +
+           "\" failures=\"" + Number(summary.failed) + "\" errors=\"" +
+           Number(summary.not_checked) + "\" skipped=\"" + Number(summary.skipped) + "\">\n";
+    out += "  <properties>\n    <property name=\"version\" value=\"" +
+           Attr(std::string(vortanik::version())) + "\"/>\n  </properties>\n";
+    for (std::string &piece : pieces_) {
+      out += piece;
+      piece = std::string();
+    }
+    out += "</testsuite>\n";
+    return out;
+  }
+
+ private:
+  const ReportOptions options_;
+  const std::string name_;
+  std::vector<std::string> pieces_;
+};
+
+}  // namespace
+
+std::unique_ptr<Writer> JunitWriter(const ReportOptions &options, size_t count) {
+  return std::make_unique<Junit>(options, count);
+}
+
+}  // namespace batch

@@ -1,0 +1,260 @@
+// write_sarif.cpp — the SARIF 2.1.0 report: one run, a rule per catalogue code, a result per
+// finding, every file given to the checker among the artifacts.
+//
+// Locations are URIs relative to the base directory (uriBaseId SRCROOT, whose absolute URI the
+// run carries) when the file lies under it, absolute file: URIs otherwise. Paths are made
+// absolute and normalised lexically, without resolving links, so a URI names the path as given.
+// What is not a finding (a file that could not be checked, an empty directory, findings past the
+// limit) is a tool execution notification of the one invocation.
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "carry.h"
+#include "report.h"
+
+namespace batch {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+constexpr const char *kBaseId = "SRCROOT";
+
+// An object with room for its fields. The library keeps an object's fields in a vector whose
+// elements it cannot move (their keys are const): each time it grows, it copies what it holds,
+// a whole list of results or rules included.
+Json Object(size_t fields) {
+  Json object = Json::object();
+  object.get_ref<Json::object_t &>().reserve(fields);
+  return object;
+}
+
+std::string SarifLevel(std::string_view severity) {
+  return severity == "warning" ? "warning" : "error";
+}
+
+class Locator {
+ public:
+  explicit Locator(const ReportOptions &options)
+      : cwd_(options.cwd), base_(fs::path(options.base).lexically_normal()) {}
+
+  // An artifactLocation for the path, without an index.
+  Json Location(const std::string &path) const {
+    const fs::path absolute = (cwd_ / fs::path(path)).lexically_normal();
+    const fs::path relative = absolute.lexically_relative(base_);
+    Json location = Object(3);  // and the index, given later
+    if (relative.empty() || *relative.begin() == "..") {
+      location["uri"] = "file://" + UriPath(absolute.generic_string());
+    } else {
+      location["uri"] = UriPath(relative.generic_string());
+      location["uriBaseId"] = kBaseId;
+    }
+    return location;
+  }
+
+  std::string BaseUri() const {
+    std::string uri = "file://" + UriPath(base_.generic_string());
+    if (uri.back() != '/') uri += '/';
+    return uri;
+  }
+
+ private:
+  fs::path cwd_, base_;
+};
+
+// The artifacts, each once, in the order they are first named.
+class Artifacts {
+ public:
+  explicit Artifacts(const Locator &locator) : locator_(locator) {}
+
+  // The index of the path's artifact, made when it is new. Two paths for one URI ("./a.ibs"
+  // and "a.ibs") share it.
+  size_t Index(const std::string &path, bool target) {
+    if (auto known = byPath_.find(path); known != byPath_.end()) return known->second;
+    Json location = locator_.Location(path);
+    const std::string key = location.dump();
+    size_t index;
+    if (auto found = byUri_.find(key); found != byUri_.end()) {
+      index = found->second;
+    } else {
+      Json artifact{{"location", std::move(location)}};
+      if (target) artifact["roles"] = Json::array({"analysisTarget"});
+      list_.push_back(std::move(artifact));
+      index = list_.size() - 1;
+      byUri_.emplace(key, index);
+    }
+    byPath_.emplace(path, index);
+    return index;
+  }
+
+  Json &List() { return list_; }
+
+ private:
+  const Locator &locator_;
+  Json list_ = Json::array();
+  std::map<std::string, size_t> byUri_, byPath_;
+};
+
+Json Message(const std::string &text) {
+  return Json{{"text", text.empty() ? std::string("(no text)") : CarryUtf8(text)}};
+}
+
+Json Notification(const char *level, const std::string &text, Json location) {
+  return Json{{"level", level},
+              {"message", Message(text)},
+              {"locations", Json::array({Json{{"physicalLocation",
+                                               Json{{"artifactLocation", std::move(location)}}}}})}};
+}
+
+Json Rule(const vortanik::MessageInfo &info) {
+  Json rule{{"id", CarryUtf8(info.code)}};
+  if (!info.name.empty()) rule["name"] = CarryUtf8(info.name);
+  rule["shortDescription"] = Message(info.summary);
+  rule["fullDescription"] = Message(info.summary + " Reported as: " + info.format);
+  rule["defaultConfiguration"] = Json{{"level", SarifLevel(info.severity)}};
+  rule["properties"] = Json{{"checker", CarryUtf8(info.checker)}};
+  return rule;
+}
+
+std::string SemanticVersion() {
+  std::string_view version = vortanik::version();
+  if (!version.empty() && (version.front() == 'V' || version.front() == 'v')) {
+    version.remove_prefix(1);
+  }
+  return std::string(version);
+}
+
+// What one entry gives: its results (their artifact indexes are given when the pieces are put
+// together, in input order), the file each result is in, its notifications.
+struct EntryPiece {
+  Json results = Json::array();
+  std::vector<std::string> files;
+  Json notifications = Json::array();
+};
+
+class Sarif final : public Writer {
+ public:
+  Sarif(const ReportOptions &options, size_t count,
+        const std::vector<vortanik::MessageInfo> &catalogue)
+      : options_(options), locator_(options_), pieces_(count) {
+    for (const vortanik::MessageInfo &info : catalogue) {
+      if (info.code.empty() || ruleIndex_.count(info.code) != 0) continue;
+      ruleIndex_.emplace(info.code, rules_.size());
+      rules_.push_back(Rule(info));
+    }
+  }
+
+  void Piece(size_t index, const Entry &entry) override {
+    EntryPiece &piece = pieces_[index];
+    const std::string &path = entry.input.path;
+    const Status status = StatusOf(entry);
+    if (status == Status::skip) {
+      piece.notifications.push_back(
+          Notification("warning", path + ": " + NoteOf(entry), locator_.Location(path)));
+      return;
+    }
+    if (status == Status::error) {
+      piece.notifications.push_back(Notification("error", path + ": not checked: " + NoteOf(entry),
+                                                 locator_.Location(path)));
+    }
+    std::string lastFile;
+    Json lastLocation;
+    for (const vortanik::Finding &finding : entry.result.findings) {
+      Json result = Object(5);
+      // Every result needs a rule id; a finding without a code has none in the catalogue to
+      // name and is given one of "uncoded-bug", "uncoded-error", "uncoded-warning".
+      result["ruleId"] = finding.code.empty()
+                             ? "uncoded-" + std::string(vortanik::to_string(finding.severity))
+                             : CarryUtf8(finding.code);
+      if (auto rule = ruleIndex_.find(finding.code); rule != ruleIndex_.end()) {
+        result["ruleIndex"] = rule->second;
+      }
+      result["level"] = finding.severity == vortanik::Severity::warning ? "warning" : "error";
+      result["message"] = Message(finding.text);
+      std::string file = FileOf(entry, finding);
+      if (piece.files.empty() || file != lastFile) {
+        lastLocation = locator_.Location(file);
+        lastFile = file;
+      }
+      Json physical = Object(2);
+      physical["artifactLocation"] = lastLocation;
+      // SARIF lines start at 1; a finding without one is located in the file as a whole.
+      if (finding.line && *finding.line > 0) physical["region"] = Json{{"startLine", *finding.line}};
+      result["locations"] = Json::array({Json{{"physicalLocation", std::move(physical)}}});
+      piece.results.push_back(std::move(result));
+      piece.files.push_back(std::move(file));
+    }
+    if (entry.result.dropped_findings != 0) {
+      char text[96];
+      std::snprintf(text, sizeof text, ": %zu findings past the limit of %zu not listed",
+                    entry.result.dropped_findings, options_.max_findings.value_or(0));
+      piece.notifications.push_back(Notification("warning", path + text, locator_.Location(path)));
+    }
+  }
+
+  std::string Report(const std::vector<Entry> &entries) override {
+    Artifacts artifacts(locator_);
+    Json results = Json::array();
+    Json notifications = Json::array();
+    for (size_t i = 0; i < entries.size(); i++) {
+      EntryPiece &piece = pieces_[i];
+      const std::string &path = entries[i].input.path;
+      if (entries[i].checked) artifacts.Index(path, true);
+      for (size_t r = 0; r < piece.results.size(); r++) {
+        Json &result = piece.results[r];
+        const size_t artifact = artifacts.Index(piece.files[r], piece.files[r] == path);
+        result["locations"][0]["physicalLocation"]["artifactLocation"]["index"] = artifact;
+        results.push_back(std::move(result));
+      }
+      for (Json &note : piece.notifications) notifications.push_back(std::move(note));
+      piece = {};
+    }
+
+    const Summary summary = Summarize(entries);
+    Json invocation{{"executionSuccessful", summary.not_checked == 0},
+                    {"exitCode", ExitStatusOf(summary)}};
+    if (!notifications.empty()) invocation["toolExecutionNotifications"] = std::move(notifications);
+
+    // Consumers compare numeric versions; the checker's own spelling goes into the full name.
+    Json driver{{"name", options_.tool_name},
+                {"fullName", options_.tool_name + " " + std::string(vortanik::version())},
+                {"version", SemanticVersion()},
+                {"semanticVersion", SemanticVersion()},
+                {"informationUri", VORTANIK_INFORMATION_URI},
+                {"rules", std::move(rules_)}};
+    Json run = Object(5);
+    run["tool"] = Json{{"driver", std::move(driver)}};
+    run["invocations"] = Json::array({std::move(invocation)});
+    run["originalUriBaseIds"] = Json{{kBaseId, Json{{"uri", locator_.BaseUri()}}}};
+    run["artifacts"] = std::move(artifacts.List());
+    run["results"] = std::move(results);
+
+    Json document = Object(3);
+    document["$schema"] = "https://json.schemastore.org/sarif-2.1.0.json";
+    document["version"] = "2.1.0";
+    document["runs"] = Json::array({std::move(run)});
+    // Without indentation: a log is read by programs, and more than half of an indented one
+    // would be blanks.
+    std::string text = document.dump(-1, ' ', false, Json::error_handler_t::replace);
+    text += '\n';
+    return text;
+  }
+
+ private:
+  const ReportOptions options_;
+  const Locator locator_;
+  Json rules_ = Json::array();
+  std::map<std::string, size_t> ruleIndex_;
+  std::vector<EntryPiece> pieces_;
+};
+
+}  // namespace
+
+std::unique_ptr<Writer> SarifWriter(const ReportOptions &options, size_t count,
+                                    const std::vector<vortanik::MessageInfo> &catalogue) {
+  return std::make_unique<Sarif>(options, count, catalogue);
+}
+
+}  // namespace batch
