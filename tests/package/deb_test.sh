@@ -211,8 +211,8 @@ compare() {  # compare <label> <directory> <built program> <installed program> <
     fail "$label: the installed program differs from the build tree's"
     diff "$work/built.out" "$work/installed.out" | head -20
   fi
-  # The program line, a finding or the summary, the status.
-  [ "$(wc -l < "$work/built.out")" -ge 3 ] || fail "$label: no output: $(cat "$work/built.out")"
+  # Something besides the status line (a SARIF or JSON report may be a single line).
+  grep -qv '^status ' "$work/built.out" || fail "$label: no output: $(cat "$work/built.out")"
 }
 for dir in "$cases"/*/; do
   for file in "$dir"*.ibs; do
