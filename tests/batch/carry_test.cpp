@@ -15,8 +15,8 @@ struct Case {
 TEST(CarryUtf8, KeepsValidSequencesAndCarriesOtherBytesAsLatin1) {
   const Case cases[] = {
       {"ascii", "Pin '1'", "Pin '1'"},
-      {"two-byte", "\xC2\xB5s", "\xC2\xB5s"},                       // µs
-      {"three-byte", "\xE2\x82\xAC", "\xE2\x82\xAC"},               // €
+      {"two-byte", "\xC2\xB5s", "\xC2\xB5s"},          // µs
+      {"three-byte", "\xE2\x82\xAC", "\xE2\x82\xAC"},  // €
       {"four-byte", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
       {"last code point", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
       {"latin-1 byte", "caf\xE9", "caf\xC3\xA9"},
@@ -27,7 +27,11 @@ TEST(CarryUtf8, KeepsValidSequencesAndCarriesOtherBytesAsLatin1) {
       {"surrogate", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},
       {"past U+10FFFF", "\xF4\x90\x80\x80", "\xC3\xB4\xC2\x90\xC2\x80\xC2\x80"},
       {"truncated at the end", "a\xE2\x82", "a\xC3\xA2\xC2\x82"},
-      {"truncated before ASCII", "\xE2\x82" "A", "\xC3\xA2\xC2\x82" "A"},
+      {"truncated before ASCII",
+       "\xE2\x82"
+       "A",
+       "\xC3\xA2\xC2\x82"
+       "A"},
       {"control characters stay", std::string("\x01\t\0", 3), std::string("\x01\t\0", 3)},
   };
   for (const Case &c : cases) EXPECT_EQ(batch::CarryUtf8(c.in), c.out) << c.name;
@@ -39,7 +43,8 @@ TEST(XmlText, EscapesMarkupAndReplacesWhatXml10Forbids) {
       {"line ends", "a\tb\nc\rd", "a\tb\nc&#13;d"},
       {"forbidden controls", std::string("\x01\x1F\0\x0B", 4),
        "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
-      {"non-characters", "\xEF\xBF\xBE\xEF\xBF\xBF\xEF\xBF\xBD", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"non-characters", "\xEF\xBF\xBE\xEF\xBF\xBF\xEF\xBF\xBD",
+       "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"DEL and C1 are allowed", "\x7F\xC2\x85", "\x7F\xC2\x85"},
       {"CDATA end", "]]>", "]]&gt;"},
   };

@@ -77,8 +77,8 @@ TEST_F(Tree, DirectoryGivesItsIbsFilesAtAnyDepthInByteOrderOfTheirPaths) {
 
 TEST_F(Tree, LinksAreFollowedAndEachDirectoryWalkedOnce) {
   File("lib/sub/s.ibs");
-  Link("..", "lib/sub/up");     // back to lib: a loop
-  Link("sub", "lib/link");      // a second way into sub, walked first ("link" < "sub")
+  Link("..", "lib/sub/up");  // back to lib: a loop
+  Link("sub", "lib/link");   // a second way into sub, walked first ("link" < "sub")
   Link("sub/s.ibs", "lib/t.ibs");
   Link("none.ibs", "lib/dangling.ibs");
   Link("none", "lib/dangling");  // no .ibs name: passed over
@@ -108,8 +108,8 @@ TEST_F(Tree, NamedPathsAreLeftToTheCheckerUnlessTheyCannotBeOpenedSafely) {
   Dir("lib");
   ASSERT_EQ(mkfifo(Path("lib/p.IBS").c_str(), 0600), 0);
   File("lib/x.ibs");
-  EXPECT_EQ(Walk({Path("missing"), Path("notes.txt"), Path("empty"), Path("pipe.ibs"),
-                  Path("lib"), Path("notes.txt/x.ibs")}),
+  EXPECT_EQ(Walk({Path("missing"), Path("notes.txt"), Path("empty"), Path("pipe.ibs"), Path("lib"),
+                  Path("notes.txt/x.ibs")}),
             (std::vector<std::string>{
                 "file missing",  // the checker may find missing.ibs, or say it cannot
                 "file notes.txt",

@@ -12,9 +12,12 @@ int main() {
   using vortanik::Finding;
   using vortanik::Severity;
   const std::vector<vortanik::MessageInfo> catalogue = {
-      {"C101", "duplicate-pin", "error", "Pin '%s' is defined twice.", "A pin name appears twice.", "2.1"},
-      {"C102", "pin-without-model", "error", "Pin '%s' has no model.", "A pin names no model.", "2.1"},
-      {"L201", "legacy-range", "warning", "Value %s out of range", "A value is implausible.", "1.1"},
+      {"C101", "duplicate-pin", "error", "Pin '%s' is defined twice.", "A pin name appears twice.",
+       "2.1"},
+      {"C102", "pin-without-model", "error", "Pin '%s' has no model.", "A pin names no model.",
+       "2.1"},
+      {"L201", "legacy-range", "warning", "Value %s out of range", "A value is implausible.",
+       "1.1"},
   };
   batch::Entry failing;
   failing.input = {"lib/a.ibs", batch::InputKind::file, ""};

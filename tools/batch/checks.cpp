@@ -7,8 +7,6 @@
 // the same for any number of threads.
 #include "checks.h"
 
-#include "report.h"
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -17,18 +15,21 @@
 #include <new>
 #include <thread>
 
+#include "report.h"
+
 namespace batch {
 
 std::vector<Entry> RunChecks(std::vector<Input> inputs, unsigned jobs,
                              const vortanik::Options &options, const PieceFn &piece,
-                             const ProgressFn &progress) {
+                             const FlowFn &flow, const ProgressFn &progress) {
   std::vector<Entry> entries(inputs.size());
   for (size_t i = 0; i < inputs.size(); i++) entries[i].input = std::move(inputs[i]);
 
   std::atomic<size_t> next{0};
   std::mutex mutex;
   std::condition_variable changed;
-  size_t done = 0, failed = 0;  // guarded by mutex
+  size_t done = 0, failed = 0;                    // guarded by mutex
+  std::vector<char> finished(entries.size(), 0);  // guarded by mutex
 
   auto work = [&] {
     for (;;) {
@@ -55,9 +56,11 @@ std::vector<Entry> RunChecks(std::vector<Input> inputs, unsigned jobs,
         std::lock_guard<std::mutex> lock(mutex);
         done++;
         if (bFailed) failed++;
+        finished[i] = 1;
         bLast = done == entries.size();
       }
-      if (bLast) changed.notify_one();
+      // Only the calling thread waits: for each entry when the report flows, else for the last.
+      if (flow || bLast) changed.notify_one();
     }
   };
 
@@ -67,24 +70,40 @@ std::vector<Entry> RunChecks(std::vector<Input> inputs, unsigned jobs,
   for (size_t t = 0; t < threads; t++) pool.emplace_back(work);
 
   {
-    // The progress line is redrawn at most ten times a second, and once at the end.
+    // The report flows as the entries from the first on are done; the progress line is redrawn
+    // at most ten times a second, and once at the end.
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kRedraw = std::chrono::milliseconds(100);
     std::unique_lock<std::mutex> lock(mutex);
-    auto allDone = [&] { return done == entries.size(); };
-    while (!allDone()) {
-      if (!progress) {
-        changed.wait(lock, allDone);
-        break;
-      }
-      if (!changed.wait_for(lock, std::chrono::milliseconds(100), allDone)) {
-        const size_t shownDone = done, shownFailed = failed;
+    size_t ready = 0, flowed = 0;
+    Clock::time_point drawn = Clock::now();
+    for (;;) {
+      while (ready < entries.size() && finished[ready] != 0) ready++;
+      const bool bAll = done == entries.size();
+      if (bAll) break;
+      const size_t shownDone = done, shownFailed = failed;
+      const bool bDraw = progress && Clock::now() - drawn >= kRedraw;
+      if (bDraw || (flow && ready > flowed)) {
         lock.unlock();
-        progress(shownDone, shownFailed);
+        if (flow && ready > flowed) flow(entries, flowed = ready);
+        if (bDraw) {
+          progress(shownDone, shownFailed);
+          drawn = Clock::now();
+        }
         lock.lock();
+        continue;
+      }
+      auto moved = [&] { return done != shownDone; };
+      if (!progress) {
+        changed.wait(lock, moved);
+      } else {
+        changed.wait_until(lock, drawn + kRedraw, moved);
       }
     }
   }
   for (std::thread &thread : pool) thread.join();
-  if (progress) progress(done, failed);
+  if (flow) flow(entries, entries.size());
+  if (progress) progress(entries.size(), failed);
   return entries;
 }
 

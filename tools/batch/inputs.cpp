@@ -25,9 +25,7 @@ struct DirectoryId {
   bool operator<(const DirectoryId &other) const {
     return dev != other.dev ? dev < other.dev : ino < other.ino;
   }
-  bool operator==(const DirectoryId &other) const {
-    return dev == other.dev && ino == other.ino;
-  }
+  bool operator==(const DirectoryId &other) const { return dev == other.dev && ino == other.ino; }
 };
 
 std::string Join(const std::string &directory, const char *name) {
@@ -122,7 +120,8 @@ class Walker {
         if (HasIbsSuffix(name)) {
           found.push_back({child, InputKind::unreadable, "cannot read: " + SystemReason(error)});
         } else if (error == ELOOP) {
-          found.push_back({child, InputKind::skipped, "symbolic link loop: " + SystemReason(error)});
+          found.push_back(
+              {child, InputKind::skipped, "symbolic link loop: " + SystemReason(error)});
         }
         continue;
       }
@@ -131,8 +130,8 @@ class Walker {
         auto ancestor = std::find_if(chain_.begin(), chain_.end(),
                                      [&](const auto &link) { return link.first == childId; });
         if (ancestor != chain_.end()) {
-          found.push_back({child, InputKind::skipped,
-                           "symbolic link loop: leads back to " + ancestor->second});
+          found.push_back(
+              {child, InputKind::skipped, "symbolic link loop: leads back to " + ancestor->second});
         } else if (auto seen = walked_.find(childId); seen != walked_.end()) {
           found.push_back({child, InputKind::skipped, "already walked as " + seen->second});
         } else {
@@ -151,7 +150,7 @@ class Walker {
   }
 
   std::vector<Input> &inputs_;
-  std::map<DirectoryId, std::string> walked_;                 // with the path first walked
+  std::map<DirectoryId, std::string> walked_;               // with the path first walked
   std::vector<std::pair<DirectoryId, std::string>> chain_;  // the directories being walked
 };
 

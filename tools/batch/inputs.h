@@ -9,9 +9,9 @@
 namespace batch {
 
 enum class InputKind {
-  file,         // to be checked, as `vortanik path` would
-  unreadable,   // could not be reached or read: reported, counted as failed
-  skipped,      // nothing to check here (an empty directory, a loop): reported only
+  file,        // to be checked, as `vortanik path` would
+  unreadable,  // could not be reached or read: reported, counted as failed
+  skipped,     // nothing to check here (an empty directory, a loop): reported only
 };
 
 struct Input {

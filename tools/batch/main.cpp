@@ -70,8 +70,8 @@ void PrintHelp() {
 }
 
 [[noreturn]] void UsageError(const std::string &message) {
-  std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kTool,
-               message.c_str(), kTool);
+  std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kTool, message.c_str(),
+               kTool);
   std::exit(2);
 }
 
@@ -124,7 +124,8 @@ Settings ReadCommandLine(int argc, char **argv) {
     // Options with a value: "--name value", "--name=value" or "-x value".
     std::string name = arg;
     const char *value = nullptr;
-    if (const size_t equals = arg.find('='); arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+    if (const size_t equals = arg.find('=');
+        arg.rfind("--", 0) == 0 && equals != std::string::npos) {
       name = arg.substr(0, equals);
       value = argv[i] + equals + 1;
     }
@@ -220,17 +221,41 @@ int main(int argc, char **argv) {
   if (isatty(STDERR_FILENO)) {
     progress = [total](size_t done, size_t failed) { DrawProgress(done, total, failed); };
   }
+  // The report goes out as it grows, the files in input order, unless it shares the terminal
+  // with the progress line: there it is written when the line is gone.
+  bool bWritten = true;
+  int writeError = 0;
+  const batch::Emit emit = [out, &bWritten, &writeError](std::string_view part) {
+    if (!bWritten || part.empty()) return;
+    if (std::fwrite(part.data(), 1, part.size(), out) != part.size()) {
+      bWritten = false;
+      writeError = errno;
+    }
+  };
+  batch::FlowFn flow;
+  if (!progress || out != stdout || !isatty(STDOUT_FILENO)) {
+    flow = [&writer, &emit](const std::vector<batch::Entry> &done, size_t ready) {
+      writer->Flow(done, ready, emit);
+    };
+  }
   const std::vector<batch::Entry> entries = batch::RunChecks(
       std::move(inputs), settings.jobs, options,
-      [&writer](size_t index, const batch::Entry &entry) { writer->Piece(index, entry); },
+      [&writer](size_t index, const batch::Entry &entry) { writer->Piece(index, entry); }, flow,
       progress);
-  const std::string text = writer->Report(entries);
-  const bool bWritten = std::fwrite(text.data(), 1, text.size(), out) == text.size() &&
-                        std::fflush(out) == 0 && (out == stdout || std::fclose(out) == 0);
+  writer->Report(entries, emit);
+  const bool bFlushed = std::fflush(out) == 0;
+  if (bWritten && !bFlushed) {
+    bWritten = false;
+    writeError = errno;
+  }
+  if (out != stdout && std::fclose(out) != 0 && bWritten) {
+    bWritten = false;
+    writeError = errno;
+  }
   if (!bWritten) {
     std::fprintf(stderr, "%s: cannot write the report to '%s': %s\n", kTool,
                  settings.output ? settings.output->c_str() : "standard output",
-                 std::strerror(errno));
+                 std::strerror(writeError));
     return 2;
   }
   return batch::ExitStatusOf(batch::Summarize(entries));

@@ -97,7 +97,9 @@ int ExitStatusOf(const Summary &summary) {
 
 std::string WholeReport(Writer &writer, const std::vector<Entry> &entries) {
   for (size_t i = 0; i < entries.size(); i++) writer.Piece(i, entries[i]);
-  return writer.Report(entries);
+  std::string text;
+  writer.Report(entries, [&text](std::string_view part) { text += part; });
+  return text;
 }
 
 std::string CountsText(const vortanik::Counts &counts) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,16 +55,26 @@ struct ReportOptions {
   std::string tool_name = "vortanik-batch";
 };
 
-// A report is made in two steps. Piece turns one entry into the format's own form on the thread
+// Where a report goes, a part at a time: a large one is never held whole.
+using Emit = std::function<void(std::string_view)>;
+
+// A report is made in steps. Piece turns one entry into the format's own form on the thread
 // that checked it, as soon as it is checked, so the pieces of a large batch are made side by
-// side; Report then puts the pieces together in input order. Piece may be called for distinct
-// indexes at once, in any order; after it the entry's findings and output are no longer needed
-// (RunChecks releases them), and Report sees only the rest of each entry.
+// side. Flow, called now and then on one thread while the checks run, hands `emit` what of the
+// report can go out once the first `ready` entries are done (a format that must count every
+// file first sends nothing); Report sends the rest when all are done. Together they send the
+// report in order, the pieces in input order, the same however the calls fell. Piece may be
+// called for distinct indexes at once, in any order; after it the entry's findings and output
+// are no longer needed (RunChecks releases them), and Flow and Report see only the rest of
+// each entry.
 class Writer {
  public:
   virtual ~Writer() = default;
   virtual void Piece(size_t index, const Entry &entry) = 0;
-  virtual std::string Report(const std::vector<Entry> &entries) = 0;
+  virtual void Flow(const std::vector<Entry> &entries, size_t ready, const Emit &emit) {
+    static_cast<void>(entries), static_cast<void>(ready), static_cast<void>(emit);
+  }
+  virtual void Report(const std::vector<Entry> &entries, const Emit &emit) = 0;
 };
 
 // Each for a batch of `count` entries.
@@ -73,7 +84,7 @@ std::unique_ptr<Writer> SarifWriter(const ReportOptions &options, size_t count,
                                     const std::vector<vortanik::MessageInfo> &catalogue);
 std::unique_ptr<Writer> JunitWriter(const ReportOptions &options, size_t count);
 
-// Every piece, then the report: for entries checked already.
+// Every piece, then the whole report as one text: for entries checked already.
 std::string WholeReport(Writer &writer, const std::vector<Entry> &entries);
 
 }  // namespace batch

@@ -63,8 +63,9 @@ class Junit final : public Writer {
         out += ">\n    <system-out>" + Text(findings) + "</system-out>\n";
         break;
       case Status::fail:
-        out += ">\n    <failure message=\"" + Attr(result.checker + ": " + CountsText(result.counts)) +
-               "\" type=\"failed\">" + Text(findings) + "</failure>\n";
+        out += ">\n    <failure message=\"" +
+               Attr(result.checker + ": " + CountsText(result.counts)) + "\" type=\"failed\">" +
+               Text(findings) + "</failure>\n";
         break;
       case Status::error:
         out += ">\n    <error message=\"" + Attr("not checked: " + NoteOf(entry)) +
@@ -77,7 +78,7 @@ class Junit final : public Writer {
     out += "  </testcase>\n";
   }
 
-  std::string Report(const std::vector<Entry> &entries) override {
+  void Report(const std::vector<Entry> &entries, const Emit &emit) override {
     const Summary summary = Summarize(entries);
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out += "<testsuite name=\"" + name_ + "\" tests=\"" + Number(entries.size()) +
@@ -85,12 +86,12 @@ class Junit final : public Writer {
            Number(summary.not_checked) + "\" skipped=\"" + Number(summary.skipped) + "\">\n";
     out += "  <properties>\n    <property name=\"version\" value=\"" +
            Attr(std::string(vortanik::version())) + "\"/>\n  </properties>\n";
+    emit(out);
     for (std::string &piece : pieces_) {
-      out += piece;
+      emit(piece);
       piece = std::string();
     }
-    out += "</testsuite>\n";
-    return out;
+    emit("</testsuite>\n");
   }
 
  private:

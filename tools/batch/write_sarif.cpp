@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string_view>
 
 #include "carry.h"
 #include "report.h"
@@ -102,10 +104,11 @@ Json Message(const std::string &text) {
 }
 
 Json Notification(const char *level, const std::string &text, Json location) {
-  return Json{{"level", level},
-              {"message", Message(text)},
-              {"locations", Json::array({Json{{"physicalLocation",
-                                               Json{{"artifactLocation", std::move(location)}}}}})}};
+  return Json{
+      {"level", level},
+      {"message", Message(text)},
+      {"locations",
+       Json::array({Json{{"physicalLocation", Json{{"artifactLocation", std::move(location)}}}}})}};
 }
 
 Json Rule(const vortanik::MessageInfo &info) {
@@ -126,11 +129,21 @@ std::string SemanticVersion() {
   return std::string(version);
 }
 
-// What one entry gives: its results (their artifact indexes are given when the pieces are put
-// together, in input order), the file each result is in, its notifications.
+// A result as written, but for the index of its artifact: artifacts are numbered in input order,
+// so the index is only known when the pieces are put together. The result is built with its
+// artifact location last, the index that location's last field, so the text ends where the
+// index goes, and kResultTail closes what the text left open.
+struct ResultText {
+  std::string head;
+  std::string file;  // the path of the file the result is in
+};
+constexpr std::string_view kResultTail = "}}}]}";
+constexpr size_t kEmitSize = 1 << 16;
+
+// What one entry gives: its results, written on the thread that checked it (a large log is
+// mostly results), and its notifications.
 struct EntryPiece {
-  Json results = Json::array();
-  std::vector<std::string> files;
+  std::vector<ResultText> results;
   Json notifications = Json::array();
 };
 
@@ -156,11 +169,12 @@ class Sarif final : public Writer {
       return;
     }
     if (status == Status::error) {
-      piece.notifications.push_back(Notification("error", path + ": not checked: " + NoteOf(entry),
-                                                 locator_.Location(path)));
+      piece.notifications.push_back(
+          Notification("error", path + ": not checked: " + NoteOf(entry), locator_.Location(path)));
     }
     std::string lastFile;
     Json lastLocation;
+    piece.results.reserve(entry.result.findings.size());
     for (const vortanik::Finding &finding : entry.result.findings) {
       Json result = Object(5);
       // Every result needs a rule id; a finding without a code has none in the catalogue to
@@ -174,17 +188,19 @@ class Sarif final : public Writer {
       result["level"] = finding.severity == vortanik::Severity::warning ? "warning" : "error";
       result["message"] = Message(finding.text);
       std::string file = FileOf(entry, finding);
-      if (piece.files.empty() || file != lastFile) {
+      if (piece.results.empty() || file != lastFile) {
         lastLocation = locator_.Location(file);
         lastFile = file;
       }
       Json physical = Object(2);
-      physical["artifactLocation"] = lastLocation;
       // SARIF lines start at 1; a finding without one is located in the file as a whole.
-      if (finding.line && *finding.line > 0) physical["region"] = Json{{"startLine", *finding.line}};
+      if (finding.line && *finding.line > 0)
+        physical["region"] = Json{{"startLine", *finding.line}};
+      physical["artifactLocation"] = lastLocation;
       result["locations"] = Json::array({Json{{"physicalLocation", std::move(physical)}}});
-      piece.results.push_back(std::move(result));
-      piece.files.push_back(std::move(file));
+      std::string text = result.dump(-1, ' ', false, Json::error_handler_t::replace);
+      text.resize(text.size() - kResultTail.size());
+      piece.results.push_back({std::move(text), std::move(file)});
     }
     if (entry.result.dropped_findings != 0) {
       char text[96];
@@ -194,42 +210,74 @@ class Sarif final : public Writer {
     }
   }
 
-  std::string Report(const std::vector<Entry> &entries) override {
-    Artifacts artifacts(locator_);
-    Json results = Json::array();
-    Json notifications = Json::array();
-    for (size_t i = 0; i < entries.size(); i++) {
-      EntryPiece &piece = pieces_[i];
-      const std::string &path = entries[i].input.path;
-      if (entries[i].checked) artifacts.Index(path, true);
-      for (size_t r = 0; r < piece.results.size(); r++) {
-        Json &result = piece.results[r];
-        const size_t artifact = artifacts.Index(piece.files[r], piece.files[r] == path);
-        result["locations"][0]["physicalLocation"]["artifactLocation"]["index"] = artifact;
-        results.push_back(std::move(result));
-      }
-      for (Json &note : piece.notifications) notifications.push_back(std::move(note));
-      piece = {};
+  // The log up to its results is known before any file is checked; the results go out in input
+  // order as soon as the files before them are done, and the artifacts they name and the
+  // invocation follow them.
+  void Flow(const std::vector<Entry> &entries, size_t ready, const Emit &emit) override {
+    if (!bHeadOut_ && ready > flowed_) {
+      const std::string frame = Frame(Json::array(), Json::object());
+      emit(std::string_view(frame).substr(0, ResultsAt(frame)));
+      bHeadOut_ = true;
     }
+    std::string text;  // results are small: they go out a few thousand bytes at a time
+    for (; flowed_ < ready; flowed_++) {
+      EntryPiece &piece = pieces_[flowed_];
+      const std::string &path = entries[flowed_].input.path;
+      if (entries[flowed_].checked) artifacts_.Index(path, true);
+      const std::string *lastFile = nullptr;
+      std::string index;
+      for (ResultText &result : piece.results) {
+        if (lastFile == nullptr || result.file != *lastFile) {
+          index = std::to_string(artifacts_.Index(result.file, result.file == path));
+          lastFile = &result.file;
+        }
+        if (results_++ != 0) text += ',';
+        text += result.head;
+        text += ",\"index\":";
+        text += index;
+        text += kResultTail;
+        if (text.size() >= kEmitSize) {
+          emit(text);
+          text.clear();
+        }
+      }
+      for (Json &note : piece.notifications) notifications_.push_back(std::move(note));
+      piece = EntryPiece();
+    }
+    if (!text.empty()) emit(text);
+  }
 
+  void Report(const std::vector<Entry> &entries, const Emit &emit) override {
+    Flow(entries, entries.size(), emit);
     const Summary summary = Summarize(entries);
     Json invocation{{"executionSuccessful", summary.not_checked == 0},
                     {"exitCode", ExitStatusOf(summary)}};
-    if (!notifications.empty()) invocation["toolExecutionNotifications"] = std::move(notifications);
+    if (!notifications_.empty()) {
+      invocation["toolExecutionNotifications"] = std::move(notifications_);
+    }
+    const std::string frame = Frame(std::move(artifacts_.List()), std::move(invocation));
+    const size_t at = ResultsAt(frame);
+    if (!bHeadOut_) emit(std::string_view(frame).substr(0, at));
+    emit(std::string_view(frame).substr(at));
+    emit("\n");
+  }
 
+ private:
+  // The whole log with no result in it.
+  std::string Frame(Json artifacts, Json invocation) const {
     // Consumers compare numeric versions; the checker's own spelling goes into the full name.
     Json driver{{"name", options_.tool_name},
                 {"fullName", options_.tool_name + " " + std::string(vortanik::version())},
                 {"version", SemanticVersion()},
                 {"semanticVersion", SemanticVersion()},
                 {"informationUri", VORTANIK_INFORMATION_URI},
-                {"rules", std::move(rules_)}};
+                {"rules", rules_}};
     Json run = Object(5);
     run["tool"] = Json{{"driver", std::move(driver)}};
-    run["invocations"] = Json::array({std::move(invocation)});
     run["originalUriBaseIds"] = Json{{kBaseId, Json{{"uri", locator_.BaseUri()}}}};
-    run["artifacts"] = std::move(artifacts.List());
-    run["results"] = std::move(results);
+    run["results"] = Json::array();
+    run["artifacts"] = std::move(artifacts);
+    run["invocations"] = Json::array({std::move(invocation)});
 
     Json document = Object(3);
     document["$schema"] = "https://json.schemastore.org/sarif-2.1.0.json";
@@ -237,17 +285,29 @@ class Sarif final : public Writer {
     document["runs"] = Json::array({std::move(run)});
     // Without indentation: a log is read by programs, and more than half of an indented one
     // would be blanks.
-    std::string text = document.dump(-1, ' ', false, Json::error_handler_t::replace);
-    text += '\n';
-    return text;
+    return document.dump(-1, ' ', false, Json::error_handler_t::replace);
   }
 
- private:
+  // Where the results go in a frame: just after the "[" of its empty array. Everything before
+  // is the tool and the base URI, whatever the files gave. Strings are written escaped, so the
+  // one key "results" with its quotes is the run's.
+  static size_t ResultsAt(const std::string &frame) {
+    constexpr std::string_view kEmpty = "\"results\":[]";
+    const size_t at = frame.find(kEmpty);
+    if (at == std::string::npos) throw std::logic_error("SARIF report: no results' array to fill");
+    return at + kEmpty.size() - 1;
+  }
+
   const ReportOptions options_;
   const Locator locator_;
   Json rules_ = Json::array();
   std::map<std::string, size_t> ruleIndex_;
   std::vector<EntryPiece> pieces_;
+  // What has gone out: the entries, the results; and what the invocation will list.
+  bool bHeadOut_ = false;
+  size_t flowed_ = 0, results_ = 0;
+  Artifacts artifacts_{locator_};
+  Json notifications_ = Json::array();
 };
 
 }  // namespace

@@ -61,23 +61,27 @@ class Text final : public Writer {
     out += '\n';
   }
 
-  std::string Report(const std::vector<Entry> &entries) override {
-    std::string out;
-    for (std::string &piece : pieces_) {
-      out += piece;
-      piece = std::string();
+  void Flow(const std::vector<Entry> &entries, size_t ready, const Emit &emit) override {
+    static_cast<void>(entries);
+    for (; flowed_ < ready; flowed_++) {
+      emit(pieces_[flowed_]);
+      pieces_[flowed_] = std::string();
     }
+  }
+
+  void Report(const std::vector<Entry> &entries, const Emit &emit) override {
+    Flow(entries, entries.size(), emit);
     const Summary summary = Summarize(entries);
-    out += Number(summary.files) + (summary.files == 1 ? " file: " : " files: ") +
-           Number(summary.passed) + " passed, " + Number(summary.failed) + " failed, " +
-           Number(summary.not_checked) + " not checked, " + Number(summary.skipped) +
-           " skipped; " + CountsText(summary.counts) + "\n";
-    return out;
+    emit(Number(summary.files) + (summary.files == 1 ? " file: " : " files: ") +
+         Number(summary.passed) + " passed, " + Number(summary.failed) + " failed, " +
+         Number(summary.not_checked) + " not checked, " + Number(summary.skipped) + " skipped; " +
+         CountsText(summary.counts) + "\n");
   }
 
  private:
   const ReportOptions options_;
   std::vector<std::string> pieces_;
+  size_t flowed_ = 0;  // the entries gone out
 };
 
 }  // namespace
