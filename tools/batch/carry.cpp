@@ -3,37 +3,11 @@
 
 #include <cstdio>
 
+#include "utf8.h"
+
 namespace batch {
 
 namespace {
-
-// The length of the valid UTF-8 sequence that starts at p, or 0 when the byte there does not
-// start one (the table of well-formed sequences: no overlongs, surrogates or values past
-// U+10FFFF).
-size_t ValidSequence(const unsigned char *p, size_t available) {
-  const unsigned char c = p[0];
-  if (c < 0x80) return 1;
-  size_t length;
-  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-  if (c >= 0xC2 && c <= 0xDF) {
-    length = 2;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    length = 3;
-    if (c == 0xE0) low = 0xA0;
-    if (c == 0xED) high = 0x9F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    length = 4;
-    if (c == 0xF0) low = 0x90;
-    if (c == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (available < length || p[1] < low || p[1] > high) return 0;
-  for (size_t i = 2; i < length; i++) {
-    if (p[i] < 0x80 || p[i] > 0xBF) return 0;
-  }
-  return length;
-}
 
 constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
 
@@ -45,7 +19,7 @@ std::string CarryUtf8(std::string_view bytes) {
   const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
   const size_t n = bytes.size();
   for (size_t i = 0; i < n;) {
-    const size_t length = ValidSequence(p + i, n - i);
+    const size_t length = vortanik::tools::Utf8SequenceLength(bytes, i);
     if (length != 0) {
       out.append(bytes.data() + i, length);
       i += length;

@@ -6,39 +6,13 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "utf8.h"
+
 namespace vortanik::plot {
 
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-
-// The length of the valid UTF-8 sequence that starts at s[i], or 0 when it is not one (bad lead
-// byte, missing or bad continuation, overlong form, surrogate, beyond U+10FFFF).
-size_t SequenceLength(std::string_view s, size_t i) {
-  const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = byte(i);
-  size_t n = 0;
-  unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3;
-    if (c == 0xE0) lo = 0xA0;
-    if (c == 0xED) hi = 0x9F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4;
-    if (c == 0xF0) lo = 0x90;
-    if (c == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + n > s.size()) return 0;
-  if (byte(i + 1) < lo || byte(i + 1) > hi) return 0;
-  for (size_t k = 2; k < n; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-  }
-  return n;
-}
 
 }  // namespace
 
@@ -69,7 +43,7 @@ void append_escaped(std::string &out, std::string_view raw) {
       ++i;
       continue;
     }
-    const size_t n = SequenceLength(raw, i);
+    const size_t n = vortanik::tools::Utf8SequenceLength(raw, i);
     if (n == 0) {
       out += kReplacement;
       ++i;
