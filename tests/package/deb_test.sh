@@ -34,7 +34,9 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # Packages are made from a tree configured for the prefix /usr: only there do the library
 # directory (multiarch) and the Python module's directory follow Debian's layout. A build tree
 # configured otherwise (the default /usr/local) gets a sibling tree for /usr, built here from
-# the same sources with the same generator and build type.
+# the same sources with the same generator as a release build: the packages are stripped, so
+# debug information would be made only to be thrown away, and the comparisons below then also
+# show that the release programs print what the tree under test prints.
 cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
 tree=$build
 if [ "$(cached CMAKE_INSTALL_PREFIX)" != /usr ]; then
@@ -42,7 +44,7 @@ if [ "$(cached CMAKE_INSTALL_PREFIX)" != /usr ]; then
   jobs=$(nproc)
   [ "$jobs" -gt 6 ] && jobs=6
   if ! { "$cmake" -S "$source" -B "$tree" -G "$(cached CMAKE_GENERATOR)" \
-           -DCMAKE_BUILD_TYPE="$(cached CMAKE_BUILD_TYPE)" \
+           -DCMAKE_BUILD_TYPE=Release \
            -DCMAKE_CXX_COMPILER="$(cached CMAKE_CXX_COMPILER)" \
            -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF &&
          "$cmake" --build "$tree" -j "$jobs"; } > "$work/tree.log" 2>&1; then
