@@ -5,18 +5,6 @@
 #include "vortanik/vortanik.hpp"
 
 namespace vortanik {
-namespace {
-
-const char *SeverityName(RPT_Severity eSeverity) {
-  switch (eSeverity) {
-    case SEV_BUG: return "bug";
-    case SEV_WARNING: return "warning";
-    case SEV_ERROR: break;
-  }
-  return "error";
-}
-
-}  // namespace
 
 const std::vector<MessageInfo> &catalogue() {
   // A function-local static: made once, on first use, thread-safely.
@@ -27,7 +15,7 @@ const std::vector<MessageInfo> &catalogue() {
       MessageInfo info;
       info.code = message.szCode;
       info.name = message.szName;
-      info.severity = SeverityName(message.eSeverity);
+      info.severity = RPT_SeverityName(message.eSeverity);
       info.format = message.szFormat;
       info.summary = message.szSummary;
       info.checker = message.szCode[0] == 'L' ? "1.1" : "2.1";

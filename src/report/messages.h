@@ -13,6 +13,16 @@
 
 enum RPT_Severity : int { SEV_BUG = 0, SEV_ERROR = 1, SEV_WARNING = 2 };
 
+// The severity as the catalogue and its documentation name it: "bug", "error" or "warning".
+constexpr const char *RPT_SeverityName(RPT_Severity eSeverity) {
+  switch (eSeverity) {
+    case SEV_BUG: return "bug";
+    case SEV_WARNING: return "warning";
+    case SEV_ERROR: break;
+  }
+  return "error";
+}
+
 struct RPT_MESSAGE {
   const char *szCode;  // area letter and three digits, e.g. "C305"
   const char *szName;  // short kebab-case name
@@ -25,7 +35,7 @@ struct RPT_MESSAGE {
 };
 
 // The advice every program bug shares: the file is not at fault.
-#define MSG_MEND_BUG                                                                      \
+#define MSG_MEND_BUG                                                                        \
   "Nothing in the file to mend: the checker found itself inconsistent. Report it together " \
   "with the file."
 

@@ -1,5 +1,7 @@
 // The message catalogue: the public view of the table, the codes findings carry, the 1.x block,
 // the shape checks behind the run-time entries, and the fixed places of program-bug texts.
+#include "report/messages.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,7 +17,6 @@
 #include "capture.h"
 #include "cmn/cmn.h"
 #include "legacy/legacy_internal.h"
-#include "report/messages.h"
 #include "report/report.h"
 #include "vortanik/vortanik.hpp"
 
@@ -97,8 +98,10 @@ TEST(MessageCode, OfIdsAndOfNone) {
 TEST(LegacyCatalogue, LevelsFollowTheNumbering) {
   for (int i = 0; i < LM_COUNT; ++i) {
     SCOPED_TRACE(i);
-    const int iExpected =
-        i <= 4 ? LEVEL_BUG : i <= 18 ? LEVEL_ERROR : i <= 63 ? LEVEL_ERROR_AT_LINE : LEVEL_WARNING;
+    const int iExpected = i <= 4    ? LEVEL_BUG
+                          : i <= 18 ? LEVEL_ERROR
+                          : i <= 63 ? LEVEL_ERROR_AT_LINE
+                                    : LEVEL_WARNING;
     EXPECT_EQ(kLegacyMessages[static_cast<size_t>(i)].iLevel, iExpected);
     EXPECT_EQ(kLegacyMessages[static_cast<size_t>(i)].iNumber, i);
   }
@@ -153,15 +156,6 @@ TEST(Places, ProgramBugTextsPrintTheirFixedNumber) {
   EXPECT_EQ(RPT_PLACE(MSG_INVALID_KEYWORD), 0);
 }
 
-const char *SeverityName(RPT_Severity eSeverity) {
-  switch (eSeverity) {
-    case SEV_BUG: return "bug";
-    case SEV_WARNING: return "warning";
-    case SEV_ERROR: break;
-  }
-  return "error";
-}
-
 // The literal text of a format up to its first conversion.
 std::string LiteralPrefix(const char *szFormat) {
   std::string szOut;
@@ -205,11 +199,11 @@ TEST(Findings, EveryCaseFindingNamesItsMessage) {
       for (const vortanik::Finding &finding : result.findings) {
         ++uiFindings;
         auto it = byCode.find(finding.code);
-        ASSERT_NE(it, byCode.end()) << "no message coded '" << finding.code << "' for "
-                                    << finding.text;
+        ASSERT_NE(it, byCode.end())
+            << "no message coded '" << finding.code << "' for " << finding.text;
         const RPT_MESSAGE &message = *it->second;
         SCOPED_TRACE(message.szCode);
-        EXPECT_EQ(vortanik::to_string(finding.severity), SeverityName(message.eSeverity));
+        EXPECT_EQ(vortanik::to_string(finding.severity), RPT_SeverityName(message.eSeverity));
         EXPECT_EQ(finding.line.has_value(), message.bAtLine);
         // File-name findings come before any version is known.
         if (!result.checker.empty()) {

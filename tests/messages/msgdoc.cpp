@@ -21,15 +21,6 @@ namespace {
 
 const char *gszProgram = "msgdoc";  // as started, for the hints on how to regenerate
 
-const char *SeverityName(RPT_Severity eSeverity) {
-  switch (eSeverity) {
-    case SEV_BUG: return "bug";
-    case SEV_WARNING: return "warning";
-    case SEV_ERROR: break;
-  }
-  return "error";
-}
-
 bool IsLegacy(const RPT_MESSAGE &message) { return message.szCode[0] == 'L'; }
 
 // Line ends, tabs and backslashes as escapes, so that a format is one line of one field.
@@ -48,7 +39,7 @@ std::string Escaped(const char *szText) {
 
 std::string CodesLine(const RPT_MESSAGE &message) {
   return std::string(message.szCode) + '\t' + message.szName + '\t' +
-         SeverityName(message.eSeverity) + '\t' + Escaped(message.szFormat);
+         RPT_SeverityName(message.eSeverity) + '\t' + Escaped(message.szFormat);
 }
 
 std::string Codes() {
@@ -129,7 +120,7 @@ std::string Markdown() {
     for (const RPT_MESSAGE &message : kMessages) {
       if (std::strncmp(message.szCode, area.szPrefix, 2) != 0) continue;
       out << "\n#### " << message.szCode << " " << message.szName << "\n\n";
-      out << "- " << SeverityName(message.eSeverity)
+      out << "- " << RPT_SeverityName(message.eSeverity)
           << (message.bAtLine ? ", at the line" : ", without line number")
           << (IsLegacy(message) ? "; IBIS 1.x checker" : "") << "\n";
       out << "- Text: `" << Escaped(message.szFormat) << "`\n";
