@@ -3,26 +3,13 @@
 // Fields keep the order they are written in, so the document reads top down like the text
 // report. Every text passes through CarryUtf8 first: the document is valid UTF-8 whatever the
 // input held.
-#include <nlohmann/json.hpp>
-#include <stdexcept>
-
 #include "carry.h"
+#include "json.h"
 #include "report.h"
 
 namespace batch {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
-
-// An object with room for its fields. The library keeps an object's fields in a vector whose
-// elements it cannot move (their keys are const): each time it grows, it copies what it holds,
-// a whole list of findings or of files included.
-Json Object(size_t fields) {
-  Json object = Json::object();
-  object.get_ref<Json::object_t &>().reserve(fields);
-  return object;
-}
 
 Json CountsJson(const vortanik::Counts &counts) {
   return Json{{"bugs", counts.bugs}, {"errors", counts.errors}, {"warnings", counts.warnings}};
@@ -66,6 +53,9 @@ Json EntryJson(const Entry &entry) {
 constexpr int kIndent = 2;
 // Where a file's object sits: inside the document's object and the files' array.
 constexpr size_t kFileDepth = 2;
+// The files' array in a frame. The frame's only strings are the tool's and the keys, so this
+// one is the files'.
+constexpr std::string_view kFilesEmpty = "\"files\": []";
 
 // What the library's dump gives for the entry at the depth of the files' array. Strings are
 // written escaped, so every line feed of the text is one between two of its lines.
@@ -98,7 +88,7 @@ class Document final : public Writer {
     if (flowed_ == ready) return;
     if (flowed_ == 0) {
       const std::string frame = Frame(Summary());
-      emit(std::string_view(frame).substr(0, FilesAt(frame)));
+      emit(std::string_view(frame).substr(0, ArrayContentAt(frame, kFilesEmpty)));
     }
     for (; flowed_ < ready; flowed_++) {
       if (flowed_ != 0) emit(",");
@@ -116,7 +106,7 @@ class Document final : public Writer {
     } else {
       // The array's own margin before its "]".
       emit(std::string_view(margin_).substr(0, 1 + (kFileDepth - 1) * kIndent));
-      emit(std::string_view(frame).substr(FilesAt(frame)));
+      emit(std::string_view(frame).substr(ArrayContentAt(frame, kFilesEmpty)));
     }
     emit("\n");
   }
@@ -140,15 +130,6 @@ class Document final : public Writer {
                                {"exit_status", ExitStatusOf(summary)}};
     // Every string was made valid UTF-8 above; replacing is only the last line of defence.
     return document.dump(kIndent, ' ', false, Json::error_handler_t::replace);
-  }
-
-  // Where the files go in a frame: just after the "[" of its empty array. The frame's only
-  // strings are the tool's and the keys, so its one empty array with this key is the files'.
-  static size_t FilesAt(const std::string &frame) {
-    constexpr std::string_view kEmpty = "\"files\": []";
-    const size_t at = frame.find(kEmpty);
-    if (at == std::string::npos) throw std::logic_error("JSON report: no files' array to fill");
-    return at + kEmpty.size() - 1;
   }
 
   const ReportOptions options_;

@@ -2,7 +2,6 @@
 // holding the findings for a file that fails, an error for one that could not be checked, a
 // skipped for an empty directory or a loop. The findings of a file that passes go to its
 // system-out. No times are written, so the report is the same from run to run.
-#include <cstdio>
 #include <string>
 
 #include "carry.h"
@@ -15,12 +14,6 @@ namespace {
 std::string Attr(const std::string &bytes) { return XmlText(CarryUtf8(bytes), true); }
 std::string Text(const std::string &bytes) { return XmlText(CarryUtf8(bytes), false); }
 
-std::string Number(unsigned long long n) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%llu", n);
-  return text;
-}
-
 // One line per finding, as compilers write them: file:line: severity: text [code].
 std::string FindingLines(const Entry &entry, const ReportOptions &options) {
   std::string out;
@@ -28,7 +21,7 @@ std::string FindingLines(const Entry &entry, const ReportOptions &options) {
     out += FileOf(entry, finding);
     if (finding.line) {
       out += ':';
-      out += Number(*finding.line);
+      out += std::to_string(*finding.line);
     }
     out += ": ";
     out += vortanik::to_string(finding.severity);
@@ -37,8 +30,8 @@ std::string FindingLines(const Entry &entry, const ReportOptions &options) {
     out += '\n';
   }
   if (entry.result.dropped_findings != 0) {
-    out += Number(entry.result.dropped_findings) + " findings past the limit of " +
-           Number(options.max_findings.value_or(0)) + " not listed\n";
+    out += std::to_string(entry.result.dropped_findings) + " findings past the limit of " +
+           std::to_string(options.max_findings.value_or(0)) + " not listed\n";
   }
   return out;
 }
@@ -81,9 +74,10 @@ class Junit final : public Writer {
   void Report(const std::vector<Entry> &entries, const Emit &emit) override {
     const Summary summary = Summarize(entries);
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    out += "<testsuite name=\"" + name_ + "\" tests=\"" + Number(entries.size()) +
-           "\" failures=\"" + Number(summary.failed) + "\" errors=\"" +
-           Number(summary.not_checked) + "\" skipped=\"" + Number(summary.skipped) + "\">\n";
+    out += "<testsuite name=\"" + name_ + "\" tests=\"" + std::to_string(entries.size()) +
+           "\" failures=\"" + std::to_string(summary.failed) + "\" errors=\"" +
+           std::to_string(summary.not_checked) + "\" skipped=\"" + std::to_string(summary.skipped) +
+           "\">\n";
     out += "  <properties>\n    <property name=\"version\" value=\"" +
            Attr(std::string(vortanik::version())) + "\"/>\n  </properties>\n";
     emit(out);

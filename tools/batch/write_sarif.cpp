@@ -8,30 +8,22 @@
 // limit) is a tool execution notification of the one invocation.
 #include <filesystem>
 #include <map>
-#include <nlohmann/json.hpp>
-#include <stdexcept>
 #include <string_view>
 
 #include "carry.h"
+#include "json.h"
 #include "report.h"
 
 namespace batch {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
 constexpr const char *kBaseId = "SRCROOT";
-
-// An object with room for its fields. The library keeps an object's fields in a vector whose
-// elements it cannot move (their keys are const): each time it grows, it copies what it holds,
-// a whole list of results or rules included.
-Json Object(size_t fields) {
-  Json object = Json::object();
-  object.get_ref<Json::object_t &>().reserve(fields);
-  return object;
-}
+// The results' array in a frame: everything before it is the tool and the base URI, whatever
+// the files gave, so this key is the run's.
+constexpr std::string_view kResultsEmpty = "\"results\":[]";
 
 std::string SarifLevel(std::string_view severity) {
   return severity == "warning" ? "warning" : "error";
@@ -216,7 +208,7 @@ class Sarif final : public Writer {
   void Flow(const std::vector<Entry> &entries, size_t ready, const Emit &emit) override {
     if (!bHeadOut_ && ready > flowed_) {
       const std::string frame = Frame(Json::array(), Json::object());
-      emit(std::string_view(frame).substr(0, ResultsAt(frame)));
+      emit(std::string_view(frame).substr(0, ArrayContentAt(frame, kResultsEmpty)));
       bHeadOut_ = true;
     }
     std::string text;  // results are small: they go out a few thousand bytes at a time
@@ -256,7 +248,7 @@ class Sarif final : public Writer {
       invocation["toolExecutionNotifications"] = std::move(notifications_);
     }
     const std::string frame = Frame(std::move(artifacts_.List()), std::move(invocation));
-    const size_t at = ResultsAt(frame);
+    const size_t at = ArrayContentAt(frame, kResultsEmpty);
     if (!bHeadOut_) emit(std::string_view(frame).substr(0, at));
     emit(std::string_view(frame).substr(at));
     emit("\n");
@@ -286,16 +278,6 @@ class Sarif final : public Writer {
     // Without indentation: a log is read by programs, and more than half of an indented one
     // would be blanks.
     return document.dump(-1, ' ', false, Json::error_handler_t::replace);
-  }
-
-  // Where the results go in a frame: just after the "[" of its empty array. Everything before
-  // is the tool and the base URI, whatever the files gave. Strings are written escaped, so the
-  // one key "results" with its quotes is the run's.
-  static size_t ResultsAt(const std::string &frame) {
-    constexpr std::string_view kEmpty = "\"results\":[]";
-    const size_t at = frame.find(kEmpty);
-    if (at == std::string::npos) throw std::logic_error("SARIF report: no results' array to fill");
-    return at + kEmpty.size() - 1;
   }
 
   const ReportOptions options_;

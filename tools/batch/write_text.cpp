@@ -1,6 +1,5 @@
 // write_text.cpp — the text report: one line per entry, the program's own output under each
 // checked file with --verbose, and a closing summary.
-#include <cstdio>
 #include <iterator>
 #include <string>
 
@@ -13,12 +12,6 @@ namespace {
 
 constexpr const char *kWords[] = {"PASS ", "FAIL ", "ERROR", "SKIP "};  // ORDER Status
 static_assert(std::size(kWords) == static_cast<size_t>(Status::skip) + 1, "one word per status");
-
-std::string Number(unsigned long long n) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%llu", n);
-  return text;
-}
 
 // What the program printed for the file after its program line (the same for every file).
 std::string_view AfterProgramLine(const std::string &output) {
@@ -53,9 +46,9 @@ class Text final : public Writer {
     if (result.dropped_output_bytes != 0) {
       const vortanik::Counts &c = result.counts;
       out += '[';
-      out += Number(result.dropped_output_bytes);
+      out += std::to_string(result.dropped_output_bytes);
       out += " more bytes of findings not shown, of ";
-      out += Number(c.bugs + c.errors + c.warnings);
+      out += std::to_string(c.bugs + c.errors + c.warnings);
       out += " findings in all]\n";
     }
     out += '\n';
@@ -72,10 +65,10 @@ class Text final : public Writer {
   void Report(const std::vector<Entry> &entries, const Emit &emit) override {
     Flow(entries, entries.size(), emit);
     const Summary summary = Summarize(entries);
-    emit(Number(summary.files) + (summary.files == 1 ? " file: " : " files: ") +
-         Number(summary.passed) + " passed, " + Number(summary.failed) + " failed, " +
-         Number(summary.not_checked) + " not checked, " + Number(summary.skipped) + " skipped; " +
-         CountsText(summary.counts) + "\n");
+    emit(std::to_string(summary.files) + (summary.files == 1 ? " file: " : " files: ") +
+         std::to_string(summary.passed) + " passed, " + std::to_string(summary.failed) +
+         " failed, " + std::to_string(summary.not_checked) + " not checked, " +
+         std::to_string(summary.skipped) + " skipped; " + CountsText(summary.counts) + "\n");
   }
 
  private:

@@ -65,6 +65,21 @@ std::string AxisLabel(const std::string &quantity, const std::string &unit, cons
   return quantity + " (" + axis.unit_prefix + unit + ")";
 }
 
+// The rectangle of the plot area, drawn with the given paint.
+void AppendFrame(std::string &out, const char *paint) {
+  out += "<rect class=\"frame\" x=\"";
+  append_tenths(out, kLeft);
+  out += "\" y=\"";
+  append_tenths(out, kTop);
+  out += "\" width=\"";
+  append_tenths(out, kRight - kLeft);
+  out += "\" height=\"";
+  append_tenths(out, kBottom - kTop);
+  out += "\" ";
+  out += paint;
+  out += "/>";
+}
+
 // Splits a message into lines of about `width` characters at blanks.
 std::vector<std::string> Wrap(const std::string &text, size_t width) {
   std::vector<std::string> lines;
@@ -260,15 +275,7 @@ Rendered render(const Chart &chart) {
     }
   }
   if (!any) {
-    out += "<rect class=\"frame\" x=\"";
-    append_tenths(out, kLeft);
-    out += "\" y=\"";
-    append_tenths(out, kTop);
-    out += "\" width=\"";
-    append_tenths(out, kRight - kLeft);
-    out += "\" height=\"";
-    append_tenths(out, kBottom - kTop);
-    out += "\" fill=\"#f6f7f9\" stroke=\"#8a94a0\" stroke-dasharray=\"4 3\"/>";
+    AppendFrame(out, "fill=\"#f6f7f9\" stroke=\"#8a94a0\" stroke-dasharray=\"4 3\"");
     const std::string reason =
         chart.empty_reason.empty() ? std::string("Nothing to draw.") : chart.empty_reason;
     const std::vector<std::string> lines = Wrap(reason, 70);
@@ -336,15 +343,8 @@ Rendered render(const Chart &chart) {
     append_tenths(out, py(0));
     out += "\"/>";
   }
-  out += "</g><rect class=\"frame\" x=\"";
-  append_tenths(out, kLeft);
-  out += "\" y=\"";
-  append_tenths(out, kTop);
-  out += "\" width=\"";
-  append_tenths(out, kRight - kLeft);
-  out += "\" height=\"";
-  append_tenths(out, kBottom - kTop);
-  out += "\" fill=\"none\" stroke=\"#5b6673\"/>";
+  out += "</g>";
+  AppendFrame(out, "fill=\"none\" stroke=\"#5b6673\"");
 
   // Tick labels and axis labels.
   out += "<g class=\"ticks\" fill=\"#3a4552\">";
