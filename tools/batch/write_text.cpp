@@ -28,7 +28,7 @@ class Text final : public Writer {
     const Status status = StatusOf(entry);
     out += kWords[static_cast<int>(status)];
     out += ' ';
-    out += PrintablePath(entry.input.path);
+    out += PrintableText(entry.input.path);
     out += "  (";
     const vortanik::Result &result = entry.result;
     if (status == Status::pass || status == Status::fail) {
