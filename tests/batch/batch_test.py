@@ -508,10 +508,12 @@ def unescaped(shown):
     return re.sub(rb'\\x([0-9A-F]{2})', lambda m: bytes([int(m.group(1), 16)]), shown)
 
 
-def terminal_safe(line):
-    """No C0 control, no DEL, no C1 control: neither as UTF-8 nor as a byte that is no part of a
-    valid UTF-8 sequence, which a terminal reading Latin-1 takes for one."""
-    return (re.search(rb'[\x00-\x1f\x7f]', line) is None and
+def terminal_safe(line, tab=False):
+    """No C0 control (but a tab, where allowed), no DEL, no C1 control: neither as UTF-8 nor as a
+    byte that is no part of a valid UTF-8 sequence, which a terminal reading Latin-1 takes for
+    one."""
+    controls = rb'[\x00-\x08\x0a-\x1f\x7f]' if tab else rb'[\x00-\x1f\x7f]'
+    return (re.search(controls, line) is None and
             re.search('[\x80-\x9f]', carried(line)) is None)
 
 
@@ -614,7 +616,7 @@ def suite_hostile_names(opts, work):
                      '%s: the program output is not shown: %r' % (label, printed[:300])):
             return 0
         for line in lines[at:at + taken]:
-            check(terminal_safe(line), '%s: not safe for a terminal: %r' % (label, line))
+            check(terminal_safe(line, tab=True), '%s: not safe for a terminal: %r' % (label, line))
         at += taken + 1
     check(at == len(lines) - 2, 'hostile verbose: %d lines after the entries' % (len(lines) - 2 - at))
     for line in out.split(b'\n'):

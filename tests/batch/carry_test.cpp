@@ -107,7 +107,7 @@ TEST(PrintableLines, KeepsTheTextsLineFeedsButThoseOfTheNamesItQuotes) {
     std::string out;
   };
   const LinesCase cases[] = {
-      {"no names", "a\n\tb\r\n\x1B[2J\n", {}, "a\n\\x09b\\x0D\n\\x1B[2J\n"},
+      {"no names", "a\n\tb\r\n\x1B[2J\n", {}, "a\n\tb\\x0D\n\\x1B[2J\n"},
       {"names without line feeds", "a\nb\n", {"a", "b"}, "a\nb\n"},
       {"a quoted name",
        "Checking t\nFAIL  f.ibs for IBIS\nx 't\nFAIL  f.ibs'\n",

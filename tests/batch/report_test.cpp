@@ -255,11 +255,12 @@ std::vector<batch::Entry> HostileBatch(const Hostile &h) {
 // Nothing a terminal reading UTF-8 or Latin-1 takes for a control, nor a line end: no C0
 // control, no DEL, no C1 control in UTF-8 (C2 80 to C2 9F), no byte 0x80 to 0x9F outside a
 // valid UTF-8 sequence.
-bool TerminalSafe(const std::string &line) {
+// bTab: a tab allowed, as in the program's lines under an entry.
+bool TerminalSafe(const std::string &line, bool bTab = false) {
   for (size_t i = 0; i < line.size();) {
     const auto c = static_cast<unsigned char>(line[i]);
     const size_t length = vortanik::tools::Utf8SequenceLength(line, i);
-    if (c < 0x20 || c == 0x7F || (length == 0 && c <= 0x9F) ||
+    if ((c < 0x20 && !(bTab && c == '\t')) || c == 0x7F || (length == 0 && c <= 0x9F) ||
         (length == 2 && c == 0xC2 && static_cast<unsigned char>(line[i + 1]) <= 0x9F)) {
       return false;
     }
@@ -342,13 +343,20 @@ TEST(TextReport, VerboseShowsEachLineOfTheProgramAsOneLine) {
         printed = ProgramLines(h.path, h.content, entry.result.passed);
       }
       ASSERT_EQ("VORTANIK V2.1.15\n" + Joined(printed), output) << h.name;
-      for (const std::string &line : printed) expected.push_back(batch::PrintableText(line));
+      // Each line as PrintableText shows it, but for its tabs, which stay.
+      for (const std::string &line : printed) {
+        std::string shown = batch::PrintableText(line);
+        for (size_t at; (at = shown.find("\\x09")) != std::string::npos;) {
+          shown.replace(at, 4, "\t");
+        }
+        expected.push_back(shown);
+      }
       expected.push_back("");
     }
     expected.push_back(lines.back());
     EXPECT_EQ(lines, expected) << h.name;
     for (const std::string &line : lines) {
-      EXPECT_TRUE(TerminalSafe(line)) << h.name << ": " << line;
+      EXPECT_TRUE(TerminalSafe(line, true)) << h.name << ": " << line;
     }
   }
 }

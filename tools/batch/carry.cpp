@@ -46,7 +46,8 @@ std::vector<bool> QuotedLineFeeds(std::string_view text, const std::vector<std::
   return quoted;
 }
 
-// PrintableText, and with bLines PrintableLines: the line feeds but the quoted ones kept.
+// PrintableText, and with bLines PrintableLines: the line feeds but the quoted ones kept, and
+// the tabs.
 std::string Printable(std::string_view text, const std::vector<std::string> &names, bool bLines) {
   const std::vector<bool> quoted = bLines ? QuotedLineFeeds(text, names) : std::vector<bool>();
   std::string out;
@@ -57,7 +58,7 @@ std::string Printable(std::string_view text, const std::vector<std::string> &nam
     if (c == '\n' && bLines && (quoted.empty() || !quoted[i])) {
       out.push_back('\n');
       i++;
-    } else if (c < 0x20 || c == 0x7F) {
+    } else if ((c < 0x20 && !(c == '\t' && bLines)) || c == 0x7F) {
       AppendHex(out, c);
       i++;
     } else if (c < 0x80) {

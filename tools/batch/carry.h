@@ -41,7 +41,8 @@ std::string PrintableText(std::string_view bytes);
 // The same for text made of lines, such as the program's output: its line feeds are kept, but
 // for those inside a quote of one of `names` (the names of files the text may quote, compared
 // with ASCII letters in either case), which are shown as \x0A as in PrintableText. Each line of
-// the result is then a line of the text.
+// the result is then a line of the text. Its tabs are kept too: within a line they move no
+// entry, and an IBIS line the program quotes reads as in the file.
 std::string PrintableLines(std::string_view text, const std::vector<std::string> &names);
 
 }  // namespace batch
