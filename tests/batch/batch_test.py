@@ -11,6 +11,9 @@ Suites:
   same-corpus  each file's result equals what `vortanik FILE` prints (corpus and copies)
   same-cases   the same for every end-to-end case of the checker that names one file
   bad-input    missing, unreadable, looping, non-.ibs, empty and non-UTF-8 inputs
+  hostile-names  names and contents with line ends, tabs, escape sequences, NUL, DEL and C1
+               controls: each line of the text report (--verbose too) is one entry or one line
+               of the program's output, and safe to show on a terminal
   jobs         the report is the same byte for byte for --jobs 1 and --jobs 8, every format
   command-line options, usage errors, standard input lists, the progress line
 
@@ -473,6 +476,155 @@ def suite_bad_input(opts, work):
 
 
 # ---------------------------------------------------------------------------------------------
+# Hostile names and contents in the text report
+
+# Names a file system holds (NUL only in a list on standard input); "FAIL  fake" after a line
+# feed or carriage return is what a forged line would start with.
+HOSTILE_NAMES = [
+    ('line feed', b'a\nFAIL  fake'),
+    ('carriage return', b'a\rFAIL  fake'),
+    ('tab', b'a\tb'),
+    ('escape sequence', b'\x1b[31mred\x1b[0m'),
+    ('C1 in UTF-8', b'\xc2\x9b31m\xc2\x85'),
+    ('C1 as Latin-1', b'\x9b31m\x85\xe9'),
+    ('DEL', b'a\x7f'),
+]
+# Texts of a line of an IBIS file, which the checker quotes.
+HOSTILE_CONTENTS = [
+    ('carriage return', b'x\rFAIL  fake'),
+    ('tab', b'x\ty'),
+    ('escape sequence', b'\x1b[31mred\x1b]0;title\x07'),
+    ('C1 in UTF-8', b'\xc2\x9b2J\xc2\x9d0;t\xc2\x9c'),
+    ('C1 as Latin-1', b'\x9b2J\x9d0;t\x9c'),
+    ('NUL', b'x\x00y'),
+    ('DEL', b'x\x7f'),
+]
+ENTRY_LINE = re.compile(rb'(PASS |FAIL |ERROR|SKIP ) (.*)  \((.*)\)')
+WORDS = {'pass': b'PASS ', 'fail': b'FAIL ', 'error': b'ERROR', 'skip': b'SKIP '}
+
+
+def unescaped(shown):
+    """\\xNN back to its byte (the hostile names hold no backslash of their own)."""
+    return re.sub(rb'\\x([0-9A-F]{2})', lambda m: bytes([int(m.group(1), 16)]), shown)
+
+
+def terminal_safe(line, tab=False):
+    """No C0 control (but a tab, where allowed), no DEL, no C1 control: neither as UTF-8 nor as a
+    byte that is no part of a valid UTF-8 sequence, which a terminal reading Latin-1 takes for
+    one."""
+    controls = rb'[\x00-\x08\x0a-\x1f\x7f]' if tab else rb'[\x00-\x1f\x7f]'
+    return (re.search(controls, line) is None and
+            re.search('[\x80-\x9f]', carried(line)) is None)
+
+
+def make_hostile_tree(opts, work):
+    """A library whose names and contents hold the hostile bytes, in every place the text report
+    shows them; returns the paths to name on the command line."""
+    lib = os.path.join(work, b'lib')
+    os.makedirs(lib)
+    pkg_case = os.path.join(opts.source, 'tests', 'cases', 'pkgmodel',
+                            'pkg_file_with_own_header_checked_with_its_name_and_lines')
+    v1 = good_file(opts, b'x.ibs').replace(b'[IBIS Ver]      2.1', b'[IBIS Ver]      1.1')
+    missing = []
+    for i, (_, t) in enumerate(HOSTILE_NAMES):
+        at = lambda *parts: os.path.join(lib, *parts)
+        # Checked, its name quoted in a finding ([File Name] says otherwise) and by the 1.1 checker.
+        open(at(t + b'.ibs'), 'wb').write(good_file(opts, b'x.ibs'))
+        open(at(t + b'-v1.ibs'), 'wb').write(v1)
+        # In a directory of that name; there a link that leads back into it, and a dangling one.
+        os.makedirs(at(b'd' + t))
+        open(at(b'd' + t, b'a.ibs'), 'wb').write(good_file(opts, b'a.ibs'))
+        os.symlink('.', at(b'd' + t, b'loop'))
+        os.symlink(b'gone' + t, at(t + b'-dangling.ibs'))
+        # A .pkg file of that name, which the checker scans and names.
+        os.makedirs(at(b'p%d' % i))
+        shutil.copyfile(os.path.join(pkg_case, 't.ibs'), at(b'p%d' % i, b't.ibs'))
+        shutil.copyfile(os.path.join(pkg_case, 'x.pkg'), at(b'p%d' % i, t + b'.pkg'))
+        missing.append(b'lib/' + t + b'-missing.ibs')
+    for i, (_, c) in enumerate(HOSTILE_CONTENTS):
+        content = good_file(opts, b'c%d.ibs' % i).replace(b'[End]', b'[Bogus]\n' + c + b'\n[End]')
+        open(os.path.join(lib, b'c%d.ibs' % i), 'wb').write(content)
+    # A path longer than the checker reads (260 bytes), which it quotes as far as it read it:
+    # there the name of another file, which is not found, with the line feed.
+    deep = os.path.join(lib, b'deep-directory-name')
+    os.makedirs(deep)
+    read = b'lib/deep-directory-name/a\nFAIL  fake' + b'y' * 220 + b'.ibs'
+    assert len(read) == 260
+    open(os.path.join(work, read + b'z.ibs'), 'wb').write(good_file(opts))
+    return [b'lib'] + missing + [b'-']
+
+
+def suite_hostile_names(opts, work):
+    work = work.encode()
+    paths = make_hostile_tree(opts, work)
+    stdin = b'lib/a\x00FAIL  fake.ibs\n'  # a NUL: not a name a file can have
+    status, out, err = run([opts.batch, '--format', 'json', *paths], cwd=work, stdin=stdin)
+    files = json.loads(out)['files']
+    check(status == 1 and err == b'' and len(files) > 50, 'hostile json: %d %r' % (status, err))
+    check(any(f['note'] and 'symbolic link loop' in f['note'] for f in files) and
+          any(f['note'] and 'NUL' in f['note'] for f in files) and
+          any(f['checker'] == '1.1' for f in files) and
+          any(f['status'] == 'error' and f['exit_status'] == 2 for f in files),
+          'hostile: not every kind of entry is there')
+
+    def entry_line(line, entry, label):
+        """The line is the entry's: its status, its path and its note, nothing else."""
+        check(terminal_safe(line), '%s: not safe for a terminal: %r' % (label, line))
+        match = ENTRY_LINE.fullmatch(line)
+        if not check(match is not None, '%s: not an entry line: %r' % (label, line)):
+            return
+        check(match.group(1) == WORDS[entry['status']] and
+              carried(unescaped(match.group(2))) == entry['path'],
+              '%s: %r is not the entry %r' % (label, line, entry['path']))
+        if entry['note'] is not None:
+            check(carried(unescaped(match.group(3))).endswith(entry['note']),
+                  '%s: the note of %r is not %r' % (label, line, entry['note']))
+
+    status, out, err = run([opts.batch, *paths], cwd=work, stdin=stdin)
+    lines = out.split(b'\n')
+    check(status == 1 and err == b'' and lines[-1] == b'' and len(lines) == len(files) + 2,
+          'hostile text: %d lines for %d entries' % (len(lines), len(files)))
+    for line, entry in zip(lines, files):
+        entry_line(line, entry, 'hostile text')
+    check(re.fullmatch(rb'%d files: .*' % sum(f['status'] != 'skip' for f in files), lines[-2]),
+          'hostile text: summary %r' % lines[-2])
+
+    # --verbose: under each checked entry, each line the program prints as one line.
+    status, out, err = run([opts.batch, '--verbose', *paths], cwd=work, stdin=stdin)
+    lines = out.split(b'\n')
+    check(status == 1 and err == b'' and lines[-1] == b'', 'hostile verbose: %d %r' % (status, err))
+    at = 0
+    for entry in files:
+        label = 'hostile verbose %r' % entry['path']
+        entry_line(lines[at], entry, label)
+        at += 1
+        if entry['exit_status'] is None:
+            continue
+        match = ENTRY_LINE.fullmatch(lines[at - 1])
+        if match is None:
+            return 0
+        path = unescaped(match.group(2))
+        printed = run([opts.vortanik, path], cwd=work)[1]
+        printed = printed[printed.index(b'\n') + 1:]
+        # The fewest lines that show what the program printed; a line feed of a name that was
+        # not shown as \x0A would start a line of its own, which the next check finds.
+        taken = 0
+        while at + taken < len(lines) and b'\n'.join(
+                unescaped(l) for l in lines[at:at + taken]) + b'\n' != printed:
+            taken += 1
+        if not check(at + taken < len(lines) and lines[at + taken] == b'',
+                     '%s: the program output is not shown: %r' % (label, printed[:300])):
+            return 0
+        for line in lines[at:at + taken]:
+            check(terminal_safe(line, tab=True), '%s: not safe for a terminal: %r' % (label, line))
+        at += taken + 1
+    check(at == len(lines) - 2, 'hostile verbose: %d lines after the entries' % (len(lines) - 2 - at))
+    for line in out.split(b'\n'):
+        check(not line.startswith(b'FAIL  fake'), 'hostile verbose: a forged line %r' % line)
+    return 0
+
+
+# ---------------------------------------------------------------------------------------------
 # Jobs and the command line
 
 def suite_jobs(opts, work):
@@ -572,8 +724,8 @@ def suite_command_line(opts, work):
 
 
 SUITES = {'sarif': suite_sarif, 'json-junit': suite_json_junit, 'same-corpus': suite_same_corpus,
-          'same-cases': suite_same_cases, 'bad-input': suite_bad_input, 'jobs': suite_jobs,
-          'command-line': suite_command_line}
+          'same-cases': suite_same_cases, 'bad-input': suite_bad_input,
+          'hostile-names': suite_hostile_names, 'jobs': suite_jobs, 'command-line': suite_command_line}
 
 
 def main():

@@ -1,13 +1,18 @@
 // report_test.cpp — the reports as they go out while the checks run: the same bytes however the
 // pieces and the flow fell, and, for JSON and SARIF, exactly the JSON library's own rendering
-// of the document they hold.
+// of the document they hold; the text report, whatever names and texts its entries carry, one
+// line per entry, each safe to show on a terminal.
 #include "report.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 #include <vector>
+
+#include "carry.h"
+#include "utf8.h"
 
 namespace {
 
@@ -141,6 +146,219 @@ TEST(ReportDocuments, SarifResultsNameTheirArtifacts) {
   }
   EXPECT_EQ(named, (std::vector<std::string>{"lib/a.ibs", "lib/ext.pkg", "lib/a.ibs", "lib/d.ibs",
                                              "lib/ext.pkg"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The text report with hostile names and contents
+
+// Names as a directory walk, a command line or a list on standard input may give them (NUL only
+// in the list, which the walk reports as unreadable), and contents as a file may hold them.
+struct Hostile {
+  const char *name;
+  std::string path;
+  std::string content;  // a text from the file, as a finding quotes it (never a line feed)
+};
+const Hostile kHostile[] = {
+    {"line feed", "lib/a\nFAIL  fake.ibs", "m\x1B[2J"},
+    {"line feed in a directory", "li\nFAIL  b/a.ibs", "m"},
+    {"line feeds at the ends", "\nFAIL  x.ibs\n", "m"},
+    {"carriage return", "lib/a\rFAIL  fake.ibs", "m\rFAIL  fake.ibs"},
+    {"tab", "lib/a\tb.ibs", "m\tn"},
+    {"escape sequence", "lib/\x1B[31mred\x1B[0m.ibs", "\x1B]0;title\x07"},
+    {"NUL", std::string("lib/a\0b.ibs", 11), std::string("m\0n", 3)},
+    {"C1 in UTF-8",
+     "lib/\xC2\x9B"
+     "31m\xC2\x85.ibs",
+     "\xC2\x9B"
+     "2J\xC2\x9D"
+     "0;t"},
+    {"C1 as Latin-1",
+     "lib/\x9B"
+     "31m\x85\xE9.ibs",
+     "\x9B"
+     "2J\x9D"
+     "0;t\x9C"},
+    {"DEL", "lib/a\x7F.ibs", "m\x7F"},
+};
+
+// What the checker prints for a file after its program line: one line a string (a name may
+// hold line feeds, which are no line ends).
+std::vector<std::string> ProgramLines(const std::string &path, const std::string &content,
+                                      bool passed) {
+  const std::string base = path.substr(path.find_last_of('/') + 1);
+  std::vector<std::string> lines = {"", "Checking " + base + " for IBIS 2.1 Compatibility...", ""};
+  if (!passed) {
+    lines.push_back("ERROR (line    2) -");
+    lines.push_back("    File name opened '" + base + "' not the same as File_name 'x.ibs'.");
+    lines.push_back("ERROR (line   12) - Invalid Keyword. " + content);
+    lines.push_back("ERROR (line   13) - Data for unknown keyword.");
+    lines.push_back(content);
+    lines.push_back("ERROR - Required keyword 'File_Rev' not found in file '" + path + "'.");
+    lines.push_back("");
+    lines.push_back("Errors  : 4");
+  } else {
+    lines.push_back("Errors  : 0");
+  }
+  lines.push_back("");
+  lines.push_back(passed ? "File Passed" : "File Failed");
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string> &lines) {
+  std::string text;
+  for (const std::string &line : lines) text += line + "\n";
+  return text;
+}
+
+batch::Entry NotChecked(const std::string &path, batch::InputKind kind, const std::string &note) {
+  batch::Entry entry;
+  entry.input = {path, kind, note};
+  return entry;
+}
+
+// One entry of each kind the text report writes for the name: passed, failed, not opened,
+// stopped by an internal error, unreadable, a link loop, a directory walked before.
+std::vector<batch::Entry> HostileBatch(const Hostile &h) {
+  std::vector<batch::Entry> entries;
+  entries.push_back(Checked(h.path, true, {}));
+  entries.back().result.output =
+      "VORTANIK V2.1.15\n" + Joined(ProgramLines(h.path, h.content, true));
+  entries.push_back(
+      Checked(h.path, false,
+              {Finding{Severity::error, 12ul, "S101", "Invalid Keyword. " + h.content, "a.ibs"}}));
+  entries.back().result.status = 0;
+  entries.back().result.output =
+      "VORTANIK V2.1.15\n" + Joined(ProgramLines(h.path, h.content, false));
+  batch::Entry missing = Checked(h.path, false, {});
+  missing.result.checker.clear();
+  missing.result.status = 2;
+  missing.result.counts.errors = 1;
+  missing.result.findings = {
+      Finding{Severity::error, std::nullopt, "F101", "Unable To Open File '" + h.path + "'", ""}};
+  missing.result.output = "VORTANIK V2.1.15\nERROR - Unable To Open File '" + h.path + "'\n";
+  entries.push_back(missing);
+  batch::Entry internal = Checked(h.path, false, {});
+  internal.result.status = vortanik::status_internal_error;
+  internal.result.output = "VORTANIK V2.1.15\n\nChecking " + h.path +
+                           " for IBIS 2.1 Compatibility...\n\nERROR (line    1) - " + h.content +
+                           "\nmdl:1:assertion failed.\n";
+  entries.push_back(internal);
+  entries.push_back(NotChecked(h.path, batch::InputKind::unreadable,
+                               "cannot read: Too many levels of symbolic links"));
+  entries.push_back(
+      NotChecked(h.path, batch::InputKind::skipped, "symbolic link loop: leads back to " + h.path));
+  entries.push_back(
+      NotChecked("lib/sub", batch::InputKind::skipped, "already walked as " + h.path));
+  return entries;
+}
+
+// Nothing a terminal reading UTF-8 or Latin-1 takes for a control, nor a line end: no C0
+// control, no DEL, no C1 control in UTF-8 (C2 80 to C2 9F), no byte 0x80 to 0x9F outside a
+// valid UTF-8 sequence.
+// bTab: a tab allowed, as in the program's lines under an entry.
+bool TerminalSafe(const std::string &line, bool bTab = false) {
+  for (size_t i = 0; i < line.size();) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    const size_t length = vortanik::tools::Utf8SequenceLength(line, i);
+    if ((c < 0x20 && !(bTab && c == '\t')) || c == 0x7F || (length == 0 && c <= 0x9F) ||
+        (length == 2 && c == 0xC2 && static_cast<unsigned char>(line[i + 1]) <= 0x9F)) {
+      return false;
+    }
+    i += length == 0 ? 1 : length;
+  }
+  return true;
+}
+
+// \xNN back to its byte (the names hold no backslash of their own).
+std::string Unescaped(const std::string &shown) {
+  std::string out;
+  for (size_t i = 0; i < shown.size(); i++) {
+    if (shown.compare(i, 2, "\\x") == 0 && i + 3 < shown.size()) {
+      out.push_back(static_cast<char>(std::stoi(shown.substr(i + 2, 2), nullptr, 16)));
+      i += 3;
+    } else {
+      out.push_back(shown[i]);
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> LinesOf(const std::string &text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  EXPECT_EQ(start, text.size()) << "the report ends with a line end";
+  return lines;
+}
+
+std::string Report(const std::vector<batch::Entry> &entries, bool verbose) {
+  batch::ReportOptions options;
+  options.verbose = verbose;
+  return batch::WholeReport(*batch::TextWriter(options, entries.size()), entries);
+}
+
+const std::regex kEntryLine("(PASS |FAIL |ERROR|SKIP ) (.*)  \\((.*)\\)");
+
+TEST(TextReport, EveryLineIsOneEntryWhateverTheNamesAndNotesHold) {
+  for (const Hostile &h : kHostile) {
+    const std::vector<batch::Entry> entries = HostileBatch(h);
+    const std::vector<std::string> lines = LinesOf(Report(entries, false));
+    ASSERT_EQ(lines.size(), entries.size() + 1) << h.name;
+    for (size_t i = 0; i < entries.size(); i++) {
+      std::smatch match;
+      ASSERT_TRUE(std::regex_match(lines[i], match, kEntryLine)) << h.name << ": " << lines[i];
+      EXPECT_TRUE(TerminalSafe(lines[i])) << h.name << ": " << lines[i];
+      EXPECT_EQ(Unescaped(match[2]), entries[i].input.path) << h.name;
+      const std::string note = batch::NoteOf(entries[i]);
+      if (!note.empty()) {
+        const std::string shown = match[3];
+        EXPECT_EQ(Unescaped(shown.substr(shown.size() - batch::PrintableText(note).size())), note)
+            << h.name << ": " << lines[i];
+      }
+    }
+    EXPECT_EQ(lines.back().rfind("5 files: 1 passed, 1 failed, 3 not checked, 2 skipped;", 0), 0u)
+        << h.name << ": " << lines.back();
+  }
+}
+
+TEST(TextReport, VerboseShowsEachLineOfTheProgramAsOneLine) {
+  for (const Hostile &h : kHostile) {
+    const std::vector<batch::Entry> entries = HostileBatch(h);
+    const std::vector<std::string> lines = LinesOf(Report(entries, true));
+    // Each entry's line, and under a checked one the program's lines and a blank line.
+    std::vector<std::string> expected;
+    for (const batch::Entry &entry : entries) {
+      expected.push_back(LinesOf(Report({entry}, false)).front());
+      if (!entry.checked) continue;
+      const std::string &output = entry.result.output;
+      std::vector<std::string> printed;
+      if (entry.result.status == 2) {
+        printed = {"ERROR - Unable To Open File '" + h.path + "'"};
+      } else if (entry.result.status == vortanik::status_internal_error) {
+        printed = {"", "Checking " + h.path + " for IBIS 2.1 Compatibility...", "",
+                   "ERROR (line    1) - " + h.content, "mdl:1:assertion failed."};
+      } else {
+        printed = ProgramLines(h.path, h.content, entry.result.passed);
+      }
+      ASSERT_EQ("VORTANIK V2.1.15\n" + Joined(printed), output) << h.name;
+      // Each line as PrintableText shows it, but for its tabs, which stay.
+      for (const std::string &line : printed) {
+        std::string shown = batch::PrintableText(line);
+        for (size_t at; (at = shown.find("\\x09")) != std::string::npos;) {
+          shown.replace(at, 4, "\t");
+        }
+        expected.push_back(shown);
+      }
+      expected.push_back("");
+    }
+    expected.push_back(lines.back());
+    EXPECT_EQ(lines, expected) << h.name;
+    for (const std::string &line : lines) {
+      EXPECT_TRUE(TerminalSafe(line, true)) << h.name << ": " << line;
+    }
+  }
 }
 
 }  // namespace

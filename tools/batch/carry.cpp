@@ -1,4 +1,5 @@
-// carry.cpp — bytes into UTF-8, XML text and URIs (see carry.h for the rules).
+// carry.cpp — bytes into UTF-8, XML text, URIs and text for a terminal (see carry.h for the
+// rules).
 #include "carry.h"
 
 #include <cstdio>
@@ -10,6 +11,79 @@ namespace batch {
 namespace {
 
 constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
+
+void AppendHex(std::string &out, unsigned char byte) {
+  char hex[5];
+  std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+  out += hex;
+}
+
+char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string Folded(std::string_view text) {
+  std::string out(text);
+  for (char &c : out) c = FoldCase(c);
+  return out;
+}
+
+// Marks the line feeds of `text` that lie inside a quote of one of the names.
+std::vector<bool> QuotedLineFeeds(std::string_view text, const std::vector<std::string> &names) {
+  std::vector<bool> quoted;
+  std::string folded;
+  for (const std::string &name : names) {
+    if (name.find('\n') == std::string::npos || name.size() > text.size()) continue;
+    if (quoted.empty()) {
+      quoted.assign(text.size(), false);
+      folded = Folded(text);
+    }
+    const std::string key = Folded(name);
+    for (size_t at = folded.find(key); at != std::string::npos; at = folded.find(key, at + 1)) {
+      for (size_t k = key.find('\n'); k != std::string::npos; k = key.find('\n', k + 1)) {
+        quoted[at + k] = true;
+      }
+    }
+  }
+  return quoted;
+}
+
+// PrintableText, and with bLines PrintableLines: the line feeds but the quoted ones kept, and
+// the tabs.
+std::string Printable(std::string_view text, const std::vector<std::string> &names, bool bLines) {
+  const std::vector<bool> quoted = bLines ? QuotedLineFeeds(text, names) : std::vector<bool>();
+  std::string out;
+  out.reserve(text.size());
+  const auto *p = reinterpret_cast<const unsigned char *>(text.data());
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = p[i];
+    if (c == '\n' && bLines && (quoted.empty() || !quoted[i])) {
+      out.push_back('\n');
+      i++;
+    } else if ((c < 0x20 && !(c == '\t' && bLines)) || c == 0x7F) {
+      AppendHex(out, c);
+      i++;
+    } else if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+      i++;
+    } else if (const size_t length = vortanik::tools::Utf8SequenceLength(text, i); length != 0) {
+      // U+0080 to U+009F are C2 80 to C2 9F.
+      if (c == 0xC2 && p[i + 1] <= 0x9F) {
+        AppendHex(out, c);
+        AppendHex(out, p[i + 1]);
+      } else {
+        out.append(text.data() + i, length);
+      }
+      i += length;
+    } else {
+      if (c <= 0x9F) {
+        AppendHex(out, c);
+      } else {
+        out.push_back(static_cast<char>(c));
+      }
+      i++;
+    }
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -79,20 +153,10 @@ std::string UriPath(std::string_view bytes) {
   return out;
 }
 
-std::string PrintablePath(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (const char c : bytes) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", u);
-      out += hex;
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
+std::string PrintableText(std::string_view bytes) { return Printable(bytes, {}, false); }
+
+std::string PrintableLines(std::string_view text, const std::vector<std::string> &names) {
+  return Printable(text, names, true);
 }
 
 }  // namespace batch
