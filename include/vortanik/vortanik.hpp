@@ -51,7 +51,10 @@ inline constexpr std::size_t default_finding_limit = 10000;
 
 struct Result {
   int status = 0;           // the exit status the program would return
-  std::string checker;      // "2.1", "1.1", or "" when no version was found
+  // The version whose rules ran: "2.1" (for every 2.x file), "1.1", with
+  // Options::newer_versions the version a 3.0 or later file declares ("3.2", "5.1", ...; the
+  // newest, "7.2", for a value that names no version), or "" when no version was found.
+  std::string checker;
   bool passed = false;      // the verdict the output prints
   Counts counts;            // always exact, limits or not
   std::vector<Finding> findings;  // in the order printed (up to Options::max_findings)
@@ -69,6 +72,10 @@ struct Options {
   // whole, as is every finding after it; the program line, the "Checking" lines and the summary
   // are always kept. None: the whole output.
   std::optional<std::size_t> max_output_bytes;
+  // Check files of IBIS 3.0 and later by the rules of the version they declare. Off, such a
+  // file is refused as the program refuses it (status 3, "IBIS Version Cannot Be Determined"),
+  // and every result is the program's.
+  bool newer_versions = false;
   // When set, the output is handed here in pieces as it is made, in order, whole and without
   // limit, and Result::output stays empty: a file that draws millions of findings streams
   // through in constant memory.
@@ -89,7 +96,9 @@ struct MessageInfo {
   std::string severity;  // "error", "warning" or "bug"
   std::string format;    // the printf-style template of the text
   std::string summary;   // one line: what the message means
-  std::string checker;   // "2.1" or "1.1"
+  // The version whose rule the message reports: "1.1" for the 1.x checker's messages, "2.1"
+  // for the rules of 2.1 and before, a later version ("3.2", "7.0") for a rule it brought.
+  std::string checker;
 };
 
 // Every message either checker can report, ordered by code.
@@ -99,7 +108,7 @@ VORTANIK_API const std::vector<MessageInfo> &catalogue();
 VORTANIK_API std::string_view version();
 
 // ---------------------------------------------------------------------------------------------
-// The data view: a read-only copy of what the 2.1 checker read. Values are doubles as read; an
+// The data view: a read-only copy of what the checker read. Values are doubles as read; an
 // absent optional is a value not given (or "NA"). Records left incomplete by the file appear as
 // far as they were read. Lists are in file order.
 
@@ -217,8 +226,9 @@ struct Document {
   std::vector<PackageModel> package_models;
 };
 
-// Checks the file as check_file does and keeps what the 2.1 checker read. A file not read as
-// 2.1 (no version, 1.x, status 2 or 3) gives an empty view beside its result.
+// Checks the file as check_file does and keeps what the checker read. A file not read by the
+// main checker (no version, 1.x, status 2 or 3; 3.0 and later without Options::newer_versions)
+// gives an empty view beside its result.
 VORTANIK_API Document load_file(const std::string &path);
 VORTANIK_API Document load_file(const std::string &path, const Options &options);
 

@@ -18,7 +18,7 @@ const std::vector<MessageInfo> &catalogue() {
       info.severity = RPT_SeverityName(message.eSeverity);
       info.format = message.szFormat;
       info.summary = message.szSummary;
-      info.checker = message.szCode[0] == 'L' ? "1.1" : "2.1";
+      info.checker = message.szSince;
       messages.push_back(std::move(info));
     }
     std::sort(messages.begin(), messages.end(),

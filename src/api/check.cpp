@@ -15,6 +15,7 @@
 #include "legacy/legacy.h"
 #include "parse/parse.h"
 #include "report/report.h"
+#include "ver/ver.h"
 #include "vortanik/vortanik.hpp"
 
 namespace vortanik {
@@ -175,6 +176,7 @@ const char *CheckerOf(int iVersionClass) {
   switch (iVersionClass) {
     case VERSION_LEGACY: return "1.1";
     case VERSION_21: return "2.1";
+    case VERSION_NEWER: return VER_Name(VER_Current());
     default: return "";
   }
 }
@@ -201,7 +203,7 @@ Result RunCheck(const std::string &path, const Options &options, const DRV_READ_
     DRV_ResetRun();
     int iVersionClass = VERSION_UNKNOWN;
     try {
-      result.status = DRV_Run(path.c_str(), iVersionClass, hook);
+      result.status = DRV_Run(path.c_str(), iVersionClass, hook, options.newer_versions);
       result.checker = CheckerOf(iVersionClass);
       SetCounts(result);
       result.passed = result.status == 0 && !result.checker.empty() && result.counts.bugs == 0 &&

@@ -56,6 +56,7 @@ void ParseKeyword(int iId, char *szText) {
     case PIN_MAPPING: CMPNT_PinMappingHeader(gpCmpnt, szText); break;
     case DIFF_PIN: CMPNT_DiffPinHeader(gpCmpnt, szText); break;
     default:
+      if (PARSE_IsReadOver(iId)) break;
       RPT_BugAtLine(MSG_CMPNT_ILLEGAL_KEYWORD, __FILE_NAME__, RPT_PLACE(MSG_CMPNT_ILLEGAL_KEYWORD));
       break;
   }
@@ -163,7 +164,7 @@ void CMPNT_Parse(int iKind, int iId, char *szText) {
 }
 
 void CMPNT_KeywordEnd(int iNewId) {
-  if (iNewId >= MANUFACTURER && iNewId <= DIFF_PIN) return;
+  if (PARSE_ContinuesGroup(iNewId, GROUP_COMPONENT)) return;
   if (gpCmpnt == nullptr) return;
   if (!gbManufacturerFound) {
     RPT_Error(MSG_MANUFACTURER_MISSING,

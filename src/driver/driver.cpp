@@ -21,11 +21,13 @@ constexpr size_t kPrescanLineSize = 81;  // 80 characters and the terminator
 
 const char *DRV_ProgramVersion() { return kProgramVersion; }
 
-int DRV_Run(const char *szFileName, int &iOutVersionClass, const DRV_READ_HOOK &hook) {
+int DRV_Run(const char *szFileName, int &iOutVersionClass, const DRV_READ_HOOK &hook,
+            bool bNewerVersions) {
   RPT_ASSERT(szFileName != nullptr);
   RPT_Printf("%s %s\n", kProgramName, kProgramVersion);
   unsigned long ulLineCount = 0;
-  iOutVersionClass = DRV_GetIbisVersion(szFileName, ulLineCount);
+  VER_Id eVersion = VER_2_1;
+  iOutVersionClass = DRV_GetIbisVersion(szFileName, ulLineCount, bNewerVersions, &eVersion);
   switch (iOutVersionClass) {
     case VERSION_LEGACY: {
       std::string szProgram = kProgramName;
@@ -35,6 +37,10 @@ int DRV_Run(const char *szFileName, int &iOutVersionClass, const DRV_READ_HOOK &
       return 0;
     }
     case VERSION_21:
+      DRV_Check21(szFileName, hook);
+      return 0;
+    case VERSION_NEWER:
+      VER_SetCurrent(eVersion);
       DRV_Check21(szFileName, hook);
       return 0;
     default:
@@ -47,7 +53,8 @@ int DRV_Run(const char *szFileName, int &iOutVersionClass, const DRV_READ_HOOK &
   }
 }
 
-int DRV_GetIbisVersion(const char *szFileName, unsigned long &ulLineCount) {
+int DRV_GetIbisVersion(const char *szFileName, unsigned long &ulLineCount, bool bNewerVersions,
+                       VER_Id *pOutVersion) {
   RPT_ASSERT(szFileName != nullptr);
   char szPath[CMN_PATH_MAX + 1];
   CMN_StrNCopy(szPath, szFileName, CMN_PATH_MAX);
@@ -70,7 +77,14 @@ int DRV_GetIbisVersion(const char *szFileName, unsigned long &ulLineCount) {
     CMN_SkipPastBracket(pCursor);
     if (*pCursor == '1') return VERSION_LEGACY;
     if (*pCursor == '2') return VERSION_21;
-    return VERSION_UNKNOWN;
+    if (!bNewerVersions || *pCursor < '3' || *pCursor > '9') return VERSION_UNKNOWN;
+    // The value's word, up to a blank or the comment character.
+    std::string szValue;
+    for (const char *p = pCursor; *p != '\0' && !CMN_IsSpace(*p) && *p != '|'; ++p) szValue += *p;
+    VER_Id eVersion = VER_FromText(szValue.c_str());
+    if (eVersion == VER_COUNT) eVersion = static_cast<VER_Id>(VER_COUNT - 1);
+    if (pOutVersion != nullptr) *pOutVersion = eVersion;
+    return VERSION_NEWER;
   }
   return VERSION_UNKNOWN;
 }
@@ -113,6 +127,7 @@ void DRV_Finish(const DRV_READ_HOOK &hook) {
 }
 
 void DRV_ResetRun() {
+  VER_ResetRun();
   IBIS_ResetRun();
   RPT_ResetRun();
   CMN_ResetRun();

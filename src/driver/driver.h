@@ -4,25 +4,39 @@
 
 #include <functional>
 
+#include "ver/ver.h"
+
 struct IBIS;
 
 // Called once in a 2.1 run that got as far as its final checks, after them and before the
 // container is released: the one moment at which everything the run read is there.
 using DRV_READ_HOOK = std::function<void(const IBIS &)>;
 
-// Version classes found by the pre-scan.
-enum DRV_VersionClass : int { VERSION_UNKNOWN = 0, VERSION_LEGACY = 1, VERSION_21 = 2 };
+// Version classes found by the pre-scan. VERSION_NEWER (3.0 and later) is found only when the
+// run is asked to check later versions; the program never asks.
+enum DRV_VersionClass : int {
+  VERSION_UNKNOWN = 0,
+  VERSION_LEGACY = 1,
+  VERSION_21 = 2,
+  VERSION_NEWER = 3
+};
 
 // One whole check of the named file, from the program line to the summary; returns the exit
 // status the program gives (0, 2 or 3) and the version class the pre-scan found. It never exits
-// the process itself, so a run can be repeated in one process (after DRV_ResetRun).
-int DRV_Run(const char *szFileName, int &iOutVersionClass, const DRV_READ_HOOK &hook = {});
+// the process itself, so a run can be repeated in one process (after DRV_ResetRun). With
+// bNewerVersions a file of version 3.0 or later is checked by its version's rules instead of
+// being refused; VER_Current() then names them.
+int DRV_Run(const char *szFileName, int &iOutVersionClass, const DRV_READ_HOOK &hook = {},
+            bool bNewerVersions = false);
 
 // "V2.1.15"
 const char *DRV_ProgramVersion();
 
 // Finds the class of the first keyword line; ulLineCount counts the lines read to decide it.
-int DRV_GetIbisVersion(const char *szFileName, unsigned long &ulLineCount);
+// With bNewerVersions a value from 3 on gives VERSION_NEWER and the version whose rules apply
+// (the newest for a value that names no version).
+int DRV_GetIbisVersion(const char *szFileName, unsigned long &ulLineCount,
+                       bool bNewerVersions = false, VER_Id *pOutVersion = nullptr);
 
 
 void DRV_Check21(const char *szFileName, const DRV_READ_HOOK &hook = {});

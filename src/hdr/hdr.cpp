@@ -6,6 +6,7 @@
 #include "cmn/cmn.h"
 #include "ibis/ibis.h"
 #include "parse/parse.h"
+#include "ver/ver.h"
 
 namespace {
 
@@ -39,7 +40,10 @@ void CheckVersion(const char *szValue) {
   gSeen.bIbisVersion = true;
   CMN_SetString(gpHdr->szVersion, szValue, kVersionLimit, "IBIS_Version");
   const std::string &szVersion = gpHdr->szVersion;
-  if (!szVersion.empty() && szVersion != "2.0" && szVersion != "2.1") {
+  // A check of a later version takes any version of the format; the 2.1 check only its own.
+  const bool bLegal = VER_Newer() ? VER_FromText(szVersion.c_str()) != VER_COUNT
+                                  : szVersion == "2.0" || szVersion == "2.1";
+  if (!szVersion.empty() && !bLegal) {
     RPT_ErrorAtLine(MSG_ILLEGAL_IBIS_VERSION, szVersion.c_str());
   }
 }
@@ -184,7 +188,7 @@ void HDR_KeywordEnd(int iNewId) {
     if (gpHdr != nullptr) RPT_ErrorAtLine(MSG_SECOND_FILE_HEADER);
     return;
   }
-  if (iNewId >= FILE_NAME && iNewId <= COPYRIGHT) return;
+  if (PARSE_ContinuesGroup(iNewId, GROUP_HEADER)) return;
   if (gpHdr == nullptr) return;
   CMN_RequireKeyword("IBIS_Version", gSeen.bIbisVersion);
   CMN_RequireKeyword("File_name", gSeen.bFileName);

@@ -513,7 +513,7 @@ void MDL_KeywordEnd(int iNewId) {
   // In a package file the model lines are not read, so the last keyword seen here stays that of
   // the .ibs file: a model left open there has that block closed again at every model keyword.
   CloseBlock(gMdl.eKeyword, *pMdl);
-  if (iNewId >= TEMPERATURE_RANGE && iNewId <= FALLING_WAVEFORM) return;
+  if (PARSE_ContinuesGroup(iNewId, GROUP_MODEL)) return;
   Close(*pMdl);
   gMdl.pMdl = nullptr;
   ForgetBlocks();

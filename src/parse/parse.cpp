@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstring>
 #include <string_view>
 
@@ -15,11 +16,15 @@
 #include "hdr/hdr.h"
 #include "mdl/mdl.h"
 #include "pkgmdl/pkgmdl.h"
+#include "ver/ver.h"
 
 namespace {
 
 constexpr size_t kLineBufferSize = 1024;
-constexpr size_t kMaxColumns = 80;
+// A version that allows lines longer than the 2.1 buffer holds reads into one that holds such a
+// line, its line end and one character more, so that a line past the limit is seen to be.
+constexpr size_t kLongLineBufferSize = 1024 + 3;
+static_assert(kLongLineBufferSize >= 1024 + 3, "the longest line a version allows, and more");
 constexpr size_t kMaxKeywordName = 77;
 
 // Scanner state: reset at the start of every pass.
@@ -30,8 +35,14 @@ struct ScanState {
   int iCurrentKeyword = NOT_KEY;
   bool bIbisVerSeen = false;
   bool bEndSeen = false;
+  // Inside a section whose rules are not checked yet: every keyword below the top of the tree
+  // belongs to it and is read over with it.
+  bool bReadingOver = false;
 };
 thread_local ScanState gState;
+
+// Keywords read over so far in the run: each is reported once, at its first line.
+thread_local std::bitset<KEYWORD_COUNT> gReadOverReported;
 
 // The tab warning is given once per run, whichever file has the first tab.
 thread_local bool gbTabReported = false;
@@ -44,7 +55,7 @@ struct RunFiles {
 };
 thread_local RunFiles gRunFiles;
 
-// ORDER KeywordGroup: indexed by group; GROUP_NONE and GROUP_END have no hooks.
+// ORDER KeywordGroup: indexed by group; GROUP_NONE, GROUP_END and GROUP_READ_OVER have no hooks.
 constexpr PARSE_SECTION_HOOKS kModuleHooks[] = {
     {nullptr, nullptr, nullptr},
     {HDR_Parse, HDR_KeywordEnd, HDR_Init},
@@ -52,11 +63,14 @@ constexpr PARSE_SECTION_HOOKS kModuleHooks[] = {
     {MDL_Parse, MDL_KeywordEnd, MDL_Init},
     {PKGMDL_Parse, PKGMDL_KeywordEnd, PKGMDL_Init},
     {nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr},
 };
-static_assert(std::size(kModuleHooks) == GROUP_END + 1, "one hook set per keyword group");
-thread_local PARSE_SECTION_HOOKS gHooks[GROUP_END + 1] = {
-    kModuleHooks[0], kModuleHooks[1], kModuleHooks[2],
-    kModuleHooks[3], kModuleHooks[4], kModuleHooks[5]};
+static_assert(std::size(kModuleHooks) == GROUP_COUNT, "one hook set per keyword group");
+thread_local auto gHooks = [] {
+  std::array<PARSE_SECTION_HOOKS, GROUP_COUNT> hooks{};
+  std::copy(std::begin(kModuleHooks), std::end(kModuleHooks), hooks.begin());
+  return hooks;
+}();
 
 // The table's names ordered by length and then byte by byte, each with its entry, so a keyword
 // line costs a binary search, most of whose steps compare two lengths, instead of a walk over
@@ -92,11 +106,32 @@ void Reset() { gState = ScanState(); }
 
 // Returns the line's length without its line feed, which the later steps of the line use
 // instead of measuring it again. facts are the reader's, for the line as it was read.
+// The characters a version after 3.1 allows: printable ASCII and the tab.
+void CheckCharacters(const char *szLine, size_t uiLength) {
+  for (size_t i = 0; i < uiLength; ++i) {
+    const unsigned char c = static_cast<unsigned char>(szLine[i]);
+    if ((c < 0x20 && c != '\t') || c > 0x7E) {
+      RPT_ErrorAtLine(MSG_CHARACTER_NOT_ALLOWED, static_cast<unsigned>(c),
+                      VER_Name(VER_Current()));
+      return;
+    }
+  }
+}
+
 size_t CheckLine(char *szLine, const CMN_LINE_FACTS &facts) {
   RPT_ASSERT(szLine != nullptr);
   size_t uiLength = facts.uiLength;
   if (uiLength > 0 && szLine[uiLength - 1] == '\n') szLine[--uiLength] = '\0';
-  if (uiLength > kMaxColumns) RPT_ErrorAtLine(MSG_LINE_TOO_LONG);
+  const VER_RULES &rules = VER_Rules();
+  if (uiLength > rules.uiMaxLine) {
+    if (VER_Newer()) {
+      RPT_ErrorAtLine(MSG_LINE_TOO_LONG_FOR_VERSION, static_cast<unsigned>(rules.uiMaxLine),
+                      rules.szName);
+    } else {
+      RPT_ErrorAtLine(MSG_LINE_TOO_LONG);
+    }
+  }
+  if (rules.bAsciiOnly) CheckCharacters(szLine, uiLength);
   if (!gbTabReported && facts.bTab) {
     RPT_WarningAtLine(MSG_TAB_CHARACTER);
     gbTabReported = true;
@@ -188,8 +223,28 @@ void KeywordStart(int eMode, int iId) {
       gHooks[GROUP_PKGMDL].pfnInit();
       break;
     default:
+      // The records of later versions' sections; package files hold none of them.
+      if (PARSE_HasFlag(iId, KF_OPENS) && gHooks[PARSE_GroupOf(iId)].pfnInit != nullptr) {
+        if (eMode == MODE_PKG) {
+          RPT_ErrorAtLine(MSG_PKG_FILE_ILLEGAL_KEYWORD);
+        } else {
+          gHooks[PARSE_GroupOf(iId)].pfnInit();
+        }
+      }
       break;
   }
+}
+
+// A keyword whose rules are not checked yet: reported at its first line in the run.
+void NoteReadOver(int iId, const char *szText) {
+  // The end of a pair is read over with its beginning, which was reported.
+  if (PARSE_HasFlag(iId, KF_CLOSES)) return;
+  if (gReadOverReported.test(static_cast<size_t>(iId))) return;
+  gReadOverReported.set(static_cast<size_t>(iId));
+  const char *pClose = std::strchr(szText, ']');
+  RPT_ASSERT(pClose != nullptr);
+  const std::string szName(szText + 1, static_cast<size_t>(pClose - (szText + 1)));
+  RPT_WarningAtLine(MSG_KEYWORD_NOT_CHECKED, szName.c_str());
 }
 
 void End(char *szText) {
@@ -209,9 +264,24 @@ void Dispatch(int eMode, int iKind, char *szText) {
       gState.iCurrentKeyword = NOT_KEY;
       return;
     }
+    if (gState.bReadingOver) {
+      // A keyword below the top of the tree belongs to the section being read over.
+      if (!PARSE_HasFlag(iId, KF_TOP)) return;
+      gState.bReadingOver = false;
+    }
+    const bool bReadOver =
+        PARSE_GroupOf(iId) == GROUP_READ_OVER || PARSE_HasFlag(iId, KF_READ_OVER);
+    if (bReadOver) NoteReadOver(iId, szText);
     gState.iCurrentKeyword = iId;
     KeywordEnd(iPrevious, iId);
     KeywordStart(eMode, iId);
+    if (PARSE_GroupOf(iId) == GROUP_READ_OVER) {
+      gState.bReadingOver = PARSE_HasFlag(iId, KF_TOP);
+      return;
+    }
+  } else if (gState.bReadingOver || PARSE_GroupOf(gState.iCurrentKeyword) == GROUP_READ_OVER ||
+             PARSE_HasFlag(gState.iCurrentKeyword, KF_READ_OVER)) {
+    return;
   }
   int iCurrent = gState.iCurrentKeyword;
   switch (PARSE_GroupOf(iCurrent)) {
@@ -225,6 +295,9 @@ void Dispatch(int eMode, int iKind, char *szText) {
       break;
     case GROUP_END:
       End(szText);
+      break;
+    case GROUP_READ_OVER:
+    case GROUP_COUNT:
       break;
     case GROUP_NONE:
       if (iCurrent == NOT_KEY) {
@@ -271,11 +344,18 @@ int PARSE_LookupKeyword(const char *szText, int iPrevious, int &iOutId) {
                             return CompareNames(entry.szName, szText) < 0;
                           });
   }
-  if (it != pEnd && CompareNames(it->szName, szKey) == 0) {
+  // The keywords of later versions exist only for a run that applies a later version's rules.
+  if (it != pEnd && CompareNames(it->szName, szKey) == 0 &&
+      (VER_Newer() || kKeywordFacts[kKeywords[it->uiEntry].eId].eSince == VER_2_1)) {
     pLastFound = it;
     iOutId = kKeywords[it->uiEntry].eId;
     if (iOutId == MANUFACTURER && iPrevious >= DEFINE_PACKAGE_MODEL && iPrevious <= DESCRIPTION) {
       iOutId = PKG_MANUFACTURER;
+    }
+    if (kKeywordFacts[iOutId].eSince > VER_Current()) {
+      // Read as the later version reads it, once it has been reported.
+      const std::string szName(pName, uiLength);
+      VER_AllowKeyword(kKeywordFacts[iOutId].eSince, szName.c_str());
     }
     return 1;
   }
@@ -292,14 +372,17 @@ int PARSE_File(const char *szName, int eMode) {
   Reset();
   CMN_FileHandle file;
   if (!CMN_OpenFile(szName, eMode, file, gState.szFileName)) return 0;
-  RPT_Printf("\nChecking %s for IBIS 2.1 Compatibility...\n\n", gState.szFileName.c_str());
+  RPT_Printf("\nChecking %s for IBIS %s Compatibility...\n\n", gState.szFileName.c_str(),
+             VER_Name(VER_Current()));
   if (gRunFiles.szFirstFile.empty()) gRunFiles.szFirstFile = gState.szFileName;
   gRunFiles.bInPass = true;
 
   CMN_Rewind(file.get());
-  char acLine[kLineBufferSize];
+  char acLine[kLongLineBufferSize];
+  const size_t uiBufferSize =
+      VER_Rules().uiMaxLine + 2 > kLineBufferSize ? kLongLineBufferSize : kLineBufferSize;
   CMN_LINE_FACTS facts;
-  while (CMN_ReadLine(acLine, sizeof acLine, file.get(), facts, gState.cCommentChar) != nullptr) {
+  while (CMN_ReadLine(acLine, uiBufferSize, file.get(), facts, gState.cCommentChar) != nullptr) {
     gState.ulLineNumber++;
     const size_t uiLength = CheckLine(acLine, facts);
     char *pCursor = acLine;
@@ -341,12 +424,17 @@ const std::string &PARSE_FileName() { return gState.szFileName; }
 char PARSE_GetCommentChar() { return gState.cCommentChar; }
 
 void PARSE_SetSectionHooks(KeywordGroup eGroup, const PARSE_SECTION_HOOKS *pHooks) {
-  RPT_ASSERT(eGroup >= GROUP_HEADER && eGroup <= GROUP_PKGMDL);
+  RPT_ASSERT(eGroup >= GROUP_HEADER && eGroup < GROUP_COUNT);
   gHooks[eGroup] = pHooks != nullptr ? *pHooks : kModuleHooks[eGroup];
+}
+
+bool PARSE_IsReadOver(int iId) {
+  return PARSE_GroupOf(iId) == GROUP_READ_OVER || PARSE_HasFlag(iId, KF_READ_OVER);
 }
 
 void PARSE_ResetRun() {
   Reset();
   gbTabReported = false;
+  gReadOverReported.reset();
   gRunFiles = RunFiles();
 }

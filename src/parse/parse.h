@@ -37,8 +37,12 @@ struct PARSE_SECTION_HOOKS {
   void (*pfnKeywordEnd)(int iNewId);
   void (*pfnInit)();
 };
-// Replaces the hooks of a group (GROUP_HEADER … GROUP_PKGMDL); nullptr restores the modules'.
+// Replaces the hooks of a group (GROUP_HEADER and after); nullptr restores the modules'.
 void PARSE_SetSectionHooks(KeywordGroup eGroup, const PARSE_SECTION_HOOKS *pHooks);
+
+// True for a keyword whose rules are not checked yet: the scanner reports it and reads its
+// data lines over; its group's module sees its keyword line only, to close what came before.
+bool PARSE_IsReadOver(int iId);
 
 // Scanner state, the tab-reported flag included, back to its program-start values.
 void PARSE_ResetRun();

@@ -271,6 +271,7 @@ void ParseKeyword(PKGMDL &pkgMdl, int iId, const char *szText) {
       SetFlag(gState.seen.bEndPackageModel, "End_Package_Model", szText);
       break;
     default:
+      if (PARSE_IsReadOver(iId)) break;
       RPT_BugAtLine(MSG_PKGMDL_ILLEGAL_KEYWORD, kModuleName, RPT_PLACE(MSG_PKGMDL_ILLEGAL_KEYWORD));
       break;
   }
@@ -395,11 +396,11 @@ void PKGMDL_Parse(int iKind, int iId, char *szText) {
 }
 
 void PKGMDL_KeywordEnd(int iNewId) {
-  if (iNewId >= PKG_MANUFACTURER && iNewId <= KEY_ROW) return;
   if (iNewId == END_MODEL_DATA || iNewId == END_PACKAGE_MODEL) {
     MTX_End();
     return;
   }
+  if (PARSE_ContinuesGroup(iNewId, GROUP_PKGMDL)) return;
   if (gpCurrent != nullptr) Close();
 }
 

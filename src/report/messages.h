@@ -29,6 +29,7 @@ struct RPT_MESSAGE {
   RPT_Severity eSeverity;
   bool bAtLine;          // printed with the current line number
   int iPlace;            // for a program-bug text that prints its place: its fixed number, else 0
+  const char *szSince;   // the IBIS version that brought the rule: "1.1", "2.1", "3.2", ...
   const char *szFormat;  // the printf format of the text
   const char *szSummary;
   const char *szMend;  // how to mend the file
@@ -42,7 +43,7 @@ struct RPT_MESSAGE {
 // ORDER kMessages: the ids index the table; both come from messages.def, grouped by area.
 enum RPT_MessageId : int {
   MSG_NONE = -1,  // a text that is no catalogue message
-#define MSG(id, code, name, severity, line, place, format, summary, mend) MSG_##id,
+#define MSG(id, code, name, severity, line, place, since, format, summary, mend) MSG_##id,
 #include "report/messages.def"
 #undef MSG
   MSG_COUNT
@@ -55,8 +56,8 @@ enum RPT_MessageId : int {
 #define MSG_LINE_NONE false
 
 inline constexpr RPT_MESSAGE kMessages[] = {
-#define MSG(id, code, name, severity, line, place, format, summary, mend) \
-  {code, name, MSG_SEVERITY_##severity, MSG_LINE_##line, place, format, summary, mend},
+#define MSG(id, code, name, severity, line, place, since, format, summary, mend) \
+  {code, name, MSG_SEVERITY_##severity, MSG_LINE_##line, place, since, format, summary, mend},
 #include "report/messages.def"
 #undef MSG
 };

@@ -19,6 +19,7 @@
 #include "legacy/legacy_internal.h"
 #include "parse/parse.h"
 #include "report/report.h"
+#include "newer/case_options.h"
 #include "vortanik/vortanik.hpp"
 
 namespace {
@@ -73,6 +74,7 @@ class WorkingDirectory {
 struct Case {
   fs::path directory;
   std::string szArgument;
+  vortanik::Options options;  // the newer-versions cases' need the option
 };
 
 // Every end-to-end case with one argument: the program's only command line that checks a file.
@@ -84,7 +86,7 @@ std::vector<Case> OneArgumentCases() {
     std::string szArgs = ReadFile(directory / "args");
     if (!szArgs.empty() && szArgs.back() == '\n') szArgs.pop_back();
     if (szArgs.empty() || szArgs.find('\n') != std::string::npos) continue;
-    cases.push_back({directory, szArgs});
+    cases.push_back({directory, szArgs, CaseOptions(directory)});
   }
   std::sort(cases.begin(), cases.end(),
             [](const Case &a, const Case &b) { return a.directory < b.directory; });
@@ -122,7 +124,7 @@ std::string LayoutOf(const vortanik::Finding &finding, const std::string &szChec
 // lines and the summary.
 bool IsFrameLine(const std::string &szLine) {
   static const std::regex kFrame(
-      "|VORTANIK V2\\.1\\.15|Checking .* for IBIS (2|1)\\.1 Compatibility\\.\\.\\.|"
+      "|VORTANIK V2\\.1\\.15|Checking .* for IBIS [1-7]\\.[0-9] Compatibility\\.\\.\\.|"
       "(Bugs    |Errors  |Warnings): [0-9]+|File (Passed|Failed)(: .*)?|"
       "ERROR \\(line +[0-9]+\\) - IBIS Version Cannot Be Determined\\.  Exiting\\.");
   return std::regex_match(szLine, kFrame);
@@ -168,7 +170,7 @@ TEST(CheckFile, EveryCaseGivesTheProgramsOutputAndFindingsThatRebuildIt) {
     vortanik::Result result;
     {
       WorkingDirectory here(work.Path());
-      result = vortanik::check_file(c.szArgument);
+      result = vortanik::check_file(c.szArgument, c.options);
     }
     const std::string szWhere = c.directory.string();
     EXPECT_EQ(result.output, ReadFile(c.directory / "stdout")) << szWhere;
@@ -220,6 +222,7 @@ TEST(CheckFile, FindingsNameTheFileTheyWereMadeIn) {
 struct Input {
   std::string szPath;
   vortanik::Result serial;
+  vortanik::Options options;
 };
 
 std::vector<Input> CollectInputs(const fs::path &root) {
@@ -229,7 +232,7 @@ std::vector<Input> CollectInputs(const fs::path &root) {
     const fs::path directory = root / ("case" + std::to_string(uiCase++));
     fs::create_directories(directory);
     CopyInputs(c.directory, directory);
-    inputs.push_back({(directory / c.szArgument).string(), {}});
+    inputs.push_back({(directory / c.szArgument).string(), {}, c.options});
   }
   const fs::path corpus = VORTANIK_CORPUS_DIR;
   if (fs::is_directory(corpus)) {
@@ -237,7 +240,10 @@ std::vector<Input> CollectInputs(const fs::path &root) {
                               std::regex::icase | std::regex::multiline);
     for (const auto &entry : fs::directory_iterator(corpus)) {
       if (entry.path().extension() != ".ibs") continue;
-      inputs.push_back({entry.path().string(), {}});
+      // The real files at their own versions, and copies at 2.1 and 1.1.
+      vortanik::Options newer;
+      newer.newer_versions = true;
+      inputs.push_back({entry.path().string(), {}, newer});
       const std::string szText = ReadFile(entry.path());
       for (const char *szVersion : {"2.1", "1.1"}) {
         const fs::path directory = root / (std::string("v") + szVersion);
@@ -245,7 +251,7 @@ std::vector<Input> CollectInputs(const fs::path &root) {
         const fs::path copy = directory / entry.path().filename();
         WriteFile(copy, std::regex_replace(szText, kVersion, std::string("$01") + szVersion,
                                            std::regex_constants::format_first_only));
-        inputs.push_back({copy.string(), {}});
+        inputs.push_back({copy.string(), {}, {}});
       }
     }
   }
@@ -274,7 +280,7 @@ TEST(CheckFile, EightThreadsAtOnceGiveTheSerialResults) {
   TempDir work;
   std::vector<Input> inputs = CollectInputs(work.Path());
   ASSERT_GT(inputs.size(), 300u);
-  for (Input &input : inputs) input.serial = vortanik::check_file(input.szPath);
+  for (Input &input : inputs) input.serial = vortanik::check_file(input.szPath, input.options);
 
   constexpr size_t kThreads = 8;
   std::vector<std::vector<vortanik::Result>> results(kThreads);
@@ -286,7 +292,7 @@ TEST(CheckFile, EightThreadsAtOnceGiveTheSerialResults) {
       results[t].resize(inputs.size());
       for (size_t k = 0; k < inputs.size(); ++k) {
         const size_t i = (k + t * inputs.size() / kThreads) % inputs.size();
-        results[t][i] = vortanik::check_file(inputs[i].szPath);
+        results[t][i] = vortanik::check_file(inputs[i].szPath, inputs[i].options);
       }
     });
   }

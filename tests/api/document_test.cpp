@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "newer/case_options.h"
 #include "vortanik/vortanik.hpp"
 
 namespace {
@@ -519,12 +520,14 @@ TEST(DocumentCases, ResultIsThatOfCheckFileOnEveryCase) {
     if (args.size() != 1) continue;  // the usage banner: no file to load
     SCOPED_TRACE(dir.string());
     fs::current_path(dir);
-    const Document doc = vortanik::load_file(args[0]);
+    vortanik::Options options = CaseOptions(dir);
+    const Document doc = vortanik::load_file(args[0], options);
     std::ifstream expected(dir / "stdout", std::ios::binary);
     const std::string szExpected((std::istreambuf_iterator<char>(expected)),
                                  std::istreambuf_iterator<char>());
     EXPECT_EQ(doc.result.output, szExpected);
-    ExpectSameResult(doc.result, vortanik::check_file(args[0]));
+    ExpectSameResult(doc.result, vortanik::check_file(args[0], options));
+    limited.newer_versions = options.newer_versions;
     ExpectSameResult(vortanik::load_file(args[0], limited).result,
                      vortanik::check_file(args[0], limited));
     fs::current_path(cwd);

@@ -88,6 +88,11 @@ const char *kIntroduction =
     "reused. `tests/messages/codes.tsv` holds every published code; a test fails when one\n"
     "changes or disappears. A new message takes the next free number of its sub-area.\n"
     "\n"
+    "Each message names the IBIS version whose rule it reports: 2.1 for the rules of 2.1 and\n"
+    "before (checked in every file of version 2.0 and later), a later version for a rule that\n"
+    "version brought (checked in files that declare it or a later one), 1.1 for the IBIS 1.x\n"
+    "checker's.\n"
+    "\n"
     "Some program-bug texts print the place of the fault as a module name and a number. The\n"
     "number is fixed for each such message (shown below as its place), so the same file gives\n"
     "the same output from one version to the next.\n";
@@ -124,6 +129,7 @@ std::string Markdown() {
           << (message.bAtLine ? ", at the line" : ", without line number")
           << (IsLegacy(message) ? "; IBIS 1.x checker" : "") << "\n";
       out << "- Text: `" << Escaped(message.szFormat) << "`\n";
+      out << "- Version: IBIS " << message.szSince << "\n";
       if (message.iPlace != 0) out << "- Place: " << message.iPlace << "\n";
       out << "- When: " << message.szSummary << "\n";
       out << "- Mend: " << message.szMend << "\n";

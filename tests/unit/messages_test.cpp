@@ -17,7 +17,9 @@
 #include "capture.h"
 #include "cmn/cmn.h"
 #include "legacy/legacy_internal.h"
+#include "newer/case_options.h"
 #include "report/report.h"
+#include "ver/ver.h"
 #include "vortanik/vortanik.hpp"
 
 namespace {
@@ -45,9 +47,15 @@ TEST(Catalogue, FieldsSpelledAsPublished) {
   for (const vortanik::MessageInfo &info : vortanik::catalogue()) {
     SCOPED_TRACE(info.code);
     EXPECT_TRUE(info.severity == "error" || info.severity == "warning" || info.severity == "bug");
-    EXPECT_EQ(info.checker, info.code[0] == 'L' ? "1.1" : "2.1");
+    // The 1.x checker's own, or the version of the main checker's rule.
+    if (info.code[0] == 'L') {
+      EXPECT_EQ(info.checker, "1.1");
+    } else {
+      EXPECT_NE(VER_FromText(info.checker.c_str()), VER_COUNT) << info.checker;
+    }
     EXPECT_TRUE(IsKebabCase(info.name)) << info.name;
-    EXPECT_TRUE(namesByChecker[info.checker].insert(info.name).second) << "name used twice";
+    EXPECT_TRUE(namesByChecker[info.code[0] == 'L' ? "1.1" : "main"].insert(info.name).second)
+        << "name used twice";
     EXPECT_FALSE(info.format.empty());
     EXPECT_FALSE(info.summary.empty());
   }
@@ -186,37 +194,40 @@ TEST(Findings, EveryCaseFindingNamesItsMessage) {
   for (const RPT_MESSAGE &message : kMessages) byCode[message.szCode] = &message;
   const std::filesystem::path start = std::filesystem::current_path();
   size_t uiFindings = 0;
-  for (const auto &area : std::filesystem::directory_iterator(VORTANIK_CASES_DIR)) {
-    if (!area.is_directory()) continue;
-    for (const auto &entry : std::filesystem::directory_iterator(area.path())) {
-      std::ifstream argsFile(entry.path() / "args");
-      std::string szArg;
-      if (!argsFile || !std::getline(argsFile, szArg)) continue;
-      SCOPED_TRACE(entry.path().string());
-      std::filesystem::current_path(entry.path());
-      const vortanik::Result result = vortanik::check_file(szArg);
-      std::filesystem::current_path(start);
-      for (const vortanik::Finding &finding : result.findings) {
-        ++uiFindings;
-        auto it = byCode.find(finding.code);
-        ASSERT_NE(it, byCode.end())
-            << "no message coded '" << finding.code << "' for " << finding.text;
-        const RPT_MESSAGE &message = *it->second;
-        SCOPED_TRACE(message.szCode);
-        EXPECT_EQ(vortanik::to_string(finding.severity), RPT_SeverityName(message.eSeverity));
-        EXPECT_EQ(finding.line.has_value(), message.bAtLine);
-        // File-name findings come before any version is known.
-        if (!result.checker.empty()) {
-          EXPECT_EQ(result.checker, message.szCode[0] == 'L' ? "1.1" : "2.1");
-        }
-        if (HasConversion(message.szFormat)) {
-          EXPECT_EQ(finding.text.compare(0, LiteralPrefix(message.szFormat).size(),
-                                         LiteralPrefix(message.szFormat)),
-                    0)
-              << finding.text;
+  for (const auto &entry : std::filesystem::recursive_directory_iterator(VORTANIK_CASES_DIR)) {
+    if (!entry.is_directory()) continue;
+    std::ifstream argsFile(entry.path() / "args");
+    std::string szArg;
+    if (!argsFile || !std::getline(argsFile, szArg)) continue;
+    SCOPED_TRACE(entry.path().string());
+    std::filesystem::current_path(entry.path());
+    const vortanik::Result result = vortanik::check_file(szArg, CaseOptions(entry.path()));
+    std::filesystem::current_path(start);
+    for (const vortanik::Finding &finding : result.findings) {
+      ++uiFindings;
+      auto it = byCode.find(finding.code);
+      ASSERT_NE(it, byCode.end())
+          << "no message coded '" << finding.code << "' for " << finding.text;
+      const RPT_MESSAGE &message = *it->second;
+      SCOPED_TRACE(message.szCode);
+      EXPECT_EQ(vortanik::to_string(finding.severity), RPT_SeverityName(message.eSeverity));
+      EXPECT_EQ(finding.line.has_value(), message.bAtLine);
+      // File-name findings come before any version is known; a rule is never checked in a
+      // file of an earlier version than the one that brought it.
+      if (!result.checker.empty()) {
+        if (message.szCode[0] == 'L') {
+          EXPECT_EQ(result.checker, "1.1");
         } else {
-          EXPECT_EQ(finding.text, LiteralPrefix(message.szFormat));
+          EXPECT_LE(VER_FromText(message.szSince), VER_FromText(result.checker.c_str()));
         }
+      }
+      if (HasConversion(message.szFormat)) {
+        EXPECT_EQ(finding.text.compare(0, LiteralPrefix(message.szFormat).size(),
+                                       LiteralPrefix(message.szFormat)),
+                  0)
+            << finding.text;
+      } else {
+        EXPECT_EQ(finding.text, LiteralPrefix(message.szFormat));
       }
     }
   }

@@ -113,25 +113,35 @@ TEST_F(Dispatch, MissingEndIsSuppliedAndClosesTheSection) {
 
 // Every name of the table is found, in any case and with blanks for underscores; the first
 // entry of a name is the one found.
+// A 2.1 run knows the 2.1 keywords only; a run of the newest version knows them all.
 TEST(LookupKeyword, EveryTableNameIsFound) {
-  for (size_t i = 0; i + 1 < std::size(kKeywords); ++i) {
-    std::string szLower = "[";
-    std::string szMixed = "[";
-    for (const char *p = kKeywords[i].szName; *p != '\0'; ++p) {
-      szLower += *p == '_' ? ' ' : static_cast<char>(std::tolower(*p));
-      szMixed += (szMixed.size() % 2) ? *p : static_cast<char>(std::tolower(*p));
-    }
-    const int iExpected = kKeywords[i].eId == PKG_MANUFACTURER ? MANUFACTURER : kKeywords[i].eId;
-    for (const std::string &szName : {szLower + "]", szMixed + "] value"}) {
-      int iId = -5;
-      int iResult = -1;
-      EXPECT_EQ(
-          CaptureFindings([&] { iResult = PARSE_LookupKeyword(szName.c_str(), NOT_KEY, iId); }), "")
-          << szName;
-      EXPECT_EQ(iResult, 1) << szName;
-      EXPECT_EQ(iId, iExpected) << szName;
+  for (VER_Id eVersion : {VER_2_1, VER_7_2}) {
+    VER_SetCurrent(eVersion);
+    for (size_t i = 0; i + 1 < std::size(kKeywords); ++i) {
+      std::string szLower = "[";
+      std::string szMixed = "[";
+      for (const char *p = kKeywords[i].szName; *p != '\0'; ++p) {
+        szLower += *p == '_' ? ' ' : static_cast<char>(std::tolower(*p));
+        szMixed += (szMixed.size() % 2) ? *p : static_cast<char>(std::tolower(*p));
+      }
+      const bool bKnown = eVersion == VER_7_2 || kKeywordFacts[kKeywords[i].eId].eSince == VER_2_1;
+      const int iExpected =
+          !bKnown ? NOT_KEY : kKeywords[i].eId == PKG_MANUFACTURER ? MANUFACTURER : kKeywords[i].eId;
+      for (const std::string &szName : {szLower + "]", szMixed + "] value"}) {
+        int iId = -5;
+        int iResult = -1;
+        const std::string szFindings =
+            CaptureFindings([&] { iResult = PARSE_LookupKeyword(szName.c_str(), NOT_KEY, iId); });
+        EXPECT_EQ(szFindings.find("Invalid Keyword. ") != std::string::npos, !bKnown) << szName;
+        if (bKnown) {
+          EXPECT_EQ(szFindings, "") << szName;
+        }
+        EXPECT_EQ(iResult, bKnown ? 1 : 0) << szName;
+        EXPECT_EQ(iId, iExpected) << szName;
+      }
     }
   }
+  VER_SetCurrent(VER_2_1);
   // Names that sort next to table names but are not in it.
   for (const char *szLine : {"[PINS]", "[PI]", "[ENDS]", "[A]", "[ZZZ]", "[END MODEL]"}) {
     int iId = -5;

@@ -1,0 +1,90 @@
+// ver.h — the IBIS versions the checker knows and the rules each of them changed, and the version
+// whose rules the current run applies.
+//
+// Every version is a superset of the one before: a keyword, sub-parameter or reserved value
+// carries the version that brought it (VER_Id), and a rule a later version changed looks its
+// value up here by version instead of testing versions at its call site. A run checks by the
+// rules of one version, set by the driver before the scan: VER_2_1 for every 2.x file (the rules
+// the 2.1 checker has always applied, which a newer-versions run never changes), or the version
+// a 3.0 or later file declares.
+#pragma once
+
+#include <cstddef>
+#include <iterator>
+
+// ORDER VERSIONS: in the order of the format's history; kVersions is indexed by it.
+enum VER_Id : int {
+  VER_2_1 = 0,
+  VER_3_0,
+  VER_3_1,
+  VER_3_2,
+  VER_4_0,
+  VER_4_1,
+  VER_4_2,
+  VER_5_0,
+  VER_5_1,
+  VER_6_0,
+  VER_6_1,
+  VER_7_0,
+  VER_7_1,
+  VER_7_2,
+  VER_COUNT
+};
+
+// What changed between versions. A new column takes the 2.1 value in the VER_2_1 row, which
+// the 2.1 checker's own constants must equal.
+struct VER_RULES {
+  const char *szName;         // as [IBIS Ver] gives it: "3.2"
+  size_t uiMaxLine;           // characters of a line, its line end not counted
+  size_t uiFileNameLimit;     // characters of a [File Name] and of the file names a file gives
+  size_t uiFileStemLimit;     // characters before the extension (0: no limit of its own)
+  bool bFileNameLowerCase;    // file names in lower case only
+  bool bFileNameCharacterSet; // file names from the one set of characters, no period at the end
+  size_t uiModelNameLimit;    // [Model], [Model Selector], [Submodel] and model_name names
+  size_t uiSignalNameLimit;   // signal_name of [Pin]
+  size_t uiWaveformRowLimit;  // rows of a V-T table
+  bool bAsciiOnly;            // printable ASCII, tab and line ends only
+  bool bUniquePinNames;       // the names of a [Pin] table must differ
+};
+
+// ORDER VERSIONS
+inline constexpr VER_RULES kVersions[] = {
+    // name   line  file stem lower  set    model signal rows ascii unique-pins
+    {"2.1", 80, 12, 0, true, false, 20, 20, 100, false, false},
+    {"3.0", 80, 12, 0, true, false, 20, 20, 100, false, false},
+    {"3.1", 80, 12, 0, true, false, 20, 20, 100, false, false},
+    {"3.2", 80, 20, 0, true, false, 20, 20, 100, true, false},
+    {"4.0", 80, 20, 0, true, false, 20, 20, 1000, true, false},
+    {"4.1", 120, 20, 0, true, false, 20, 20, 1000, true, false},
+    {"4.2", 120, 40, 0, true, false, 40, 40, 1000, true, false},
+    {"5.0", 120, 40, 0, true, false, 40, 40, 1000, true, false},
+    {"5.1", 120, 40, 0, true, false, 40, 40, 1000, true, false},
+    {"6.0", 120, 40, 0, true, false, 40, 40, 1000, true, false},
+    {"6.1", 120, 40, 0, true, false, 40, 40, 1000, true, false},
+    {"7.0", 1024, 0, 60, false, true, 40, 40, 1000, true, true},
+    {"7.1", 1024, 0, 60, false, true, 40, 40, 1000, true, true},
+    {"7.2", 1024, 0, 60, false, true, 40, 40, 1000, true, true},
+};
+static_assert(std::size(kVersions) == VER_COUNT, "one row per version");
+
+// The version whose rules the run applies (VER_2_1 unless the driver set another).
+VER_Id VER_Current();
+const VER_RULES &VER_Rules();
+// True when the run applies the rules of a version after 2.1.
+bool VER_Newer();
+// The run's version, set by the driver before the scan.
+void VER_SetCurrent(VER_Id eVersion);
+
+// The version a text names exactly ("3.2"), or VER_COUNT for none. "2.0" and "2.1" both name
+// VER_2_1.
+VER_Id VER_FromText(const char *szText);
+const char *VER_Name(VER_Id eVersion);
+
+// True when an item brought by eSince may stand in the run's file. When it may not, the item
+// (szItem as the file writes it) is reported as needing eSince, as a keyword or a sub-parameter
+// or value; the caller reads it all the same.
+bool VER_AllowKeyword(VER_Id eSince, const char *szItem);
+bool VER_AllowItem(VER_Id eSince, const char *szItem);
+
+// Module state back to its program-start values: the 2.1 rules.
+void VER_ResetRun();
