@@ -29,7 +29,7 @@ int main(int argc, char *argv[]) {
   for (const vortanik::Component &component : document.components) uiPins += component.pins.size();
   for (const vortanik::PackageModel &package : document.package_models) {
     for (const auto *pMatrix : {&package.r_matrix, &package.l_matrix, &package.c_matrix}) {
-      if (*pMatrix) uiEntries += (*pMatrix)->entries.size();
+      if (*pMatrix) uiEntries += (*pMatrix)->entry_count();
     }
   }
   std::printf("status %d, %lu errors, %zu models, %zu table rows, %zu pins, %zu matrix entries\n",
