@@ -90,18 +90,14 @@ constexpr auto kKeywordIndex = [] {
 
 void Reset() { gState = ScanState(); }
 
-// Returns the line's length without its line feed, which the later steps of the line use
-// instead of measuring it again. facts are the reader's, for the line as it was read.
-size_t CheckLine(char *szLine, const CMN_LINE_FACTS &facts) {
-  RPT_ASSERT(szLine != nullptr);
-  size_t uiLength = facts.uiLength;
-  if (uiLength > 0 && szLine[uiLength - 1] == '\n') szLine[--uiLength] = '\0';
+// Applies the rules of the whole line to the line of uiLength characters (its length as read,
+// up to a NUL). bTab: the line holds a tab.
+void CheckLine(size_t uiLength, bool bTab) {
   if (uiLength > kMaxColumns) RPT_ErrorAtLine(MSG_LINE_TOO_LONG);
-  if (!gbTabReported && facts.bTab) {
+  if (!gbTabReported && bTab) {
     RPT_WarningAtLine(MSG_TAB_CHARACTER);
     gbTabReported = true;
   }
-  return uiLength;
 }
 
 int ClassifyLine(char *&pCursor) {
@@ -297,12 +293,13 @@ int PARSE_File(const char *szName, int eMode) {
   gRunFiles.bInPass = true;
 
   CMN_Rewind(file.get());
-  char acLine[kLineBufferSize];
   CMN_LINE_FACTS facts;
-  while (CMN_ReadLine(acLine, sizeof acLine, file.get(), facts, gState.cCommentChar) != nullptr) {
+  // Lines are read in place in the reader's block, as a buffer of kLineBufferSize holds them.
+  while (char *pcLine = CMN_NextLine(file.get(), kLineBufferSize - 1, facts, gState.cCommentChar)) {
     gState.ulLineNumber++;
-    const size_t uiLength = CheckLine(acLine, facts);
-    char *pCursor = acLine;
+    const size_t uiLength = facts.uiLength;
+    CheckLine(uiLength, facts.bTab);
+    char *pCursor = pcLine;
     int iKind = ClassifyLine(pCursor);
     if (gState.bEndSeen && iKind != LINE_NONE) {
       RPT_ErrorAtLine(MSG_LINE_AFTER_END);
@@ -310,8 +307,8 @@ int PARSE_File(const char *szName, int eMode) {
       CMN_SkipPastBracket(pCursor);
       SetCommentChar(pCursor);
     } else if (iKind != LINE_NONE) {
-      size_t uiLeft = uiLength - static_cast<size_t>(pCursor - acLine);
-      uiLeft = StripComment(acLine, pCursor, uiLeft, facts.uiMarkAt);
+      size_t uiLeft = uiLength - static_cast<size_t>(pCursor - pcLine);
+      uiLeft = StripComment(pcLine, pCursor, uiLeft, facts.uiMarkAt);
       TrimRight(pCursor, uiLeft);
       Dispatch(eMode, iKind, pCursor);
     }
