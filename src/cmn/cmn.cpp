@@ -332,17 +332,6 @@ struct NamePool {
   std::vector<std::unique_ptr<char[]>> blocks;
   size_t uiBlockUsed = kBlockSize;
   std::vector<const char *> apszText;  // [number - 1]
-  // The names pooled last: a table's lines repeat the same few names column after column, and
-  // comparing with these few costs less than a look-up in the map.
-  static constexpr size_t kRecent = 4;
-  uint32_t auiRecent[kRecent] = {};
-  size_t uiNextRecent = 0;
-
-  uint32_t Remember(uint32_t uiNumber) {
-    auiRecent[uiNextRecent] = uiNumber;
-    uiNextRecent = (uiNextRecent + 1) % kRecent;
-    return uiNumber;
-  }
 };
 thread_local NamePool gPool;
 
@@ -351,17 +340,9 @@ thread_local NamePool gPool;
 uint32_t CMN_PoolName(std::string_view szName) {
   if (szName.empty()) return 0;
   RPT_ASSERT(szName.size() <= UINT8_MAX);
-  for (uint32_t uiRecent : gPool.auiRecent) {
-    if (uiRecent == 0) break;
-    const char *szText = gPool.apszText[uiRecent - 1];
-    if (static_cast<unsigned char>(szText[-1]) == szName.size() &&
-        std::memcmp(szText, szName.data(), szName.size()) == 0) {
-      return uiRecent;
-    }
-  }
   bool bNew = false;
   uint32_t &uiNumber = gPool.numbers.Get(szName, &bNew);
-  if (!bNew) return gPool.Remember(uiNumber);
+  if (!bNew) return uiNumber;
   const size_t uiNeed = szName.size() + 2;
   if (gPool.uiBlockUsed + uiNeed > NamePool::kBlockSize) {
     gPool.blocks.push_back(std::make_unique_for_overwrite<char[]>(NamePool::kBlockSize));
@@ -375,7 +356,7 @@ uint32_t CMN_PoolName(std::string_view szName) {
   gPool.apszText.push_back(pcEntry + 1);
   RPT_ASSERT(gPool.apszText.size() < UINT32_MAX);
   uiNumber = static_cast<uint32_t>(gPool.apszText.size());
-  return gPool.Remember(uiNumber);
+  return uiNumber;
 }
 
 const char *CMN_PooledText(uint32_t uiNumber) {

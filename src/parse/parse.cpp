@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -58,35 +59,42 @@ thread_local PARSE_SECTION_HOOKS gHooks[GROUP_END + 1] = {
     kModuleHooks[0], kModuleHooks[1], kModuleHooks[2],
     kModuleHooks[3], kModuleHooks[4], kModuleHooks[5]};
 
-// The table's names ordered by length and then byte by byte, each with its entry, so a keyword
-// line costs a binary search, most of whose steps compare two lengths, instead of a walk over
-// the table. Equal names keep the order of their entries, so the first equal entry is still the
-// one found. The sentinel is left out: it never matches.
-struct IndexEntry {
-  std::string_view szName;
-  size_t uiEntry;
-};
+// The table's names hashed into slots, each slot holding the place of one name's entry (the
+// first of equal names, as the table's search order wants), so a keyword line costs a hash of its
+// name and mostly one compare. Made from the table; the sentinel is left out: it never matches.
+constexpr size_t kKeywordSlots = 128;  // a power of two, more than twice the names
+static_assert(std::size(kKeywords) * 2 < kKeywordSlots, "slots enough for short probes");
+constexpr int16_t kNoEntry = -1;
 
-// The order of the index, compared in line: the names are short, a library call per step would
-// cost more than the step.
-constexpr int CompareNames(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i])
-      return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
-  }
-  return 0;
+constexpr uint32_t HashName(std::string_view szName) {
+  uint32_t uiHash = 2166136261u;
+  for (char c : szName) uiHash = (uiHash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return uiHash;
 }
 
 constexpr auto kKeywordIndex = [] {
-  std::array<IndexEntry, std::size(kKeywords) - 1> index{};
-  for (size_t i = 0; i < index.size(); ++i) index[i] = {kKeywords[i].szName, i};
-  std::sort(index.begin(), index.end(), [](const IndexEntry &a, const IndexEntry &b) {
-    int iOrder = CompareNames(a.szName, b.szName);
-    return iOrder < 0 || (iOrder == 0 && a.uiEntry < b.uiEntry);
-  });
-  return index;
+  std::array<int16_t, kKeywordSlots> slots{};
+  slots.fill(kNoEntry);
+  for (size_t i = 0; i + 1 < std::size(kKeywords); ++i) {
+    const std::string_view szName = kKeywords[i].szName;
+    size_t uiSlot = HashName(szName) & (kKeywordSlots - 1);
+    while (slots[uiSlot] != kNoEntry && kKeywords[slots[uiSlot]].szName != szName) {
+      uiSlot = (uiSlot + 1) & (kKeywordSlots - 1);
+    }
+    if (slots[uiSlot] == kNoEntry) slots[uiSlot] = static_cast<int16_t>(i);
+  }
+  return slots;
 }();
+
+// The entry of the table whose name is szKey (upper case, blanks as underscores), or nullptr.
+const KeywordEntry *FindKeyword(std::string_view szKey) {
+  for (size_t uiSlot = HashName(szKey) & (kKeywordSlots - 1);;
+       uiSlot = (uiSlot + 1) & (kKeywordSlots - 1)) {
+    if (kKeywordIndex[uiSlot] == kNoEntry) return nullptr;
+    const KeywordEntry &entry = kKeywords[kKeywordIndex[uiSlot]];
+    if (szKey == entry.szName) return &entry;
+  }
+}
 
 void Reset() { gState = ScanState(); }
 
@@ -256,20 +264,8 @@ int PARSE_LookupKeyword(const char *szText, int iPrevious, int &iOutId) {
     szUpper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
   }
   const std::string_view szKey(szUpper, uiLength);
-  // Keywords come in runs ([Row] after [Row], a table's keywords in turn), so the entry found last
-  // is tried before the search.
-  thread_local const IndexEntry *pLastFound = kKeywordIndex.data();
-  const IndexEntry *const pEnd = kKeywordIndex.data() + kKeywordIndex.size();
-  const IndexEntry *it = pLastFound;
-  if (CompareNames(it->szName, szKey) != 0) {
-    it = std::lower_bound(kKeywordIndex.data(), pEnd, szKey,
-                          [](const IndexEntry &entry, std::string_view szText) {
-                            return CompareNames(entry.szName, szText) < 0;
-                          });
-  }
-  if (it != pEnd && CompareNames(it->szName, szKey) == 0) {
-    pLastFound = it;
-    iOutId = kKeywords[it->uiEntry].eId;
+  if (const KeywordEntry *pEntry = FindKeyword(szKey)) {
+    iOutId = pEntry->eId;
     if (iOutId == MANUFACTURER && iPrevious >= DEFINE_PACKAGE_MODEL && iPrevious <= DESCRIPTION) {
       iOutId = PKG_MANUFACTURER;
     }
