@@ -1,5 +1,6 @@
 // load_file.cpp — the library's data view of one file, timed from outside beside check_file:
-// vortanik_load_file FILE [max_findings] runs load_file and prints what the view holds.
+// bench_load_file FILE [max_findings [max_output_bytes]] runs load_file and prints what the view
+// holds.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,11 +9,12 @@
 
 int main(int argc, char *argv[]) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s FILE [max_findings]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s FILE [max_findings [max_output_bytes]]\n", argv[0]);
     return 2;
   }
   vortanik::Options options;
   if (argc > 2) options.max_findings = std::strtoul(argv[2], nullptr, 10);
+  if (argc > 3) options.max_output_bytes = std::strtoul(argv[3], nullptr, 10);
   const vortanik::Document document = vortanik::load_file(argv[1], options);
   size_t uiRows = 0, uiPins = 0, uiEntries = 0;
   for (const vortanik::Model &model : document.models) {
@@ -27,7 +29,7 @@ int main(int argc, char *argv[]) {
   for (const vortanik::Component &component : document.components) uiPins += component.pins.size();
   for (const vortanik::PackageModel &package : document.package_models) {
     for (const auto *pMatrix : {&package.r_matrix, &package.l_matrix, &package.c_matrix}) {
-      if (*pMatrix) uiEntries += (*pMatrix)->entries.size();
+      if (*pMatrix) uiEntries += (*pMatrix)->entry_count();
     }
   }
   std::printf("status %d, %lu errors, %zu models, %zu table rows, %zu pins, %zu matrix entries\n",

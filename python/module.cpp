@@ -98,6 +98,12 @@ py::object View(const std::optional<T> &item, py::handle parent) {
   return py::cast(&*item, py::return_value_policy::reference_internal, parent);
 }
 
+// A matrix as Python sees it: its columns are named by its package model's pin names.
+struct MatrixView {
+  const Matrix *pMatrix;
+  const PackageModel *pPackage;
+};
+
 // ---------------------------------------------------------------------------------------------
 // Short texts for repr
 
@@ -498,42 +504,57 @@ PYBIND11_MODULE(vortanik, m) {
            LineText(c.line) + ">";
   });
 
-  py::class_<Matrix> matrix(m, "Matrix",
-                            "A package model's resistance, inductance or capacitance matrix.");
+  py::class_<MatrixView> matrix(m, "Matrix",
+                                "A package model's resistance, inductance or capacitance matrix.");
   Property(
-      matrix, "kind", [](const Matrix &x) { return Text(x.kind); },
+      matrix, "kind", [](const MatrixView &x) { return Text(x.pMatrix->kind); },
       "\"Banded_matrix\", \"Sparse_matrix\", \"Full_matrix\", or None when not known.");
   Property(
       matrix, "bandwidth",
-      [](const Matrix &x) -> py::object {
-        return x.bandwidth ? py::object(py::int_(*x.bandwidth)) : py::object(py::none());
+      [](const MatrixView &x) -> py::object {
+        const std::optional<unsigned> &bandwidth = x.pMatrix->bandwidth;
+        return bandwidth ? py::object(py::int_(*bandwidth)) : py::object(py::none());
       },
       "The [Bandwidth], or None.");
-  matrix.def_readonly("wraps", &Matrix::wraps, "True for a banded matrix whose band circles back.")
-      .def_readonly("line", &Matrix::line, "The line of its matrix keyword.");
+  Property(
+      matrix, "wraps", [](const MatrixView &x) { return x.pMatrix->wraps; },
+      "True for a banded matrix whose band circles back.");
+  Property(
+      matrix, "line", [](const MatrixView &x) { return x.pMatrix->line; },
+      "The line of its matrix keyword.");
   Property(
       matrix, "entries",
-      [](const Matrix &x) {
-        py::list out(x.entries.size());
+      [](const MatrixView &x) {
+        const Matrix &matrix = *x.pMatrix;
+        const std::vector<std::string> &pinNames = x.pPackage->pin_names;
+        py::list out(matrix.entry_count());
         // Pin names repeat over the whole matrix: one str each, shared by its entries.
-        py::dict names;
-        auto name = [&names](const std::string &text) -> py::object {
-          py::str key = Str(text);
-          if (!names.contains(key)) names[key] = key;
-          return names[key];
-        };
-        for (std::size_t i = 0; i < x.entries.size(); ++i) {
-          const MatrixEntry &e = x.entries[i];
-          out[i] = py::make_tuple(name(e.row), name(e.column), e.value);
+        std::vector<py::object> columnNames(pinNames.size());
+        const py::str noName = Str("");
+        std::size_t i = 0;
+        for (std::size_t r = 0; r < matrix.rows.size(); ++r) {
+          const MatrixRow &row = matrix.rows[r];
+          const py::str rowName = Str(row.pin);
+          for (std::size_t k = 0; k < row.values.size(); ++k) {
+            const std::size_t uiColumn = matrix.column(r, k);
+            py::object column = noName;
+            if (uiColumn < pinNames.size()) {
+              if (!columnNames[uiColumn]) columnNames[uiColumn] = Str(pinNames[uiColumn]);
+              column = columnNames[uiColumn];
+            }
+            out[i++] = py::make_tuple(rowName, column, row.values[k]);
+          }
         }
         return out;
       },
-      "The entries given, row by row: a list of (row pin, column pin, value) tuples.");
-  matrix.def("__repr__", [](const Matrix &x) {
-    const std::size_t uiCount = x.entries.size();
-    return "<Matrix " + (x.kind.empty() ? std::string("unknown") : x.kind) + " " +
-           std::to_string(uiCount) + (uiCount == 1 ? " entry " : " entries ") + LineText(x.line) +
-           ">";
+      "The entries given, row by row: a list of (row pin, column pin, value) tuples; the column "
+      "pin is \"\" past the [Pin Numbers] names given.");
+  matrix.def("__repr__", [](const MatrixView &x) {
+    const std::size_t uiCount = x.pMatrix->entry_count();
+    const std::string &kind = x.pMatrix->kind;
+    return "<Matrix " + (kind.empty() ? std::string("unknown") : kind) + " " +
+           std::to_string(uiCount) + (uiCount == 1 ? " entry " : " entries ") +
+           LineText(x.pMatrix->line) + ">";
   });
 
   py::class_<PackageModel> packageModel(m, "PackageModel", "A [Define Package Model].");
@@ -568,11 +589,16 @@ PYBIND11_MODULE(vortanik, m) {
       {"l_matrix", &PackageModel::l_matrix},
       {"c_matrix", &PackageModel::c_matrix}};
   for (const auto &[szName, pField] : matrices) {
-    Property(
-        packageModel, szName,
-        [pField = pField](py::object self) {
-          return View(self.cast<const PackageModel &>().*pField, self);
-        },
+    // The view keeps the package model, and so the document, alive.
+    packageModel.def_property_readonly(
+        szName,
+        py::cpp_function(
+            [pField = pField](const PackageModel &package) -> py::object {
+              const std::optional<Matrix> &matrix = package.*pField;
+              if (!matrix) return py::none();
+              return py::cast(MatrixView{&*matrix, &package});
+            },
+            py::keep_alive<0, 1>()),
         "The Matrix, or None when not given.");
   }
   packageModel.def("__repr__", [](const PackageModel &p) {

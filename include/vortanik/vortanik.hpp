@@ -193,20 +193,39 @@ struct Component {
   unsigned long line = 0;
 };
 
-struct MatrixEntry {
-  std::string row, column;  // pin names
-  double value = 0.0;
+// One [Row] of a matrix and the entries given for it. Columns are places in the package
+// model's pin_names (0-based), so an entry carries no name: a place past the names given names
+// no pin.
+struct MatrixRow {
+  std::string pin;             // the pin its [Row] names
+  std::vector<double> values;  // its entries, in the order given
+  // Sparse rows: the column of each value. Empty in full and banded rows, whose columns follow
+  // from the row's place (see Matrix::column).
+  std::vector<unsigned> columns;
 };
 struct Matrix {
   std::string kind;  // "Banded_matrix", "Sparse_matrix", "Full_matrix", or "" when unknown
   std::optional<unsigned> bandwidth;
-  // The entries given, row by row, each row's in the order given. The row is the pin its [Row]
-  // names; the column is the [Pin Numbers] name at the entry's place ("" past the names given).
-  // The n-th row read fills its columns from the n-th on (so, in a file whose rows follow the
-  // [Pin Numbers] list, its first entry is its self-coupled one), a sparse entry names its own.
-  std::vector<MatrixEntry> entries;
+  std::vector<MatrixRow> rows;  // in the order read
+  std::size_t column_count = 0;  // the package model's [Number of Pins] when the matrix began
   bool wraps = false;  // banded, the band circling back past the last column
   unsigned long line = 0;
+
+  // The column of value k of row r. The n-th row read fills its columns from the n-th on (so, in
+  // a file whose rows follow the [Pin Numbers] list, its first entry is its self-coupled one),
+  // past the last column on again from the first once the band wraps; a sparse entry names its
+  // own.
+  std::size_t column(std::size_t r, std::size_t k) const {
+    const MatrixRow &row = rows[r];
+    if (!row.columns.empty()) return row.columns[k];
+    return wraps && column_count != 0 ? (r + k) % column_count : r + k;
+  }
+  // The entries of all rows.
+  std::size_t entry_count() const {
+    std::size_t n = 0;
+    for (const MatrixRow &row : rows) n += row.values.size();
+    return n;
+  }
 };
 struct PackageModel {
   std::string name, manufacturer, oem, description;

@@ -4,6 +4,7 @@
 //
 // The container's lists run newest first, since records are prepended as they are read; every
 // list here is turned round on the way out. Tables and pin lists are kept in file order already.
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -32,10 +33,10 @@ std::optional<TypMinMax> TripleOf(const std::optional<RNG> &rng) {
 
 // The records of a prepended list, oldest (first in the file) first.
 template <typename T>
-std::vector<const T *> InFileOrder(const T *pHead) {
-  std::vector<const T *> records;
-  for (const T *p = pHead; p != nullptr; p = p->pNext.get()) records.push_back(p);
-  return std::vector<const T *>(records.rbegin(), records.rend());
+std::vector<T *> InFileOrder(T *pHead) {
+  std::vector<T *> records;
+  for (T *p = pHead; p != nullptr; p = p->pNext.get()) records.push_back(p);
+  return std::vector<T *>(records.rbegin(), records.rend());
 }
 
 Header HeaderOf(const HDR &hdr) {
@@ -129,7 +130,9 @@ const char *EnableName(int eEnable) {
   }
 }
 
-Model ModelOf(const MDL &mdl) {
+// The tables are released as they are copied: they are the bulk of a models file, and the view
+// then takes their place instead of standing beside them.
+Model ModelOf(MDL &mdl) {
   Model out;
   out.name = mdl.szName;
   const char *szType = MDL_ModelTypeName(mdl.eModelType);
@@ -154,17 +157,24 @@ Model ModelOf(const MDL &mdl) {
   out.rref = mdl.pdRref;
   out.vref = mdl.pdVref;
   out.pulldown = TableOf(mdl.pPulldown.get());
+  mdl.pPulldown.reset();
   out.pullup = TableOf(mdl.pPullup.get());
+  mdl.pPullup.reset();
   out.gnd_clamp = TableOf(mdl.pGndClamp.get());
+  mdl.pGndClamp.reset();
   out.power_clamp = TableOf(mdl.pPowerClamp.get());
+  mdl.pPowerClamp.reset();
   out.ramp = RampOf(mdl.pRamp.get());
   out.rising = WaveformsOf(mdl.rising);
+  mdl.rising.clear();
   out.falling = WaveformsOf(mdl.falling);
+  mdl.falling.clear();
   out.line = mdl.ulLine;
   return out;
 }
 
-Component ComponentOf(const CMPNT &cmpnt) {
+// The pin tables are released as they are copied, as a model's tables are.
+Component ComponentOf(CMPNT &cmpnt) {
   Component out;
   out.name = cmpnt.szName;
   out.manufacturer = cmpnt.szManufacturer;
@@ -180,6 +190,7 @@ Component ComponentOf(const CMPNT &cmpnt) {
         std::string(std::string_view(pin.szModelName)), ValueOf(pin.dRPin, pin.iRPinState),
         ValueOf(pin.dLPin, pin.iLPinState), ValueOf(pin.dCPin, pin.iCPinState)});
   }
+  cmpnt.pins = PIN_LIST();
   out.pin_mappings.reserve(cmpnt.pinMappings.size());
   for (const PINMPG &mapping : cmpnt.pinMappings) {
     out.pin_mappings.push_back(PinMapping{std::string(std::string_view(mapping.szPin)),
@@ -188,6 +199,7 @@ Component ComponentOf(const CMPNT &cmpnt) {
                                           std::string(std::string_view(mapping.szGndClampRef)),
                                           std::string(std::string_view(mapping.szPowerClampRef))});
   }
+  cmpnt.pinMappings = PINMPG_LIST();
   out.diff_pins.reserve(cmpnt.diffPins.size());
   for (const DIFPIN &pair : cmpnt.diffPins) {
     out.diff_pins.push_back(DiffPin{
@@ -211,47 +223,41 @@ const char *MatrixKindName(MTX_TYPE eType) {
   return "";
 }
 
-// The entries of a matrix by pin. Row r (0-based) is the r + 1-th row read; a full or banded
-// row's filled slots are its columns from r + 1 on, in order (circling past the last column
-// once the band wraps), and a sparse entry carries its column. Columns name the package model's
-// [Pin Numbers] list by place; a place past the names given has the name "".
-std::optional<Matrix> MatrixOf(const MTX *pMtx, const std::vector<std::string> &pinNames) {
+// The rows of a matrix, the engine's blocks of values freed as they are copied, so that a
+// matrix of millions of entries is held once, not twice. Row r (0-based) is the r + 1-th row
+// read; a full or banded row's values fill its columns from r on, a sparse entry carries its
+// column (1-based in the engine, 0-based in the view).
+std::optional<Matrix> MatrixOf(MTX *pMtx) {
   if (pMtx == nullptr) return std::nullopt;
-  const MTX &mtx = *pMtx;
+  MTX &mtx = *pMtx;
   Matrix out;
   out.kind = MatrixKindName(mtx.eMatrixType);
   out.wraps = mtx.eMatrixType == MTX_BANDED_WRAP;
   if (mtx.bBandwidthFound) out.bandwidth = mtx.uiBandwidth;
+  out.column_count = mtx.uiRowCount;
   out.line = mtx.ulLine;
-  const ROW_LIST &list = mtx.rows;
+  ROW_LIST &list = mtx.rows;
   const bool bSparse =
       mtx.eMatrixType == MTX_SPARSE && list.auiColumns.size() == list.adValues.size();
-  const size_t uiColumns = mtx.uiRowCount;
-  static const std::string kNoName;
-  auto nameOf = [&](size_t uiColumn) -> const std::string & {  // 1-based
-    return uiColumn >= 1 && uiColumn <= pinNames.size() ? pinNames[uiColumn - 1] : kNoName;
-  };
-  out.entries.reserve(list.adValues.size());
-  size_t k = 0;  // the place of the row's first entry among all the matrix's values
-  for (size_t r = 0; r < list.rows.size(); ++r) {
-    const ROW &row = list.rows[r];
-    const std::string szRow(row.szPin);
-    for (size_t s = 0; s < row.uiFilled && k < list.adValues.size(); ++s, ++k) {
-      size_t uiColumn = 0;
-      if (bSparse) {
-        uiColumn = list.auiColumns[k];
-      } else if (out.wraps && uiColumns != 0) {
-        uiColumn = (r + s) % uiColumns + 1;
-      } else {
-        uiColumn = r + s + 1;
-      }
-      out.entries.push_back(MatrixEntry{szRow, nameOf(uiColumn), list.adValues[k]});
+  ROW_DRAIN values(list.adValues);
+  out.rows.reserve(list.rows.size());
+  for (const ROW &row : list.rows) {
+    MatrixRow &outRow = out.rows.emplace_back();
+    outRow.pin = row.szPin;
+    const size_t uiCount = std::min<size_t>(row.uiFilled, values.Size() - values.Next());
+    outRow.values.reserve(uiCount);
+    if (bSparse) outRow.columns.reserve(uiCount);
+    for (size_t s = 0; s < uiCount; ++s) {
+      if (bSparse) outRow.columns.push_back(list.auiColumns[values.Next()] - 1);
+      outRow.values.push_back(values.Take());
     }
+    values.Release();
+    if (bSparse) list.auiColumns.ReleaseBefore(values.Next());
   }
   return out;
 }
 
-PackageModel PackageModelOf(const PKGMDL &pkgMdl) {
+PackageModel PackageModelOf(PKGMDL &pkgMdl) {
   PackageModel out;
   out.name = pkgMdl.szName;
   out.manufacturer = pkgMdl.szManufacturer;
@@ -262,26 +268,27 @@ PackageModel PackageModelOf(const PKGMDL &pkgMdl) {
   for (const CMN_FIXSTR<5> &name : pkgMdl.ppszPinNumbers) {
     out.pin_names.emplace_back(std::string_view(name));
   }
-  out.r_matrix = MatrixOf(pkgMdl.pResistance.get(), out.pin_names);
-  out.l_matrix = MatrixOf(pkgMdl.pInductance.get(), out.pin_names);
-  out.c_matrix = MatrixOf(pkgMdl.pCapacitance.get(), out.pin_names);
+  out.r_matrix = MatrixOf(pkgMdl.pResistance.get());
+  out.l_matrix = MatrixOf(pkgMdl.pInductance.get());
+  out.c_matrix = MatrixOf(pkgMdl.pCapacitance.get());
   out.file = pkgMdl.szFile;
   out.line = pkgMdl.ulLine;
   return out;
 }
 
-void Fill(Document &document, const IBIS &ibis) {
+// Takes what it copies out of the container, which the run releases right after.
+void Fill(Document &document, IBIS &ibis) {
   for (const HDR *pHdr : InFileOrder(ibis.pHeaders.get())) {
     document.headers.push_back(HeaderOf(*pHdr));
   }
   if (!document.headers.empty()) document.header = document.headers.front();
-  for (const MDL *pMdl : InFileOrder(ibis.pModels.get())) {
+  for (MDL *pMdl : InFileOrder(ibis.pModels.get())) {
     document.models.push_back(ModelOf(*pMdl));
   }
-  for (const CMPNT *pCmpnt : InFileOrder(ibis.pComponents.get())) {
+  for (CMPNT *pCmpnt : InFileOrder(ibis.pComponents.get())) {
     document.components.push_back(ComponentOf(*pCmpnt));
   }
-  for (const PKGMDL *pPkgMdl : InFileOrder(ibis.pPackageModels.get())) {
+  for (PKGMDL *pPkgMdl : InFileOrder(ibis.pPackageModels.get())) {
     document.package_models.push_back(PackageModelOf(*pPkgMdl));
   }
 }
@@ -293,7 +300,7 @@ Document load_file(const std::string &path) { return load_file(path, Options());
 Document load_file(const std::string &path, const Options &options) {
   Document document;
   document.result =
-      RunCheck(path, options, [&document](const IBIS &ibis) { Fill(document, ibis); });
+      RunCheck(path, options, [&document](IBIS &ibis) { Fill(document, ibis); });
   return document;
 }
 

@@ -1,7 +1,8 @@
 // cmn.cpp — file access and the basic text operations.
 //
-// Input files are read through a block buffer: one read per 64 KiB, lines cut out of it, so a
-// large file costs a handful of system calls and no per-character stream overhead.
+// Input files are read through a block buffer: one read per block, lines found in it with memchr
+// and handed out in place, so a large file costs a handful of system calls, no per-character
+// stream overhead and no copy of its lines.
 #include "cmn/cmn.h"
 
 #include <sys/stat.h>
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr size_t kBlockSize = 1 << 16;
+constexpr size_t kBlockSize = CMN_READ_BLOCK;
 
 // Directory part of the last .ibs file opened, up to and including its last separator.
 thread_local std::string gszDirectoryPrefix;
@@ -32,15 +33,28 @@ std::FILE *TryOpen(const std::string &szPath) {
   return pFile;
 }
 
-bool Fill(CMN_FILE &file) {
-  if (file.bEof) return false;
-  file.uiPos = 0;
+void ForgetSearches(CMN_FILE &file) {
   file.uiNulAt = file.uiTabAt = file.uiMarkAt = file.uiPlainUntil = CMN_FILE::kNotSearched;
-  file.uiLen = std::fread(file.buffer.data(), 1, file.buffer.size(), file.pFile);
-  if (file.uiLen == 0) {
+}
+
+// Moves the bytes from uiPos on to the front of the block and reads more behind them; false at
+// the end of the file or on a read error. The block must have room.
+bool ReadMore(CMN_FILE &file) {
+  RPT_ASSERT(file.uiLen - file.uiPos < kBlockSize);
+  if (file.bEof) return false;
+  const size_t uiKeep = file.uiLen - file.uiPos;
+  if (file.uiPos != 0 && uiKeep != 0) {
+    std::memmove(file.block.get(), file.block.get() + file.uiPos, uiKeep);
+  }
+  file.uiPos = 0;
+  file.uiLen = uiKeep;
+  ForgetSearches(file);
+  const size_t uiRead = std::fread(file.block.get() + uiKeep, 1, kBlockSize - uiKeep, file.pFile);
+  if (uiRead == 0) {
     file.bEof = true;
     return false;
   }
+  file.uiLen += uiRead;
   return true;
 }
 
@@ -48,7 +62,7 @@ bool Fill(CMN_FILE &file) {
 // in uiAt for the lines after, so a block without the character is searched once.
 size_t NextInBlock(const CMN_FILE &file, char c, size_t &uiAt, size_t uiFrom) {
   if (uiAt == CMN_FILE::kNotSearched || uiAt < uiFrom) {
-    const char *pFrom = file.buffer.data() + uiFrom;
+    const char *pFrom = file.block.get() + uiFrom;
     const void *pFound = std::memchr(pFrom, c, file.uiLen - uiFrom);
     uiAt = pFound != nullptr
                ? uiFrom + static_cast<size_t>(static_cast<const char *>(pFound) - pFrom)
@@ -57,75 +71,58 @@ size_t NextInBlock(const CMN_FILE &file, char c, size_t &uiAt, size_t uiFrom) {
   return uiAt;
 }
 
-// Where the text of the block from its current place on first holds a NUL, a tab or the mark
-// (the block's end when it holds none); found once for the lines before it.
-size_t PlainUntil(CMN_FILE &file, char cMark) {
-  if (file.uiPlainUntil == CMN_FILE::kNotSearched || file.uiPlainUntil < file.uiPos) {
-    size_t uiAt = NextInBlock(file, '\0', file.uiNulAt, file.uiPos);
-    uiAt = std::min(uiAt, NextInBlock(file, '\t', file.uiTabAt, file.uiPos));
-    if (cMark != '\0') uiAt = std::min(uiAt, NextInBlock(file, cMark, file.uiMarkAt, file.uiPos));
+// The facts of the uiStored characters kept of the line at uiPos: where its first NUL, tab and
+// mark stand. A block holds few of them, so the place of the first is found once for all the
+// lines before it.
+void FindFacts(CMN_FILE &file, size_t uiStored, char cMark, CMN_LINE_FACTS &facts) {
+  const size_t uiPos = file.uiPos;
+  facts.uiStored = uiStored;
+  if (file.uiPlainUntil == CMN_FILE::kNotSearched || file.uiPlainUntil < uiPos) {
+    size_t uiAt = NextInBlock(file, '\0', file.uiNulAt, uiPos);
+    uiAt = std::min(uiAt, NextInBlock(file, '\t', file.uiTabAt, uiPos));
+    if (cMark != '\0') uiAt = std::min(uiAt, NextInBlock(file, cMark, file.uiMarkAt, uiPos));
     file.uiPlainUntil = uiAt;
   }
-  return file.uiPlainUntil;
+  if (file.uiPlainUntil >= uiPos + uiStored) {
+    facts.uiLength = facts.uiMarkAt = uiStored;
+    facts.bTab = false;
+    return;
+  }
+  const size_t uiLength = std::min(NextInBlock(file, '\0', file.uiNulAt, uiPos) - uiPos, uiStored);
+  facts.uiLength = uiLength;
+  facts.bTab = NextInBlock(file, '\t', file.uiTabAt, uiPos) - uiPos < uiLength;
+  facts.uiMarkAt = uiLength;
+  if (cMark != '\0') {
+    facts.uiMarkAt = std::min(NextInBlock(file, cMark, file.uiMarkAt, uiPos) - uiPos, uiLength);
+  }
 }
 
-// CMN_ReadLine for any line: one that runs past the block or the buffer, or holds a NUL, a tab
-// or the mark.
-[[gnu::noinline]] char *ReadLineWalk(char *pcBuffer, size_t uiRoom, CMN_FILE &file,
-                                     CMN_LINE_FACTS &facts, char cMark) {
-  facts = CMN_LINE_FACTS();
-  bool bNul = false;           // a NUL was stored: facts.uiLength ends there
-  bool bMark = cMark == '\0';  // facts.uiMarkAt is set, or none is sought
-  size_t uiLength = 0;  // characters stored
-  size_t uiRaw = 0;     // bytes of the line before its line feed
-  char cLast = '\0';    // the last of them
-  bool bLineFeed = false;
-  pcBuffer[0] = '\0';
-  if (uiRoom == 0) return nullptr;
-  while (file.uiPos < file.uiLen || Fill(file)) {
-    const char *pStart = file.buffer.data() + file.uiPos;
-    const size_t uiAvailable = file.uiLen - file.uiPos;
-    const char *pLineFeed = static_cast<const char *>(std::memchr(pStart, '\n', uiAvailable));
-    const size_t uiTake =
-        pLineFeed != nullptr ? static_cast<size_t>(pLineFeed - pStart) : uiAvailable;
-    const size_t uiCopy = uiTake < uiRoom - uiLength ? uiTake : uiRoom - uiLength;
-    std::memcpy(pcBuffer + uiLength, pStart, uiCopy);
-    if (!bNul && uiCopy > 0) {
-      const size_t uiNul = NextInBlock(file, '\0', file.uiNulAt, file.uiPos) - file.uiPos;
-      if (uiNul < uiCopy) {
-        facts.uiLength = uiLength + uiNul;
-        bNul = true;
-      }
-      const size_t uiEnd = bNul ? uiNul : uiCopy;
-      const size_t uiTab = NextInBlock(file, '\t', file.uiTabAt, file.uiPos) - file.uiPos;
-      if (uiTab < uiEnd) facts.bTab = true;
-      if (!bMark) {
-        const size_t uiMark = NextInBlock(file, cMark, file.uiMarkAt, file.uiPos) - file.uiPos;
-        if (uiMark < uiEnd) {
-          facts.uiMarkAt = uiLength + uiMark;
-          bMark = true;
-        }
-      }
+// A line that fills the whole block without a line feed: its first uiRoom characters are kept at
+// the front, the rest is read past up to its line feed, and what follows stays for the next
+// lines.
+[[gnu::noinline]] char *LongLine(CMN_FILE &file, size_t uiRoom, char cMark,
+                                 CMN_LINE_FACTS &facts) {
+  char *const pBlock = file.block.get();
+  FindFacts(file, uiRoom, cMark, facts);
+  facts.bLineFeed = false;
+  file.uiPos = file.uiLen = uiRoom;
+  ForgetSearches(file);
+  while (!file.bEof) {
+    const size_t uiRead = std::fread(pBlock + uiRoom, 1, kBlockSize - uiRoom, file.pFile);
+    if (uiRead == 0) {
+      file.bEof = true;
+      break;
     }
-    uiLength += uiCopy;
-    uiRaw += uiTake;
-    if (uiTake > 0) cLast = pStart[uiTake - 1];
-    file.uiPos += uiTake;
-    if (pLineFeed != nullptr) {
-      file.uiPos++;
-      bLineFeed = true;
+    const void *pFound = std::memchr(pBlock + uiRoom, '\n', uiRead);
+    if (pFound != nullptr) {
+      facts.bLineFeed = true;
+      file.uiPos = static_cast<size_t>(static_cast<const char *>(pFound) - pBlock) + 1;
+      file.uiLen = uiRoom + uiRead;
       break;
     }
   }
-  if (!bLineFeed && uiRaw == 0) return nullptr;
-  if (bLineFeed) {
-    if (cLast == '\r' && uiRaw <= uiRoom) uiLength--;
-    if (uiLength < uiRoom) pcBuffer[uiLength++] = '\n';
-  }
-  pcBuffer[uiLength] = '\0';
-  if (!bNul) facts.uiLength = uiLength;
-  if (!bMark || cMark == '\0') facts.uiMarkAt = facts.uiLength;
-  return pcBuffer;
+  pBlock[uiRoom] = '\0';  // the line feed or the line's own text, both read past
+  return pBlock;
 }
 
 }  // namespace
@@ -186,13 +183,46 @@ int CMN_OpenFile(const char *szName, int eMode, CMN_FileHandle &outFile, std::st
   }
   outFile = std::make_unique<CMN_FILE>();
   outFile->pFile = pFile;
-  outFile->buffer.resize(kBlockSize);
+  outFile->block = std::make_unique_for_overwrite<char[]>(kBlockSize + 1);
   return 1;
 }
 
-// A line is cut out of the block with memchr and memcpy; only a line that runs past the end of
-// the block takes a second round. The raw bytes before the line feed are counted even where they
-// no longer fit, so the carriage return of a CR LF is dropped only when it was stored.
+// The usual line is found with one memchr, and its facts from the block's searches; only a line
+// that runs past the end of the block takes a second round, after the block has moved.
+char *CMN_NextLine(CMN_FILE *pFile, size_t uiRoom, CMN_LINE_FACTS &facts, char cMark) {
+  RPT_ASSERT(pFile != nullptr && uiRoom != 0 && uiRoom < kBlockSize);
+  CMN_FILE &file = *pFile;
+  if (file.cMarkSought != cMark) {
+    file.cMarkSought = cMark;
+    file.uiMarkAt = file.uiPlainUntil = CMN_FILE::kNotSearched;
+  }
+  const char *pLineFeed = nullptr;
+  size_t uiSearched = file.uiPos;  // the bytes before this hold no line feed
+  for (;;) {
+    if (file.uiLen > uiSearched) {
+      pLineFeed = static_cast<const char *>(
+          std::memchr(file.block.get() + uiSearched, '\n', file.uiLen - uiSearched));
+      if (pLineFeed != nullptr) break;
+    }
+    if (file.bEof) break;
+    if (file.uiPos == 0 && file.uiLen == kBlockSize) return LongLine(file, uiRoom, cMark, facts);
+    uiSearched = file.uiLen - file.uiPos;
+    if (!ReadMore(file)) break;
+  }
+  char *const pLine = file.block.get() + file.uiPos;
+  const size_t uiRaw =
+      pLineFeed != nullptr ? static_cast<size_t>(pLineFeed - pLine) : file.uiLen - file.uiPos;
+  if (pLineFeed == nullptr && uiRaw == 0) return nullptr;
+  size_t uiStored = uiRaw < uiRoom ? uiRaw : uiRoom;
+  // The carriage return of a CR LF goes only where it was kept.
+  if (pLineFeed != nullptr && uiRaw <= uiRoom && uiRaw > 0 && pLine[uiRaw - 1] == '\r') uiStored--;
+  FindFacts(file, uiStored, cMark, facts);
+  facts.bLineFeed = pLineFeed != nullptr;
+  pLine[uiStored] = '\0';
+  file.uiPos += pLineFeed != nullptr ? uiRaw + 1 : uiRaw;
+  return pLine;
+}
+
 char *CMN_ReadLine(char *pcBuffer, size_t uiSize, CMN_FILE *pFile) {
   CMN_LINE_FACTS facts;
   return CMN_ReadLine(pcBuffer, uiSize, pFile, facts);
@@ -201,41 +231,28 @@ char *CMN_ReadLine(char *pcBuffer, size_t uiSize, CMN_FILE *pFile) {
 char *CMN_ReadLine(char *pcBuffer, size_t uiSize, CMN_FILE *pFile, CMN_LINE_FACTS &facts,
                    char cMark) {
   RPT_ASSERT(pcBuffer != nullptr && uiSize != 0 && pFile != nullptr);
-  if (pFile->cMarkSought != cMark) {
-    pFile->cMarkSought = cMark;
-    pFile->uiMarkAt = pFile->uiPlainUntil = CMN_FILE::kNotSearched;
+  pcBuffer[0] = '\0';
+  facts = CMN_LINE_FACTS();
+  if (uiSize == 1) return nullptr;
+  const char *pLine = CMN_NextLine(pFile, uiSize - 1, facts, cMark);
+  if (pLine == nullptr) return nullptr;
+  size_t uiLength = facts.uiStored;
+  std::memcpy(pcBuffer, pLine, uiLength);
+  if (facts.bLineFeed && uiLength < uiSize - 1) pcBuffer[uiLength++] = '\n';
+  pcBuffer[uiLength] = '\0';
+  // The line feed is part of the copy's length where no NUL comes before it.
+  if (facts.uiLength == facts.uiStored) {
+    if (facts.uiMarkAt == facts.uiLength) facts.uiMarkAt = uiLength;
+    facts.uiLength = uiLength;
   }
-  CMN_FILE &file = *pFile;
-  const size_t uiRoom = uiSize - 1;
-  // The usual line ends in the block, fits the buffer and holds no NUL, tab or mark: it is
-  // copied in one step, with the facts the general walk would find.
-  if (file.uiPos < file.uiLen && uiRoom != 0) {
-    const char *pStart = file.buffer.data() + file.uiPos;
-    const void *pFound = std::memchr(pStart, '\n', file.uiLen - file.uiPos);
-    const size_t uiTake =
-        pFound != nullptr ? static_cast<size_t>(static_cast<const char *>(pFound) - pStart) : 0;
-    if (pFound != nullptr && uiTake <= uiRoom && file.uiPos + uiTake <= PlainUntil(file, cMark)) {
-      std::memcpy(pcBuffer, pStart, uiTake);
-      size_t uiLength = uiTake;
-      if (uiTake > 0 && pStart[uiTake - 1] == '\r') uiLength--;
-      if (uiLength < uiRoom) pcBuffer[uiLength++] = '\n';
-      pcBuffer[uiLength] = '\0';
-      file.uiPos += uiTake + 1;
-      facts.uiLength = uiLength;
-      facts.bTab = false;
-      facts.uiMarkAt = uiLength;
-      return pcBuffer;
-    }
-  }
-  return ReadLineWalk(pcBuffer, uiRoom, file, facts, cMark);
+  return pcBuffer;
 }
 
 void CMN_Rewind(CMN_FILE *pFile) {
   RPT_ASSERT(pFile != nullptr);
   std::rewind(pFile->pFile);
   pFile->uiPos = pFile->uiLen = 0;
-  pFile->uiNulAt = pFile->uiTabAt = pFile->uiMarkAt = CMN_FILE::kNotSearched;
-  pFile->uiPlainUntil = CMN_FILE::kNotSearched;
+  ForgetSearches(*pFile);
   pFile->bEof = false;
 }
 
@@ -315,17 +332,6 @@ struct NamePool {
   std::vector<std::unique_ptr<char[]>> blocks;
   size_t uiBlockUsed = kBlockSize;
   std::vector<const char *> apszText;  // [number - 1]
-  // The names pooled last: a table's lines repeat the same few names column after column, and
-  // comparing with these few costs less than a look-up in the map.
-  static constexpr size_t kRecent = 4;
-  uint32_t auiRecent[kRecent] = {};
-  size_t uiNextRecent = 0;
-
-  uint32_t Remember(uint32_t uiNumber) {
-    auiRecent[uiNextRecent] = uiNumber;
-    uiNextRecent = (uiNextRecent + 1) % kRecent;
-    return uiNumber;
-  }
 };
 thread_local NamePool gPool;
 
@@ -334,17 +340,9 @@ thread_local NamePool gPool;
 uint32_t CMN_PoolName(std::string_view szName) {
   if (szName.empty()) return 0;
   RPT_ASSERT(szName.size() <= UINT8_MAX);
-  for (uint32_t uiRecent : gPool.auiRecent) {
-    if (uiRecent == 0) break;
-    const char *szText = gPool.apszText[uiRecent - 1];
-    if (static_cast<unsigned char>(szText[-1]) == szName.size() &&
-        std::memcmp(szText, szName.data(), szName.size()) == 0) {
-      return uiRecent;
-    }
-  }
   bool bNew = false;
   uint32_t &uiNumber = gPool.numbers.Get(szName, &bNew);
-  if (!bNew) return gPool.Remember(uiNumber);
+  if (!bNew) return uiNumber;
   const size_t uiNeed = szName.size() + 2;
   if (gPool.uiBlockUsed + uiNeed > NamePool::kBlockSize) {
     gPool.blocks.push_back(std::make_unique_for_overwrite<char[]>(NamePool::kBlockSize));
@@ -358,7 +356,7 @@ uint32_t CMN_PoolName(std::string_view szName) {
   gPool.apszText.push_back(pcEntry + 1);
   RPT_ASSERT(gPool.apszText.size() < UINT32_MAX);
   uiNumber = static_cast<uint32_t>(gPool.apszText.size());
-  return gPool.Remember(uiNumber);
+  return uiNumber;
 }
 
 const char *CMN_PooledText(uint32_t uiNumber) {

@@ -30,15 +30,20 @@ enum CMN_Mode : int { MODE_IBS = 1, MODE_PKG = 2 };
 
 inline constexpr size_t CMN_PATH_MAX = 260;  // file name, directory prefix and assembled path
 
+// The size of the blocks a file is read in.
+inline constexpr size_t CMN_READ_BLOCK = size_t{1} << 18;
+
 // An open input file, read in large blocks. Closed when released.
 struct CMN_FILE {
   std::FILE *pFile = nullptr;
-  std::vector<char> buffer;
-  size_t uiPos = 0;
-  size_t uiLen = 0;
+  std::unique_ptr<char[]> block;  // CMN_READ_BLOCK bytes and one for the terminator of a last line
+  size_t uiPos = 0;               // the start of the next line in the block
+  size_t uiLen = 0;               // the bytes read into the block
   bool bEof = false;
-  // Where the next NUL and the next tab stand in the block, searched for once per block rather
-  // than once per line (kNotSearched until then; uiLen when the rest of the block has none).
+  // Where the next NUL, tab and mark character stand in the block, searched for once per block
+  // rather than once per line (kNotSearched until then; uiLen when the rest of the block has
+  // none). A line is terminated in place only after it was searched, and the searches start at
+  // the line being read, so no terminator written is ever found.
   static constexpr size_t kNotSearched = SIZE_MAX;
   size_t uiNulAt = kNotSearched;
   size_t uiTabAt = kNotSearched;
@@ -56,20 +61,28 @@ using CMN_FileHandle = std::unique_ptr<CMN_FILE>;
 // failure the reason has been reported as an error and 0 is returned.
 int CMN_OpenFile(const char *szName, int eMode, CMN_FileHandle &outFile, std::string &szOutName);
 
-// Reads one line of at most uiSize - 1 characters into pcBuffer, the line feed kept. The rest of
-// an over-long line is discarded; a carriage return right before a line feed is dropped. Returns
-// pcBuffer, or nullptr at end of file or on a read error.
-char *CMN_ReadLine(char *pcBuffer, size_t uiSize, CMN_FILE *pFile);
-
 // What the reader learnt of the line it returned, so that the scanner need not walk it again:
-// its length as a C string (up to its first NUL), whether that part holds a tab, and where in it
-// the mark character (the comment character) first stands, uiLength when nowhere or when the
-// mark is NUL (none sought).
+// the characters kept (NULs included), its length as a C string (up to its first NUL), whether
+// that part holds a tab, where in it the mark character (the comment character) first stands
+// (uiLength when nowhere or when the mark is NUL: none sought), and whether a line feed ended it.
 struct CMN_LINE_FACTS {
+  size_t uiStored = 0;
   size_t uiLength = 0;
   bool bTab = false;
   size_t uiMarkAt = 0;
+  bool bLineFeed = false;
 };
+
+// The next line, in place in the file's block and without its line feed: at most uiRoom (> 0)
+// characters are kept, the rest of a longer line is skipped, and a carriage return right before
+// the line feed is dropped when it was kept. The kept text is terminated in place; it is the
+// caller's to change until the next read. Returns it, or nullptr at end of file or on a read
+// error. A line of any length costs no more memory than the block.
+char *CMN_NextLine(CMN_FILE *pFile, size_t uiRoom, CMN_LINE_FACTS &facts, char cMark = '\0');
+
+// CMN_NextLine copied into pcBuffer with the line feed kept where it fits: one line of at most
+// uiSize - 1 characters. Returns pcBuffer, or nullptr at end of file or on a read error.
+char *CMN_ReadLine(char *pcBuffer, size_t uiSize, CMN_FILE *pFile);
 char *CMN_ReadLine(char *pcBuffer, size_t uiSize, CMN_FILE *pFile, CMN_LINE_FACTS &facts,
                    char cMark = '\0');
 

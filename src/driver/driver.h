@@ -9,8 +9,9 @@
 struct IBIS;
 
 // Called once in a 2.1 run that got as far as its final checks, after them and before the
-// container is released: the one moment at which everything the run read is there.
-using DRV_READ_HOOK = std::function<void(const IBIS &)>;
+// container is released: the one moment at which everything the run read is there. The hook may
+// take what it wants of the container, which nothing reads after it.
+using DRV_READ_HOOK = std::function<void(IBIS &)>;
 
 // Version classes found by the pre-scan. VERSION_NEWER (3.0 and later) is found only when the
 // run is asked to check later versions; the program never asks.

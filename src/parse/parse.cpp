@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -72,44 +73,49 @@ thread_local auto gHooks = [] {
   return hooks;
 }();
 
-// The table's names ordered by length and then byte by byte, each with its entry, so a keyword
-// line costs a binary search, most of whose steps compare two lengths, instead of a walk over
-// the table. Equal names keep the order of their entries, so the first equal entry is still the
-// one found. The sentinel is left out: it never matches.
-struct IndexEntry {
-  std::string_view szName;
-  size_t uiEntry;
-};
+// The table's names hashed into slots, each slot holding the place of one name's entry (the
+// first of equal names, as the table's search order wants), so a keyword line costs a hash of its
+// name and mostly one compare. Made from the table; the sentinel is left out: it never matches.
+constexpr size_t kKeywordSlots = 256;  // a power of two, more than twice the names
+static_assert(std::size(kKeywords) * 2 < kKeywordSlots, "slots enough for short probes");
+constexpr int16_t kNoEntry = -1;
 
-// The order of the index, compared in line: the names are short, a library call per step would
-// cost more than the step.
-constexpr int CompareNames(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i])
-      return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
-  }
-  return 0;
+constexpr uint32_t HashName(std::string_view szName) {
+  uint32_t uiHash = 2166136261u;
+  for (char c : szName) uiHash = (uiHash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return uiHash;
 }
 
 constexpr auto kKeywordIndex = [] {
-  std::array<IndexEntry, std::size(kKeywords) - 1> index{};
-  for (size_t i = 0; i < index.size(); ++i) index[i] = {kKeywords[i].szName, i};
-  std::sort(index.begin(), index.end(), [](const IndexEntry &a, const IndexEntry &b) {
-    int iOrder = CompareNames(a.szName, b.szName);
-    return iOrder < 0 || (iOrder == 0 && a.uiEntry < b.uiEntry);
-  });
-  return index;
+  std::array<int16_t, kKeywordSlots> slots{};
+  slots.fill(kNoEntry);
+  for (size_t i = 0; i + 1 < std::size(kKeywords); ++i) {
+    const std::string_view szName = kKeywords[i].szName;
+    size_t uiSlot = HashName(szName) & (kKeywordSlots - 1);
+    while (slots[uiSlot] != kNoEntry && kKeywords[slots[uiSlot]].szName != szName) {
+      uiSlot = (uiSlot + 1) & (kKeywordSlots - 1);
+    }
+    if (slots[uiSlot] == kNoEntry) slots[uiSlot] = static_cast<int16_t>(i);
+  }
+  return slots;
 }();
+
+// The entry of the table whose name is szKey (upper case, blanks as underscores), or nullptr.
+const KeywordEntry *FindKeyword(std::string_view szKey) {
+  for (size_t uiSlot = HashName(szKey) & (kKeywordSlots - 1);;
+       uiSlot = (uiSlot + 1) & (kKeywordSlots - 1)) {
+    if (kKeywordIndex[uiSlot] == kNoEntry) return nullptr;
+    const KeywordEntry &entry = kKeywords[kKeywordIndex[uiSlot]];
+    if (szKey == entry.szName) return &entry;
+  }
+}
 
 void Reset() { gState = ScanState(); }
 
-// Returns the line's length without its line feed, which the later steps of the line use
-// instead of measuring it again. facts are the reader's, for the line as it was read.
 // The characters a version after 3.1 allows: printable ASCII and the tab.
-void CheckCharacters(const char *szLine, size_t uiLength) {
+void CheckCharacters(const char *pcLine, size_t uiLength) {
   for (size_t i = 0; i < uiLength; ++i) {
-    const unsigned char c = static_cast<unsigned char>(szLine[i]);
+    const unsigned char c = static_cast<unsigned char>(pcLine[i]);
     if ((c < 0x20 && c != '\t') || c > 0x7E) {
       RPT_ErrorAtLine(MSG_CHARACTER_NOT_ALLOWED, static_cast<unsigned>(c),
                       VER_Name(VER_Current()));
@@ -118,10 +124,9 @@ void CheckCharacters(const char *szLine, size_t uiLength) {
   }
 }
 
-size_t CheckLine(char *szLine, const CMN_LINE_FACTS &facts) {
-  RPT_ASSERT(szLine != nullptr);
-  size_t uiLength = facts.uiLength;
-  if (uiLength > 0 && szLine[uiLength - 1] == '\n') szLine[--uiLength] = '\0';
+// Applies the rules of the whole line to the line of uiLength characters (its length as read,
+// up to a NUL), by the rules of the run's version. bTab: the line holds a tab.
+void CheckLine(const char *pcLine, size_t uiLength, bool bTab) {
   const VER_RULES &rules = VER_Rules();
   if (uiLength > rules.uiMaxLine) {
     if (VER_Newer()) {
@@ -131,12 +136,11 @@ size_t CheckLine(char *szLine, const CMN_LINE_FACTS &facts) {
       RPT_ErrorAtLine(MSG_LINE_TOO_LONG);
     }
   }
-  if (rules.bAsciiOnly) CheckCharacters(szLine, uiLength);
-  if (!gbTabReported && facts.bTab) {
+  if (rules.bAsciiOnly) CheckCharacters(pcLine, uiLength);
+  if (!gbTabReported && bTab) {
     RPT_WarningAtLine(MSG_TAB_CHARACTER);
     gbTabReported = true;
   }
-  return uiLength;
 }
 
 int ClassifyLine(char *&pCursor) {
@@ -333,22 +337,10 @@ int PARSE_LookupKeyword(const char *szText, int iPrevious, int &iOutId) {
     szUpper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
   }
   const std::string_view szKey(szUpper, uiLength);
-  // Keywords come in runs ([Row] after [Row], a table's keywords in turn), so the entry found last
-  // is tried before the search.
-  thread_local const IndexEntry *pLastFound = kKeywordIndex.data();
-  const IndexEntry *const pEnd = kKeywordIndex.data() + kKeywordIndex.size();
-  const IndexEntry *it = pLastFound;
-  if (CompareNames(it->szName, szKey) != 0) {
-    it = std::lower_bound(kKeywordIndex.data(), pEnd, szKey,
-                          [](const IndexEntry &entry, std::string_view szText) {
-                            return CompareNames(entry.szName, szText) < 0;
-                          });
-  }
   // The keywords of later versions exist only for a run that applies a later version's rules.
-  if (it != pEnd && CompareNames(it->szName, szKey) == 0 &&
-      (VER_Newer() || kKeywordFacts[kKeywords[it->uiEntry].eId].eSince == VER_2_1)) {
-    pLastFound = it;
-    iOutId = kKeywords[it->uiEntry].eId;
+  const KeywordEntry *pEntry = FindKeyword(szKey);
+  if (pEntry != nullptr && (VER_Newer() || kKeywordFacts[pEntry->eId].eSince == VER_2_1)) {
+    iOutId = pEntry->eId;
     if (iOutId == MANUFACTURER && iPrevious >= DEFINE_PACKAGE_MODEL && iPrevious <= DESCRIPTION) {
       iOutId = PKG_MANUFACTURER;
     }
@@ -378,14 +370,16 @@ int PARSE_File(const char *szName, int eMode) {
   gRunFiles.bInPass = true;
 
   CMN_Rewind(file.get());
-  char acLine[kLongLineBufferSize];
-  const size_t uiBufferSize =
-      VER_Rules().uiMaxLine + 2 > kLineBufferSize ? kLongLineBufferSize : kLineBufferSize;
   CMN_LINE_FACTS facts;
-  while (CMN_ReadLine(acLine, uiBufferSize, file.get(), facts, gState.cCommentChar) != nullptr) {
+  // Lines are read in place in the reader's block, as a buffer of kLineBufferSize holds them (of
+  // kLongLineBufferSize for a version whose lines may be longer).
+  const size_t uiRoom =
+      (VER_Rules().uiMaxLine + 2 > kLineBufferSize ? kLongLineBufferSize : kLineBufferSize) - 1;
+  while (char *pcLine = CMN_NextLine(file.get(), uiRoom, facts, gState.cCommentChar)) {
     gState.ulLineNumber++;
-    const size_t uiLength = CheckLine(acLine, facts);
-    char *pCursor = acLine;
+    const size_t uiLength = facts.uiLength;
+    CheckLine(pcLine, uiLength, facts.bTab);
+    char *pCursor = pcLine;
     int iKind = ClassifyLine(pCursor);
     if (gState.bEndSeen && iKind != LINE_NONE) {
       RPT_ErrorAtLine(MSG_LINE_AFTER_END);
@@ -393,8 +387,8 @@ int PARSE_File(const char *szName, int eMode) {
       CMN_SkipPastBracket(pCursor);
       SetCommentChar(pCursor);
     } else if (iKind != LINE_NONE) {
-      size_t uiLeft = uiLength - static_cast<size_t>(pCursor - acLine);
-      uiLeft = StripComment(acLine, pCursor, uiLeft, facts.uiMarkAt);
+      size_t uiLeft = uiLength - static_cast<size_t>(pCursor - pcLine);
+      uiLeft = StripComment(pcLine, pCursor, uiLeft, facts.uiMarkAt);
       TrimRight(pCursor, uiLeft);
       Dispatch(eMode, iKind, pCursor);
     }

@@ -47,6 +47,7 @@ struct ROW_STORE {
   size_t uiSize = 0;
   T *pNext = nullptr;  // the free places of the last block
   T *pEnd = nullptr;
+  size_t uiReleased = 0;  // blocks freed by ReleaseBefore
 
   size_t size() const { return uiSize; }
   bool empty() const { return uiSize == 0; }
@@ -68,6 +69,16 @@ struct ROW_STORE {
     }
     const size_t uiLast = kFirstBlock << kDoublings;
     return blocks[kDoublings + (i - kDoubledSize) / uiLast][(i - kDoubledSize) % uiLast];
+  }
+  // Frees the blocks that hold only places before i, which must not be read again: a copy made
+  // in order then takes the place of the store as it goes instead of beside it.
+  void ReleaseBefore(size_t i) {
+    const size_t uiBlocks =
+        i < kDoubledSize ? static_cast<size_t>(std::bit_width(i / kFirstBlock + 1)) - 1
+                         : kDoublings + (i - kDoubledSize) / (kFirstBlock << kDoublings);
+    for (; uiReleased < uiBlocks && uiReleased < blocks.size(); ++uiReleased) {
+      blocks[uiReleased].reset();
+    }
   }
 };
 
@@ -94,6 +105,33 @@ struct ROW_VALUES {
     const uint32_t uiCode = auiCodes[i];
     return (uiCode & kElsewhere) ? adUnpacked[uiCode & ~kElsewhere] : CMN_UnpackValue(uiCode);
   }
+};
+
+// Reads a matrix's values once, in order, freeing the blocks of both stores behind it: a copy
+// made with it takes the place of the values as it goes instead of beside them. Nothing may read
+// the values otherwise once it has begun.
+class ROW_DRAIN {
+ public:
+  explicit ROW_DRAIN(ROW_VALUES &values) : values_(values) {}
+  size_t Size() const { return values_.size(); }
+  size_t Next() const { return uiNext_; }  // the place of the value Take gives next
+  double Take() {
+    const uint32_t uiCode = values_.auiCodes[uiNext_++];
+    if (!(uiCode & ROW_VALUES::kElsewhere)) return CMN_UnpackValue(uiCode);
+    const size_t uiPlace = uiCode & ~ROW_VALUES::kElsewhere;
+    uiUnpacked_ = uiPlace + 1;  // stored in the order of the codes: the ones before are passed
+    return values_.adUnpacked[uiPlace];
+  }
+  // Frees what the values taken so far alone used.
+  void Release() {
+    values_.auiCodes.ReleaseBefore(uiNext_);
+    values_.adUnpacked.ReleaseBefore(uiUnpacked_);
+  }
+
+ private:
+  ROW_VALUES &values_;
+  size_t uiNext_ = 0;
+  size_t uiUnpacked_ = 0;
 };
 
 // A matrix's rows in file order and the storage of their entries. Data only ever go to the last

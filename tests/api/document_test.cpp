@@ -328,11 +328,19 @@ D4 4
 [End]
 )";
 
-std::vector<std::string> ShowEntries(const std::optional<vortanik::Matrix> &matrix) {
+// Each entry as "row pin,column pin=value", the column named by the package model's pin names
+// ("" past them).
+std::vector<std::string> ShowEntries(const vortanik::PackageModel &p,
+                                     const std::optional<vortanik::Matrix> &matrix) {
   std::vector<std::string> out;
   if (!matrix) return out;
-  for (const vortanik::MatrixEntry &entry : matrix->entries) {
-    out.push_back(entry.row + "," + entry.column + "=" + Show(entry.value));
+  for (size_t r = 0; r < matrix->rows.size(); ++r) {
+    const vortanik::MatrixRow &row = matrix->rows[r];
+    for (size_t k = 0; k < row.values.size(); ++k) {
+      const size_t uiColumn = matrix->column(r, k);
+      const std::string szColumn = uiColumn < p.pin_names.size() ? p.pin_names[uiColumn] : "";
+      out.push_back(row.pin + "," + szColumn + "=" + Show(row.values[k]));
+    }
   }
   return out;
 }
@@ -356,7 +364,7 @@ TEST_F(DocumentTest, MatricesGiveEachEntryItsRowAndColumnPin) {
   EXPECT_FALSE(p.r_matrix->bandwidth.has_value());
   EXPECT_FALSE(p.r_matrix->wraps);
   EXPECT_EQ(p.r_matrix->line, LineOf(kMatrixFile, "[Resistance Matrix]"));
-  EXPECT_EQ(ShowEntries(p.r_matrix),
+  EXPECT_EQ(ShowEntries(p, p.r_matrix),
             (std::vector<std::string>{"A1,A1=10", "A1,B2=1", "A1,C3=2", "A1,D4=3", "B2,B2=20",
                                       "B2,C3=4", "B2,D4=5", "C3,C3=30", "C3,D4=6", "D4,D4=40"}));
 
@@ -366,13 +374,13 @@ TEST_F(DocumentTest, MatricesGiveEachEntryItsRowAndColumnPin) {
   EXPECT_EQ(p.l_matrix->kind, "Banded_matrix");
   EXPECT_EQ(p.l_matrix->bandwidth, 1u);
   EXPECT_TRUE(p.l_matrix->wraps);
-  EXPECT_EQ(ShowEntries(p.l_matrix),
+  EXPECT_EQ(ShowEntries(p, p.l_matrix),
             (std::vector<std::string>{"A1,A1=1", "A1,B2=0.1", "B2,B2=2", "B2,C3=0.2", "C3,C3=3",
                                       "C3,D4=0.3", "D4,D4=4", "D4,A1=0.4"}));
 
   ASSERT_TRUE(p.c_matrix.has_value());
   EXPECT_EQ(p.c_matrix->kind, "Sparse_matrix");
-  EXPECT_EQ(ShowEntries(p.c_matrix),
+  EXPECT_EQ(ShowEntries(p, p.c_matrix),
             (std::vector<std::string>{"A1,C3=0.13", "A1,A1=1", "B2,B2=2", "C3,C3=3", "C3,D4=0.34",
                                       "D4,D4=4"}));
   // The file is well formed: a view of it has nothing the checker objected to.
@@ -385,7 +393,25 @@ TEST_F(DocumentTest, BandedMatrixThatDoesNotWrapStopsAtTheLastColumn) {
   const Document doc = vortanik::load_file(Write("mtx.ibs", text));
   ASSERT_EQ(doc.package_models.size(), 1u);
   EXPECT_FALSE(doc.package_models[0].l_matrix->wraps);
-  EXPECT_EQ(ShowEntries(doc.package_models[0].l_matrix).back(), "D4,D4=4");
+  EXPECT_EQ(ShowEntries(doc.package_models[0], doc.package_models[0].l_matrix).back(), "D4,D4=4");
+}
+
+// Rows and columns go by place, not by name: a row's pin need not be listed, and a column past
+// the [Pin Numbers] names given has no name.
+TEST_F(DocumentTest, MatrixColumnsPastTheNamesGivenAndRowsOfUnlistedPins) {
+  const std::string text =
+      "[IBIS Ver] 2.1\n[File Name] short.ibs\n[File Rev] 1.0\n"
+      "[Define Package Model] P\n[Manufacturer] acme\n[OEM] acme\n[Description] d\n"
+      "[Number of Pins] 3\n[Pin Numbers]\nA1\nB2\n[Model Data]\n"
+      "[Inductance Matrix] Full_matrix\n[Row] A1\n1 2 3\n[Row] Z9\n4 5\n[Row] B2\n6\n"
+      "[End Model Data]\n[End Package Model]\n[End]\n";
+  const Document doc = vortanik::load_file(Write("short.ibs", text));
+  ASSERT_EQ(doc.package_models.size(), 1u);
+  const vortanik::PackageModel &p = doc.package_models[0];
+  ASSERT_TRUE(p.l_matrix.has_value());
+  EXPECT_EQ(p.l_matrix->column_count, 3u);
+  EXPECT_EQ(ShowEntries(p, p.l_matrix),
+            (std::vector<std::string>{"A1,A1=1", "A1,B2=2", "A1,=3", "Z9,B2=4", "Z9,=5", "B2,=6"}));
 }
 
 TEST_F(DocumentTest, PackageModelFromAPackageFileNamesThatFileAndItsLines) {
@@ -575,13 +601,14 @@ TEST_F(DocumentTest, LargeTableAndMatrixLoadWhole) {
   const vortanik::PackageModel &p = doc.package_models[0];
   ASSERT_EQ(p.pin_names.size(), static_cast<size_t>(kPins));
   // The last row's band wraps round to the first two columns.
-  const std::vector<std::string> entries = ShowEntries(p.l_matrix);
+  const std::vector<std::string> entries = ShowEntries(p, p.l_matrix);
   ASSERT_EQ(entries.size(), 3u * kPins);
   EXPECT_EQ(entries[3 * (kPins - 1)], "p5000,p5000=1e-09");
   EXPECT_EQ(entries[3 * kPins - 2], "p5000,p1=1e-10");
   EXPECT_EQ(entries[3 * kPins - 1], "p5000,p2=2e-10");
-  ASSERT_EQ(p.c_matrix->entries.size(), static_cast<size_t>(kPins));
-  EXPECT_EQ(p.c_matrix->entries.back().column, "p5000");
+  const std::vector<std::string> sparse = ShowEntries(p, p.c_matrix);
+  ASSERT_EQ(sparse.size(), static_cast<size_t>(kPins));
+  EXPECT_EQ(sparse.back(), "p5000,p5000=1e-12");
   // Generous: a linear load takes a fraction of this even under the sanitizers.
   EXPECT_LT(dSeconds, 30.0);
 }
@@ -606,7 +633,7 @@ std::string Digest(const Document &doc) {
   }
   for (const vortanik::PackageModel &package : doc.package_models) {
     for (const auto *pMatrix : {&package.r_matrix, &package.l_matrix, &package.c_matrix}) {
-      for (const std::string &entry : ShowEntries(*pMatrix)) out += entry + "\n";
+      for (const std::string &entry : ShowEntries(package, *pMatrix)) out += entry + "\n";
     }
   }
   return out;

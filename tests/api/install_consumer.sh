@@ -15,11 +15,11 @@ cmake --install "$build" --prefix "$prefix" > "$work/install.log"
 for f in bin/vortanik include/vortanik/vortanik.hpp; do
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
-libdir=$(dirname "$(find "$prefix" -name 'libvortanik.so.1' | head -n 1)")
+libdir=$(dirname "$(find "$prefix" -name 'libvortanik.so.2' | head -n 1)")
 [ -n "$libdir" ] && [ -e "$libdir/libvortanik.a" ] && [ -L "$libdir/libvortanik.so" ] ||
   { echo "libraries not installed as expected under $prefix"; exit 1; }
-soname=$(objdump -p "$libdir/libvortanik.so.1" | awk '$1 == "SONAME" { print $2 }')
-[ "$soname" = libvortanik.so.1 ] || { echo "SONAME is '$soname'"; exit 1; }
+soname=$(objdump -p "$libdir/libvortanik.so.2" | awk '$1 == "SONAME" { print $2 }')
+[ "$soname" = libvortanik.so.2 ] || { echo "SONAME is '$soname'"; exit 1; }
 
 example=$source/examples/buffer.ibs
 expected=$work/expected

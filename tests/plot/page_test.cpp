@@ -281,7 +281,7 @@ TEST(Page, NoTextOfTheFileBecomesMarkup) {
   p.pin_names = {evil, "b"};
   Matrix matrix;
   matrix.kind = evil;
-  matrix.entries.push_back({evil, "b", 1e-9});
+  matrix.rows.push_back({evil, {1e-9}, {1}});  // a sparse entry in the column of "b"
   p.l_matrix = matrix;
   d.package_models.push_back(p);
   d.result.findings.push_back(At(2, evil, evil));
@@ -339,7 +339,7 @@ TEST(Page, PinsLinkTheirModelsAndMatricesShowTheirEntries) {
   Matrix banded;
   banded.kind = "Banded_matrix";
   banded.bandwidth = 1;
-  banded.entries = {{"1", "1", 3e-9}, {"1", "2", 0.5e-9}, {"2", "2", 3e-9}, {"3", "3", 3.1e-9}};
+  banded.rows = {{"1", {3e-9, 0.5e-9}, {}}, {"2", {3e-9}, {}}, {"3", {3.1e-9}, {}}};
   small.l_matrix = banded;
   d.package_models.push_back(small);
   PackageModel large;
@@ -349,9 +349,7 @@ TEST(Page, PinsLinkTheirModelsAndMatricesShowTheirEntries) {
   full.kind = "Full_matrix";
   for (int r = 0; r < 120; ++r) {
     large.pin_names.push_back(std::to_string(r + 1));
-    for (int k = r; k < 120; ++k) {
-      full.entries.push_back({std::to_string(r + 1), std::to_string(k + 1), 1e-12});
-    }
+    full.rows.push_back({std::to_string(r + 1), std::vector<double>(120 - r, 1e-12), {}});
   }
   large.c_matrix = full;
   d.package_models.push_back(large);

@@ -262,6 +262,12 @@ class Load(FilesTestCase):
         self.assertEqual(waveform.r_fixture, 50.0)
         self.assertEqual(result.checker, "2.1")
 
+    def test_a_matrix_keeps_its_document_alive(self):
+        # Its columns are named by its package model's pin names, which must outlive the document.
+        matrix = vortanik.load(self.write("mtx.ibs", MATRIX_FILE)).package_models[0].l_matrix
+        gc.collect()
+        self.assertEqual(matrix.entries[-1], ("D4", "A1", 0.25))
+
     def test_repr_is_short_and_names_the_record(self):
         doc = vortanik.load(self.write("mtx.ibs", MATRIX_FILE))
         reprs = [repr(doc), repr(doc.result), repr(doc.result.counts), repr(doc.header),

@@ -211,16 +211,16 @@ TEST(ReadLine, Lines) {
 }
 
 TEST(ReadLine, LinesLongerThanTheReadBlock) {
-  std::string szBytes = std::string(200000, 'x') + "\nshort\n";
+  std::string szBytes = std::string(CMN_READ_BLOCK + 200000, 'x') + "\nshort\n";
   std::vector<std::string> lines = ReadAll(szBytes, 1024);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], std::string(1023, 'x'));
   EXPECT_EQ(lines[1], "short\n");
 }
 
-// Lines are cut out of 64 KiB read blocks; what straddles two blocks must read as if it did not.
+// Lines are cut out of read blocks; what straddles two blocks must read as if it did not.
 TEST(ReadLine, LinesAcrossReadBlocks) {
-  constexpr size_t kBlock = 1 << 16;
+  constexpr size_t kBlock = CMN_READ_BLOCK;
   struct Case {
     size_t uiPrefix;  // bytes of "a\n" lines before the tail, so the tail starts there
     std::string szTail;
@@ -243,6 +243,60 @@ TEST(ReadLine, LinesAcrossReadBlocks) {
   }
 }
 
+// Lines read in place: each as the bytes kept and whether a line feed ended it. Every line is
+// overwritten once read, as the scanner may write into it, so a read that reached into the next
+// line shows.
+std::vector<std::pair<std::string, bool>> NextLines(const std::string &szBytes, size_t uiRoom) {
+  TempFile temp(szBytes);
+  CMN_FileHandle file;
+  std::string szOpened;
+  std::vector<std::pair<std::string, bool>> lines;
+  testing::internal::CaptureStdout();
+  int iOpened = CMN_OpenFile(temp.Path().c_str(), MODE_IBS, file, szOpened);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(iOpened, 1);
+  if (iOpened != 1) return lines;
+  CMN_LINE_FACTS facts;
+  while (char *pcLine = CMN_NextLine(file.get(), uiRoom, facts)) {
+    EXPECT_EQ(pcLine[facts.uiStored], '\0');
+    lines.emplace_back(std::string(pcLine, facts.uiStored), facts.bLineFeed);
+    std::memset(pcLine, '#', facts.uiStored);
+  }
+  return lines;
+}
+
+TEST(NextLine, LinesInPlace) {
+  using Lines = std::vector<std::pair<std::string, bool>>;
+  const std::string x(CMN_READ_BLOCK, 'x');
+  std::string szFullBlock;  // short lines, then a last line without line feed to the block's end
+  while (szFullBlock.size() + 2 < CMN_READ_BLOCK - 4) szFullBlock += "a\n";
+  const size_t uiShort = szFullBlock.size() / 2;
+  szFullBlock += std::string(CMN_READ_BLOCK - szFullBlock.size(), 't');
+  Lines full(uiShort, {"a", true});
+  full.emplace_back(std::string(CMN_READ_BLOCK - 2 * uiShort, 't'), false);
+  struct Case {
+    std::string szBytes;
+    size_t uiRoom;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"a\nb", 8, {{"a", true}, {"b", false}}},
+      {"a\r\nb\r", 8, {{"a", true}, {"b\r", false}}},  // a CR without LF stays
+      {"1234\r\n", 4, {{"1234", true}}},                // the CR was not kept
+      {"123\r\n", 4, {{"123", true}}},                  // the CR was kept: dropped
+      {std::string("a\0b\n", 4), 8, {{std::string("a\0b", 3), true}}},
+      {"", 8, {}},
+      {"\n\n", 8, {{"", true}, {"", true}}},
+      {x, 1023, {{std::string(1023, 'x'), false}}},  // one line filling the block, no LF
+      {x + x + x + "\r\nz\n", 1023, {{std::string(1023, 'x'), true}, {"z", true}}},
+      {"y\n" + x + x, 5, {{"y", true}, {"xxxxx", false}}},  // a huge last line
+      {szFullBlock, 1 << 17, full},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(NextLines(c.szBytes, c.uiRoom), c.lines) << c.szBytes.substr(0, 20);
+  }
+}
+
 // The reader's facts of a line are those the scanner would find by walking the stored line:
 // its length as a C string, whether that part holds a tab, where the mark first stands in it.
 // Lines full of NULs, tabs, marks and carriage returns, over-long ones and ones over the edge of
@@ -251,7 +305,7 @@ TEST(ReadLine, FactsAreThoseOfTheStoredLine) {
   std::mt19937 rng(7);
   const char kAlphabet[] = {'a', 'b', '\t', '\0', '\r', '\n', '\n', ' ', '|', '!'};
   std::string szBytes;
-  while (szBytes.size() < (3u << 16)) {
+  while (szBytes.size() < 2 * CMN_READ_BLOCK + 1000) {
     // Mostly short lines, now and then one past the buffer.
     const size_t uiLength = std::uniform_int_distribution<int>(0, 9)(rng) == 0 ? 1500 : 12;
     for (size_t i = 0; i < uiLength; ++i) {

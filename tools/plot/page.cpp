@@ -1193,10 +1193,19 @@ class PageWriter {
     const size_t pins = package.pin_names.size();
     std::unordered_map<std::string, size_t> index;
     for (size_t k = pins; k-- > 0;) index[package.pin_names[k]] = k;
+    static const std::string kNoName;
+    // The name of a column: entries carry places in the pin names, "" past the names given.
+    const auto columnName = [&](size_t column) -> const std::string & {
+      return column < pins ? package.pin_names[column] : kNoName;
+    };
+    const size_t entries = matrix.entry_count();
     bool placeable = pins <= kGridPins;
-    for (size_t e = 0; placeable && e < matrix.entries.size(); ++e) {
-      placeable =
-          index.count(matrix.entries[e].row) != 0 && index.count(matrix.entries[e].column) != 0;
+    for (size_t r = 0; placeable && r < matrix.rows.size(); ++r) {
+      const MatrixRow &row = matrix.rows[r];
+      placeable = row.values.empty() || index.count(row.pin) != 0;
+      for (size_t k = 0; placeable && k < row.values.size(); ++k) {
+        placeable = index.count(columnName(matrix.column(r, k))) != 0;
+      }
     }
     out_ += "<div class=\"matrix\" id=\"" + anchor + "\">";
     out_ += placeable && pins <= kOpenGridPins ? "<details open>" : "<details>";
@@ -1209,15 +1218,18 @@ class PageWriter {
       Text(out_, matrix.kind);
     }
     if (matrix.bandwidth) out_ += ", bandwidth " + std::to_string(*matrix.bandwidth);
-    out_ += ", " + Plural(matrix.entries.size(), "entry", "entries") + " (line " +
+    out_ += ", " + Plural(entries, "entry", "entries") + " (line " +
             std::to_string(matrix.line) + ")</summary>";
     const auto value = [&](double v) { Text(out_, engineering(v, ref.unit)); };
-    if (matrix.entries.empty()) {
+    if (entries == 0) {
       out_ += "<p class=\"meta\">No entries.</p>";
     } else if (placeable) {
       std::vector<std::optional<double>> grid(pins * pins);
-      for (const MatrixEntry &entry : matrix.entries) {
-        grid[index[entry.row] * pins + index[entry.column]] = entry.value;
+      for (size_t r = 0; r < matrix.rows.size(); ++r) {
+        const MatrixRow &row = matrix.rows[r];
+        for (size_t k = 0; k < row.values.size(); ++k) {
+          grid[index[row.pin] * pins + index[columnName(matrix.column(r, k))]] = row.values[k];
+        }
       }
       out_ += "<div class=\"scroll\"><table class=\"grid\"><tr><th></th>";
       for (const std::string &name : package.pin_names) {
@@ -1239,24 +1251,27 @@ class PageWriter {
       }
       out_ += "</table></div>";
     } else {
-      const size_t shown = std::min(matrix.entries.size(), kListedEntries);
-      if (shown < matrix.entries.size()) {
-        out_ += "<p class=\"meta\">The first " + Count(shown) + " of " +
-                Count(matrix.entries.size()) + " entries are listed.</p>";
+      const size_t shown = std::min(entries, kListedEntries);
+      if (shown < entries) {
+        out_ += "<p class=\"meta\">The first " + Count(shown) + " of " + Count(entries) +
+                " entries are listed.</p>";
       }
       out_ +=
           "<div class=\"scroll\"><table><thead><tr><th>Row</th><th>Column</th>"
           "<th class=\"num\">Value</th></tr></thead><tbody>";
-      for (size_t e = 0; e < shown; ++e) {
-        const MatrixEntry &entry = matrix.entries[e];
-        out_ += "<tr><td>";
-        Text(out_, entry.row);
-        out_ += "</td><td>";
-        Text(out_, entry.column);
-        out_ += "</td><td class=\"num\">";
-        value(entry.value);
-        out_ += "</td></tr>\n";
-        Flush();
+      size_t listed = 0;
+      for (size_t r = 0; r < matrix.rows.size() && listed < shown; ++r) {
+        const MatrixRow &row = matrix.rows[r];
+        for (size_t k = 0; k < row.values.size() && listed < shown; ++k, ++listed) {
+          out_ += "<tr><td>";
+          Text(out_, row.pin);
+          out_ += "</td><td>";
+          Text(out_, columnName(matrix.column(r, k)));
+          out_ += "</td><td class=\"num\">";
+          value(row.values[k]);
+          out_ += "</td></tr>\n";
+          Flush();
+        }
       }
       out_ += "</tbody></table></div>";
     }
