@@ -622,7 +622,15 @@ PYBIND11_MODULE(vortanik, m) {
   TextField(message, "severity", &MessageInfo::severity, "\"error\", \"warning\" or \"bug\".");
   TextField(message, "format", &MessageInfo::format, "The printf-style template of the text.");
   TextField(message, "summary", &MessageInfo::summary, "One line: what the message means.");
-  TextField(message, "checker", &MessageInfo::checker, "\"2.1\" or \"1.1\".");
+  TextField(message, "checker", &MessageInfo::checker,
+            "The IBIS version whose rule it reports: \"1.1\" for the 1.x checker's, \"2.1\" for "
+            "the rules of 2.1 and before, a later version (\"3.2\", \"7.0\") for a rule it "
+            "brought.");
+  TextField(message, "mend", &MessageInfo::mend, "How to mend the file.");
+  message.def_readonly("at_line", &MessageInfo::at_line,
+                       "True when it is printed with the number of the line being read.");
+  message.def_readonly("place", &MessageInfo::place,
+                       "For a program-bug text that prints its place, that fixed number; else 0.");
   message.def("__repr__", [](const MessageInfo &x) {
     return "<MessageInfo " + x.code + " " + x.name + " " + x.severity + ">";
   });

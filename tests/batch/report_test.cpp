@@ -21,8 +21,9 @@ using vortanik::Severity;
 
 const std::vector<vortanik::MessageInfo> kCatalogue = {
     {"C101", "duplicate-pin", "error", "Pin '%s' is defined twice.", "A pin name appears twice.",
-     "2.1"},
-    {"L201", "legacy-range", "warning", "Value %s out of range", "A value is implausible.", "1.1"},
+     "2.1", "Give each pin its own name.", false, 0},
+    {"L201", "legacy-range", "warning", "Value %s out of range", "A value is implausible.", "1.1",
+     "Check the value.", true, 0},
 };
 
 batch::Entry Checked(const std::string &path, bool passed, std::vector<Finding> findings) {
