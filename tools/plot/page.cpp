@@ -424,7 +424,7 @@ class PageWriter {
     Text(out_, slash == std::string::npos ? name : name.substr(slash + 1));
     out_ += "</h1>";
     const Result &r = result();
-    const bool checked = r.checker == "2.1" || r.checker == "1.1";
+    const bool checked = !r.checker.empty();
     if (!checked) {
       out_ += "<span class=\"verdict none\">Not checked</span>";
     } else if (r.passed) {
@@ -453,16 +453,23 @@ class PageWriter {
       out_ +=
           "<p class=\"notice\">The checker stopped on an internal inconsistency (see the "
           "checker's output below); what it had read up to there is shown.</p>\n";
+    } else if (r.checker.empty() && !options_.newer_versions) {
+      out_ +=
+          "<p class=\"notice\">With --only-2.1 only files of IBIS 1.x and 2.x are checked, as "
+          "vortanik checks them: the IBIS version of this file could not be taken, so it was "
+          "not checked and nothing of it can be shown. A file of IBIS 3.0 to 7.2 is checked by "
+          "its own version without --only-2.1. The checker's output is at the end of the "
+          "page.</p>\n";
     } else if (r.checker.empty()) {
       out_ +=
           "<p class=\"notice\">The IBIS version of this file could not be determined, so "
           "it was not checked and nothing of it can be shown. The checker's output is at "
           "the end of the page.</p>\n";
-    } else if (r.checker != "2.1") {
+    } else if (r.checker == "1.1") {
       out_ +=
           "<p class=\"notice info\">This file declares IBIS 1.x and was checked by the "
           "IBIS 1.1 checker, whose findings are listed below. Models, tables and pins are "
-          "read from IBIS 2.x files only, so none are drawn.</p>\n";
+          "read from files of IBIS 2.0 and later only, so none are drawn.</p>\n";
     }
 
     // The header keywords.
