@@ -208,9 +208,10 @@ TEST(ReportVersions, EachFormatNamesTheVersionWhoseRulesRan) {
   EXPECT_NE(text.find("FAIL  lib/new.ibs  (5.1: 0 bugs, 1 error, 1 warning)\n"), std::string::npos);
   EXPECT_NE(text.find("PASS  lib/old.ibs  (2.1: 0 bugs, 0 errors, 0 warnings)\n"),
             std::string::npos);
-  EXPECT_NE(text.find("ERROR lib/refused.ibs  (not checked: IBIS version cannot be determined, only "
-                      "1.x and 2.x are checked with --only-2.1)\n"),
-            std::string::npos);
+  EXPECT_NE(
+      text.find("ERROR lib/refused.ibs  (not checked: IBIS version cannot be determined, only "
+                "1.x and 2.x are checked with --only-2.1)\n"),
+      std::string::npos);
 }
 
 TEST(ReportVersions, ARefusedFileSaysWhyForEitherChoiceOfVersions) {
@@ -230,9 +231,10 @@ TEST(ReportVersions, SarifRulesCarryTheirHelp) {
             "#### C101 duplicate-pin\n\n- error, without line number\n"
             "- Text: `Pin '%s' is defined twice.`\n- Version: IBIS 2.1\n"
             "- When: A pin name appears twice.\n- Mend: Give each pin its own name.");
-  EXPECT_EQ(rule["help"]["text"],
-            "C101 duplicate-pin\n\nerror, without line number\nText: Pin '%s' is defined twice.\n"
-            "Version: IBIS 2.1\nWhen: A pin name appears twice.\nMend: Give each pin its own name.");
+  EXPECT_EQ(
+      rule["help"]["text"],
+      "C101 duplicate-pin\n\nerror, without line number\nText: Pin '%s' is defined twice.\n"
+      "Version: IBIS 2.1\nWhen: A pin name appears twice.\nMend: Give each pin its own name.");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -47,8 +47,9 @@ TEST(RuleHelp, TextIsTheEntryWithoutItsMarkdown) {
             "Place: 59\n"
             "When: The component section was handed a keyword.\n"
             "Mend: Report it.");
-  const vortanik::MessageInfo legacy{"L036", "name-too-long", "error", "File name Too Long",
-                                     "The name is long.", "1.1", "Shorten it.", false, 0};
+  const vortanik::MessageInfo legacy{
+      "L036",        "name-too-long", "error", "File name Too Long", "The name is long.", "1.1",
+      "Shorten it.", false,           0};
   EXPECT_EQ(batch::RuleHelpMarkdown(legacy),
             "#### L036 name-too-long\n\n"
             "- error, without line number; IBIS 1.x checker\n"

@@ -64,17 +64,14 @@ class Junit final : public Writer {
         if (!findings.empty()) out += "    <system-out>" + Text(findings) + "</system-out>\n";
         break;
       case Status::fail:
-        out += "    <failure message=\"" +
-               Attr(result.checker + ": " + CountsText(result.counts)) + "\" type=\"failed\">" +
-               Text(findings) + "</failure>\n";
+        out += "    <failure message=\"" + Attr(result.checker + ": " + CountsText(result.counts)) +
+               "\" type=\"failed\">" + Text(findings) + "</failure>\n";
         break;
       case Status::error:
         out += "    <error message=\"" + Attr("not checked: " + NoteOf(entry)) +
                "\" type=\"not-checked\">" + Text(findings) + "</error>\n";
         break;
-      case Status::skip:
-        out += "    <skipped message=\"" + Attr(NoteOf(entry)) + "\"/>\n";
-        break;
+      case Status::skip: out += "    <skipped message=\"" + Attr(NoteOf(entry)) + "\"/>\n"; break;
     }
     out += "  </testcase>\n";
   }

@@ -63,9 +63,7 @@ class Locator {
   fs::path cwd_, base_;
 };
 
-Json CheckerProperty(const std::string &checker) {
-  return Json{{"checker", CarryUtf8(checker)}};
-}
+Json CheckerProperty(const std::string &checker) { return Json{{"checker", CarryUtf8(checker)}}; }
 
 // The artifacts, each once, in the order they are first named.
 class Artifacts {
@@ -179,8 +177,8 @@ class Sarif final : public Writer {
     std::string lastFile;
     Json lastLocation;
     piece.results.reserve(entry.result.findings.size());
-    const Json checker = entry.result.checker.empty() ? Json(nullptr)
-                                                      : CheckerProperty(entry.result.checker);
+    const Json checker =
+        entry.result.checker.empty() ? Json(nullptr) : CheckerProperty(entry.result.checker);
     for (const vortanik::Finding &finding : entry.result.findings) {
       Json result = Object(6);
       // Every result needs a rule id; a finding without a code has none in the catalogue to
