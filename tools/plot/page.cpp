@@ -15,6 +15,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "ranges.hpp"
 #include "text.hpp"
 
 namespace vortanik::plot {
@@ -158,18 +159,20 @@ std::string ComponentAnchor(size_t c) { return "component-" + std::to_string(c +
 std::string PackageAnchor(size_t p) { return "package-model-" + std::to_string(p + 1); }
 
 struct VITableRef {
-  const char *key;      // id part and short name, "pulldown"
-  const char *keyword;  // "[Pulldown]"
-  const char *title;    // "Pulldown"
-  const char *x;        // what the voltage column measures
+  const char *key;        // id part and short name, "pulldown"
+  const char *range_key;  // the same of its operating range's plot, "pulldown-range"
+  const char *keyword;    // "[Pulldown]"
+  const char *title;      // "Pulldown"
+  const char *x;          // what the voltage column measures
   const std::optional<VITable> Model::*table;
 };
 // The tables of the supply side give their voltages from the rail down to the pin.
 constexpr VITableRef kVITables[] = {
-    {"pulldown", "[Pulldown]", "Pulldown", "Voltage", &Model::pulldown},
-    {"pullup", "[Pullup]", "Pullup", "Vrail − Vpin", &Model::pullup},
-    {"gnd-clamp", "[GND Clamp]", "GND Clamp", "Voltage", &Model::gnd_clamp},
-    {"power-clamp", "[POWER Clamp]", "POWER Clamp", "Vrail − Vpin", &Model::power_clamp},
+    {"pulldown", "pulldown-range", "[Pulldown]", "Pulldown", "Voltage", &Model::pulldown},
+    {"pullup", "pullup-range", "[Pullup]", "Pullup", "Vrail − Vpin", &Model::pullup},
+    {"gnd-clamp", "gnd-clamp-range", "[GND Clamp]", "GND Clamp", "Voltage", &Model::gnd_clamp},
+    {"power-clamp", "power-clamp-range", "[POWER Clamp]", "POWER Clamp", "Vrail − Vpin",
+     &Model::power_clamp},
 };
 
 struct MatrixRef {
@@ -1015,7 +1018,45 @@ class PageWriter {
       chart.empty_reason = "No row has both a voltage and a current: nothing to draw.";
     }
     ExtentNotes(chart, "voltage", "V", notes);
+
+    // Where the sweep squeezes the operating range, that range gets a plot of its own.
+    bool any = false;
+    double lo = 0, hi = 0;
+    for (const Series &series : chart.series) {
+      for (const Point &p : series.points) {
+        lo = any ? std::min(lo, p.x) : p.x;
+        hi = any ? std::max(hi, p.x) : p.x;
+        any = true;
+      }
+    }
+    const std::optional<OperatingRange> range = operating_range(model, ref.key);
+    if (!any || !range || !squeezes(lo, hi, *range)) {
+      Figure(chart, chart.id, model, ref.key, std::move(notes));
+      return;
+    }
+    Chart zoom = chart;
+    zoom.id = chart.id + "-range";
+    zoom.series = clip_series(chart.series, range->lo, range->hi);
+    zoom.legend.clear();
+    for (const LegendEntry &entry : chart.legend) {
+      const bool drawn =
+          std::any_of(zoom.series.begin(), zoom.series.end(),
+                      [&](const Series &series) { return series.key == entry.label; });
+      if (drawn) zoom.legend.push_back(entry);
+    }
+    zoom.empty_reason = "No curve has a point in the operating range.";
+    const std::string shown = engineering(range->lo, "V") + " to " + engineering(range->hi, "V");
+    zoom.subtitle = "Operating range, " + shown + ": " + range->rails;
+    chart.subtitle = "The whole table, " + engineering(lo, "V") + " to " + engineering(hi, "V") +
+                     "; the operating range, " + shown + ", is drawn beside it";
+    std::vector<std::string> zoom_notes;
+    if (lo > range->lo || hi < range->hi) {
+      zoom_notes.push_back(
+          "The table's voltages cover " + engineering(std::max(lo, range->lo), "V") + " to " +
+          engineering(std::min(hi, range->hi), "V") + " of the range: drawn as far as they go.");
+    }
     Figure(chart, chart.id, model, ref.key, std::move(notes));
+    Figure(zoom, zoom.id, model, ref.range_key, std::move(zoom_notes));
   }
 
   static std::string FixtureLabel(size_t w, const Waveform &waveform) {
