@@ -15,9 +15,10 @@ Suites:
   json-junit   the JSON of the same validates against docs/vortanik-batch.schema.json, the
                JUnit XML parses and holds one testcase per file; both name each file's version
   same-corpus  each file's result equals what check-newer prints, and with --only-2.1 what
-               `vortanik FILE` prints (corpus and copies); a real 3.2 file is checked by its
-               version, and refused with --only-2.1
-  same-cases   the same for every end-to-end case of the checker that names one file
+               `vortanik FILE` prints; the copies' (2.1 and 1.1) what `vortanik FILE` prints;
+               a real 3.2 file is checked by its version, and refused with --only-2.1
+  same-cases   the same for every end-to-end case of the checker that names one file, against
+               the output the case holds (the program's, or under newer/ check-newer's)
   bad-input    missing, unreadable, looping, non-.ibs, empty and non-UTF-8 inputs
   hostile-names  names and contents with line ends, tabs, escape sequences, NUL, DEL and C1
                controls: each line of the text report (--verbose too) is one entry or one line
@@ -357,7 +358,10 @@ def suite_same_corpus(opts, work):
     for d in dirs:
         cwd = os.path.join(work, d)
         names = sorted(n for n in os.listdir(cwd) if n.lower().endswith('.ibs'))
-        for extra, program in (([], opts.check_newer), (['--only-2.1'], opts.vortanik)):
+        # The copies declare 2.1 and 1.1, which both ways check as the program does.
+        ways = ([([], opts.check_newer), (['--only-2.1'], opts.vortanik)] if d == 'vasis'
+                else [([], opts.vortanik)])
+        for extra, program in ways:
             document = json.loads(batch_report(opts, 'json', names, cwd,
                                                ['--max-findings', '0', *extra]))
             for name, entry in zip(names, document['files']):
@@ -386,41 +390,48 @@ def suite_same_corpus(opts, work):
 
 
 def suite_same_cases(opts, work):
+    """Each case's stdout and status are what its program prints: `vortanik` for every case but
+    those under newer/, check-newer for those. The batch is compared with them as they are
+    checked (the others with --only-2.1, those under newer/ by default), and in the other way
+    too where the versions make a difference: under newer/, and where the program refuses the
+    file's version (status 3)."""
     cases_root = os.path.join(opts.source, 'tests', 'cases')
-    compared = refused = 0
-    for area in sorted(os.listdir(cases_root)):
-        for case in sorted(os.listdir(os.path.join(cases_root, area))):
-            src = os.path.join(cases_root, area, case)
-            args_path = os.path.join(src, 'args')
-            if not os.path.isfile(args_path):
-                continue
-            args = open(args_path, 'rb').read().decode('latin-1').splitlines()
-            if len(args) != 1 or args[0].startswith('-'):
-                continue  # the batch names one file per path; usage cases are the program's own
-            if os.path.isdir(os.path.join(src, args[0])):
-                continue  # the batch walks a directory the program refuses to open
-            cwd = os.path.join(work, area + '-' + case)
-            shutil.copytree(src, cwd, symlinks=True,
-                            ignore=lambda d, names: [n for n in names if d == src and
-                                                     n in ('args', 'stdout', 'status')])
-            arg = args[0].encode('latin-1').decode('utf-8', 'surrogateescape')
-            newer = run([opts.check_newer, arg], cwd=cwd)[:2]
-            printed = run([opts.vortanik, arg], cwd=cwd)[:2]
-            # The batch with --only-2.1 where the versions make a difference.
-            runs = [([], newer)] + ([(['--only-2.1'], printed)] if printed != newer else [])
-            for extra, expected in runs:
-                out = batch_report(opts, 'json', ['--max-findings', '0', *extra, '--', arg], cwd)
-                document = json.loads(out)
-                check(len(document['files']) == 1, '%s/%s: one entry' % (area, case))
-                if document['files']:
-                    compare_with_program(document['files'][0], '%s/%s %s' % (area, case, extra),
-                                         expected)
-            compared += 1
-            refused += len(runs) - 1
-            shutil.rmtree(cwd)
+    compared = both = 0
+    for src, dirs, files in sorted(os.walk(cases_root)):
+        dirs.sort()
+        if 'args' not in files or 'status' not in files:
+            continue
+        label = os.path.relpath(src, cases_root)
+        args = open(os.path.join(src, 'args'), 'rb').read().decode('latin-1').splitlines()
+        if len(args) != 1 or args[0].startswith('-'):
+            continue  # the batch names one file per path; usage cases are the program's own
+        if os.path.isdir(os.path.join(src, args[0])):
+            continue  # the batch walks a directory the program refuses to open
+        cwd = os.path.join(work, label.replace(os.sep, '-'))
+        shutil.copytree(src, cwd, symlinks=True,
+                        ignore=lambda d, names: [n for n in names if d == src and
+                                                 n in ('args', 'stdout', 'status')])
+        arg = args[0].encode('latin-1').decode('utf-8', 'surrogateescape')
+        recorded = (int(open(os.path.join(src, 'status')).read().split()[0]),
+                    open(os.path.join(src, 'stdout'), 'rb').read())
+        if label.startswith('newer' + os.sep):
+            runs = [([], recorded), (['--only-2.1'], run([opts.vortanik, arg], cwd=cwd)[:2])]
+        else:
+            runs = [(['--only-2.1'], recorded)]
+            if recorded[0] == 3:
+                runs.append(([], run([opts.check_newer, arg], cwd=cwd)[:2]))
+        for extra, expected in runs:
+            out = batch_report(opts, 'json', ['--max-findings', '0', *extra, '--', arg], cwd)
+            document = json.loads(out)
+            check(len(document['files']) == 1, '%s: one entry' % label)
+            if document['files']:
+                compare_with_program(document['files'][0], '%s %s' % (label, extra), expected)
+        compared += 1
+        both += len(runs) - 1
+        shutil.rmtree(cwd)
     check(compared > 300, 'only %d cases compared' % compared)
-    check(refused > 0, 'no case of a version the program refuses')
-    print('compared %d cases, %d of them with --only-2.1 too' % (compared, refused))
+    check(both > 0, 'no case of a version the program refuses')
+    print('compared %d cases, %d of them both with and without --only-2.1' % (compared, both))
     return 0
 
 
