@@ -415,6 +415,13 @@ TEST(Page, TheHeadSaysWhatWasCheckedAndWhatWasDropped) {
   EXPECT_NE(checked.find(" · IBIS 5.1 checker"), std::string::npos);
   EXPECT_EQ(checked.find("could not be"), std::string::npos);
   EXPECT_EQ(checked.find("IBIS 1.1 checker"), std::string::npos);
+  EXPECT_NE(checked.find("What the checker prints for this file by the rules of IBIS 5.1 "
+                         "(<code>vortanik</code> refuses files of IBIS 3.0 and later; "
+                         "<code>vortanik-batch --verbose</code> prints this)"),
+            std::string::npos);
+  EXPECT_NE(page(no_models, PageOptions{"t.ibs", {}})
+                .find("<summary>What <code>vortanik</code> prints for this file</summary>"),
+            std::string::npos);
   Document refused;
   refused.result.status = 3;
   PageOptions only_21{"t.ibs", {}};

@@ -1369,7 +1369,16 @@ class PageWriter {
     const Result &r = result();
     out_ += "<section id=\"output\"><h2>Checker output</h2><details";
     out_ += doc_.header ? ">" : " open>";
-    out_ += "<summary>What <code>vortanik</code> prints for this file</summary>";
+    if (r.checker.empty() || r.checker == "2.1" || r.checker == "1.1") {
+      out_ += "<summary>What <code>vortanik</code> prints for this file</summary>";
+    } else {
+      // The program itself refuses the file: the user is told where this text comes from.
+      out_ += "<summary>What the checker prints for this file by the rules of IBIS ";
+      Text(out_, r.checker);
+      out_ +=
+          " (<code>vortanik</code> refuses files of IBIS 3.0 and later; <code>vortanik-batch "
+          "--verbose</code> prints this)</summary>";
+    }
     if (r.dropped_output_bytes != 0) {
       out_ += "<p class=\"meta\">" + Count(r.dropped_output_bytes) +
               " bytes of findings past the report's limit are not shown.</p>";
