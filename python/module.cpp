@@ -148,10 +148,11 @@ std::string PathOf(const py::handle &path) {
 }
 
 Options OptionsOf(const std::optional<std::size_t> &maxFindings,
-                  const std::optional<std::size_t> &maxOutputBytes) {
+                  const std::optional<std::size_t> &maxOutputBytes, bool bNewerVersions) {
   Options options;
   options.max_findings = maxFindings;
   options.max_output_bytes = maxOutputBytes;
+  options.newer_versions = bNewerVersions;
   return options;
 }
 
@@ -173,19 +174,19 @@ std::optional<std::size_t> LimitOf(const py::handle &limit, const char *szName) 
 }
 
 Result Check(const py::object &path, const py::object &maxFindings,
-             const py::object &maxOutputBytes) {
+             const py::object &maxOutputBytes, bool bNewerVersions) {
   const std::string szPath = PathOf(path);
-  const Options options =
-      OptionsOf(LimitOf(maxFindings, "max_findings"), LimitOf(maxOutputBytes, "max_output_bytes"));
+  const Options options = OptionsOf(LimitOf(maxFindings, "max_findings"),
+                                    LimitOf(maxOutputBytes, "max_output_bytes"), bNewerVersions);
   py::gil_scoped_release release;
   return check_file(szPath, options);
 }
 
 std::unique_ptr<Document> Load(const py::object &path, const py::object &maxFindings,
-                               const py::object &maxOutputBytes) {
+                               const py::object &maxOutputBytes, bool bNewerVersions) {
   const std::string szPath = PathOf(path);
-  const Options options =
-      OptionsOf(LimitOf(maxFindings, "max_findings"), LimitOf(maxOutputBytes, "max_output_bytes"));
+  const Options options = OptionsOf(LimitOf(maxFindings, "max_findings"),
+                                    LimitOf(maxOutputBytes, "max_output_bytes"), bNewerVersions);
   py::gil_scoped_release release;
   return std::make_unique<Document>(load_file(szPath, options));
 }
@@ -210,8 +211,9 @@ PYBIND11_MODULE(vortanik, m) {
   py::options options;
   options.disable_function_signatures();
   m.doc() =
-      "Check IBIS files against IBIS 2.1 (1.x files by the legacy checker) and read the models, "
-      "components and package models the checker read.";
+      "Check IBIS files by the rules of the version they declare (1.x files by the legacy "
+      "checker, 2.x by those of 2.1, 3.0 to 7.2 by their own) and read the models, components "
+      "and package models the checker read.";
 
   // --- Checking ----------------------------------------------------------------------------
   py::class_<Counts> counts(m, "Counts", "How many findings of each severity a check made.");
@@ -243,7 +245,8 @@ PYBIND11_MODULE(vortanik, m) {
 
   py::class_<Result> result(m, "Result", "The outcome of a check, as the program reports it.");
   TextField(result, "checker", &Result::checker,
-            "\"2.1\", \"1.1\", or \"\" when no version was found.");
+            "The IBIS version whose rules ran: \"2.1\" for every 2.x file, \"1.1\", the version a "
+            "3.0 or later file declares (\"3.2\", \"5.1\", ...), or \"\" when none ran.");
   TextField(result, "output", &Result::output,
             "The text the program prints for the file (findings past max_output_bytes left out); "
             "output.encode('utf-8', 'surrogateescape') gives its bytes.");
@@ -607,7 +610,7 @@ PYBIND11_MODULE(vortanik, m) {
   });
 
   py::class_<Document> document(m, "Document",
-                                "What the 2.1 checker read from a file, beside its Result.");
+                                "What the checker read from a file, beside its Result.");
   Property(
       document, "result",
       [](py::object self) {
@@ -648,7 +651,15 @@ PYBIND11_MODULE(vortanik, m) {
   TextField(message, "severity", &MessageInfo::severity, "\"error\", \"warning\" or \"bug\".");
   TextField(message, "format", &MessageInfo::format, "The printf-style template of the text.");
   TextField(message, "summary", &MessageInfo::summary, "One line: what the message means.");
-  TextField(message, "checker", &MessageInfo::checker, "\"2.1\" or \"1.1\".");
+  TextField(message, "checker", &MessageInfo::checker,
+            "The IBIS version whose rule it reports: \"1.1\" for the 1.x checker's, \"2.1\" for "
+            "the rules of 2.1 and before, a later version (\"3.2\", \"7.0\") for a rule it "
+            "brought.");
+  TextField(message, "mend", &MessageInfo::mend, "How to mend the file.");
+  message.def_readonly("at_line", &MessageInfo::at_line,
+                       "True when it is printed with the number of the line being read.");
+  message.def_readonly("place", &MessageInfo::place,
+                       "For a program-bug text that prints its place, that fixed number; else 0.");
   message.def("__repr__", [](const MessageInfo &x) {
     return "<MessageInfo " + x.code + " " + x.name + " " + x.severity + ">";
   });
@@ -659,22 +670,25 @@ PYBIND11_MODULE(vortanik, m) {
   m.attr("DEFAULT_MAX_OUTPUT_BYTES") = kDefaultMaxOutputBytes;
   m.def(
       "check", &Check, py::arg("path"), py::kw_only(), py::arg("max_findings") = uiDefaultFindings,
-      py::arg("max_output_bytes") = kDefaultMaxOutputBytes,
-      "check(path, *, max_findings=DEFAULT_MAX_FINDINGS, max_output_bytes=DEFAULT_MAX_OUTPUT_BYTES)"
-      " -> Result\n\n"
+      py::arg("max_output_bytes") = kDefaultMaxOutputBytes, py::arg("newer_versions") = true,
+      "check(path, *, max_findings=DEFAULT_MAX_FINDINGS, max_output_bytes=DEFAULT_MAX_OUTPUT_BYTES,"
+      " newer_versions=True) -> Result\n\n"
       "Checks the IBIS file as the vortanik program does (same name rules: '.ibs' is added to a "
-      "name without extension, package files are searched beside it) and returns its Result. "
-      "A file that cannot be read gives a Result with status 2, never an exception. Findings "
-      "past max_findings, and findings' text past max_output_bytes, are counted but not kept "
-      "(None: keep all). path is a str or os.PathLike.");
+      "name without extension, package files are searched beside it) and returns its Result; "
+      "a file of IBIS 3.0 to 7.2, which the program refuses, is checked by the rules of its own "
+      "version. newer_versions=False gives the program's result for such a file too (status 3, "
+      "'IBIS Version Cannot Be Determined'). A file that cannot be read gives a Result with "
+      "status 2, never an exception. Findings past max_findings, and findings' text past "
+      "max_output_bytes, are counted but not kept (None: keep all). path is a str or "
+      "os.PathLike.");
   m.def(
       "load", &Load, py::arg("path"), py::kw_only(), py::arg("max_findings") = uiDefaultFindings,
-      py::arg("max_output_bytes") = kDefaultMaxOutputBytes,
-      "load(path, *, max_findings=DEFAULT_MAX_FINDINGS, max_output_bytes=DEFAULT_MAX_OUTPUT_BYTES)"
-      " -> Document\n\n"
-      "Checks the file as check() does and returns what the 2.1 checker read: header, models, "
-      "components and package models in file order, beside the Result. A file not read as 2.1 "
-      "gives an empty Document.");
+      py::arg("max_output_bytes") = kDefaultMaxOutputBytes, py::arg("newer_versions") = true,
+      "load(path, *, max_findings=DEFAULT_MAX_FINDINGS, max_output_bytes=DEFAULT_MAX_OUTPUT_BYTES,"
+      " newer_versions=True) -> Document\n\n"
+      "Checks the file as check() does and returns what the checker read: header, models, "
+      "components and package models in file order, beside the Result. A file of IBIS 1.x, or "
+      "one not checked at all, gives an empty Document.");
   m.def(
       "catalogue",
       []() {

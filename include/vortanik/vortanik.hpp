@@ -99,6 +99,9 @@ struct MessageInfo {
   // The version whose rule the message reports: "1.1" for the 1.x checker's messages, "2.1"
   // for the rules of 2.1 and before, a later version ("3.2", "7.0") for a rule it brought.
   std::string checker;
+  std::string mend;      // how to mend the file (for a program bug: what to report)
+  bool at_line = false;  // printed with the number of the line being read
+  int place = 0;         // a program-bug text that prints its place: that fixed number, else 0
 };
 
 // Every message either checker can report, ordered by code.

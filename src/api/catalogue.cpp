@@ -19,6 +19,9 @@ const std::vector<MessageInfo> &catalogue() {
       info.format = message.szFormat;
       info.summary = message.szSummary;
       info.checker = message.szSince;
+      info.mend = message.szMend;
+      info.at_line = message.bAtLine;
+      info.place = message.iPlace;
       messages.push_back(std::move(info));
     }
     std::sort(messages.begin(), messages.end(),

@@ -1,15 +1,24 @@
 #!/usr/bin/env python3
 """End-to-end tests of vortanik-batch against real tools and against the vortanik program.
 
-  batch_test.py SUITE --batch BIN --vortanik BIN --source DIR [--fixture BIN]
+  batch_test.py SUITE --batch BIN --vortanik BIN --check-newer BIN --source DIR [--fixture BIN]
+
+The batch checks files of IBIS 3.0 and later by their own version, as check-newer (what
+`vortanik FILE` prints with newer versions on) does; with --only-2.1 it refuses them as
+`vortanik` does. Each comparison is of like with like.
 
 Suites:
   sarif        the SARIF of the corpus (as it is, and copies declaring 2.1 and 1.1) passes the
-               SARIF validator and the SARIF 2.1.0 JSON Schema; so does a report with rules
+               SARIF validator and the SARIF 2.1.0 JSON Schema, its artifacts name the version
+               each file was checked by and its rules carry their help; so does a report with
+               rules of its own
   json-junit   the JSON of the same validates against docs/vortanik-batch.schema.json, the
-               JUnit XML parses and holds one testcase per file
-  same-corpus  each file's result equals what `vortanik FILE` prints (corpus and copies)
-  same-cases   the same for every end-to-end case of the checker that names one file
+               JUnit XML parses and holds one testcase per file; both name each file's version
+  same-corpus  each file's result equals what check-newer prints, and with --only-2.1 what
+               `vortanik FILE` prints; the copies' (2.1 and 1.1) what `vortanik FILE` prints;
+               a real 3.2 file is checked by its version, and refused with --only-2.1
+  same-cases   the same for every end-to-end case of the checker that names one file, against
+               the output the case holds (the program's, or under newer/ check-newer's)
   bad-input    missing, unreadable, looping, non-.ibs, empty and non-UTF-8 inputs
   hostile-names  names and contents with line ends, tabs, escape sequences, NUL, DEL and C1
                controls: each line of the text report (--verbose too) is one entry or one line
@@ -96,6 +105,14 @@ def batch_report(opts, fmt, paths, cwd, extra=()):
     return out
 
 
+def declared_checker(path):
+    """The version whose rules check the file, read from its [IBIS Ver] line as the rules say:
+    2.1 for every 2.x file, 1.1 for 1.x, a later version by its own name."""
+    text = open(path, 'rb').read().decode('latin-1')
+    version = re.search(r'(?im)^\[IBIS[ _]Ver\][ \t]*([^ \t\r\n|]*)', text).group(1)
+    return {'1': '1.1', '2': '2.1'}.get(version[0], version)
+
+
 def tool(opts, *parts):
     path = os.path.join(opts.source, 'tests', 'js', 'node_modules', *parts)
     if not os.path.exists(path):
@@ -177,6 +194,23 @@ def suite_sarif(opts, work):
         expected = ['%s/%s' % (d, n) for d in names for n in ibs]
         check(uris == expected, '%s: the analysis targets are not every file in order' % label)
         check(len(run_['results']) > 0 or label == 'vasis', '%s: no result at all' % label)
+        targets = [a for a in run_['artifacts'] if 'analysisTarget' in a.get('roles', [])]
+        for artifact, name in zip(targets, ibs):
+            want = declared_checker(os.path.join(work, label, name))
+            check(artifact.get('properties', {}).get('checker') == want,
+                  '%s/%s: artifact checked by %r, declares %s'
+                  % (label, name, artifact.get('properties'), want))
+        by_uri = {a['location']['uri']: a.get('properties', {}).get('checker')
+                  for a in run_['artifacts']}
+        for result in run_['results']:
+            uri = result['locations'][0]['physicalLocation']['artifactLocation']['uri']
+            if uri.lower().endswith('.ibs'):
+                check(result.get('properties', {}).get('checker') == by_uri[uri],
+                      '%s: a result of %s names another version' % (label, uri))
+        rules = run_['tool']['driver']['rules']
+        check(all(r['help']['markdown'].startswith('#### %s %s\n' % (r['id'], r['name']))
+                  and r['help']['text'].startswith('%s %s\n' % (r['id'], r['name']))
+                  for r in rules), '%s: a rule without its help' % label)
         for result in run_['results']:
             loc = result['locations'][0]['physicalLocation']['artifactLocation']
             check(run_['artifacts'][loc['index']]['location']['uri'] == loc['uri'],
@@ -233,7 +267,12 @@ def suite_json_junit(opts, work):
         check([c.get('name') for c in cases] == [f['path'] for f in document['files']],
               'junit: one testcase per file, in the order of the JSON report')
         for case, entry in zip(cases, document['files']):
-            kinds = [child.tag for child in case if child.tag != 'system-out']
+            check(entry['checker'] == declared_checker(os.path.join(work, entry['path'])),
+                  'json: %s checked by %s' % (entry['path'], entry['checker']))
+            names = {p.get('name'): p.get('value') for p in case.findall('properties/property')}
+            check(names == {'checker': entry['checker']},
+                  'junit: %s has the properties %r' % (entry['path'], names))
+            kinds = [child.tag for child in case if child.tag not in ('system-out', 'properties')]
             expected = {'pass': [], 'fail': ['failure'], 'error': ['error'],
                         'skip': ['skipped']}[entry['status']]
             check(kinds == expected, 'junit: %s has %r for status %s'
@@ -255,9 +294,10 @@ def normal(text):
     return ' '.join(text.split())
 
 
-def compare_with_program(opts, entry, cwd, arg, label):
-    """entry: the batch's JSON object for `arg` checked in `cwd`."""
-    status, out, err = run([opts.vortanik, arg], cwd=cwd)
+def compare_with_program(entry, label, printed):
+    """entry: the batch's JSON object for a file; printed: (status, output) of the program it is
+    compared with, run on the same file from the same directory."""
+    status, out = printed
     if status == 134:
         check(entry['exit_status'] == 134, '%s: the program aborted, the batch did not' % label)
         return
@@ -318,41 +358,80 @@ def suite_same_corpus(opts, work):
     for d in dirs:
         cwd = os.path.join(work, d)
         names = sorted(n for n in os.listdir(cwd) if n.lower().endswith('.ibs'))
-        document = json.loads(batch_report(opts, 'json', names, cwd, ['--max-findings', '0']))
-        for name, entry in zip(names, document['files']):
-            check(entry['path'] == name, '%s: entry for %s' % (d, entry['path']))
-            compare_with_program(opts, entry, cwd, name, '%s/%s' % (d, name))
+        # The copies declare 2.1 and 1.1, which both ways check as the program does.
+        ways = ([([], opts.check_newer), (['--only-2.1'], opts.vortanik)] if d == 'vasis'
+                else [([], opts.vortanik)])
+        for extra, program in ways:
+            document = json.loads(batch_report(opts, 'json', names, cwd,
+                                               ['--max-findings', '0', *extra]))
+            for name, entry in zip(names, document['files']):
+                check(entry['path'] == name, '%s: entry for %s' % (d, entry['path']))
+                compare_with_program(entry, '%s/%s %s' % (d, name, extra),
+                                     run([program, name], cwd=cwd)[:2])
+
+    # A real file of IBIS 3.2: checked by the rules of 3.2, unless --only-2.1 refuses it as the
+    # program does.
+    cwd = os.path.join(work, 'vasis')
+    name = 'hct1g08.ibs'
+    check(declared_checker(os.path.join(cwd, name)) == '3.2', '%s no longer declares 3.2' % name)
+    newer = json.loads(batch_report(opts, 'json', [name], cwd))['files'][0]
+    check(newer['checker'] == '3.2' and newer['exit_status'] == 0 and
+          newer['status'] in ('pass', 'fail') and newer['note'] is None,
+          '%s: not checked by 3.2: %r' % (name, newer))
+    only = json.loads(batch_report(opts, 'json', ['--only-2.1', name], cwd))['files'][0]
+    check(only['checker'] is None and only['exit_status'] == 3 and only['status'] == 'error' and
+          'only 1.x and 2.x' in only['note'], '%s: not refused with --only-2.1: %r' % (name, only))
+    text = batch_report(opts, 'text', ['--only-2.1', '--verbose', name], cwd).decode()
+    check('IBIS Version Cannot Be Determined' in text, '--only-2.1 --verbose: %r' % text[:400])
+    text = batch_report(opts, 'text', [name], cwd).decode()
+    check(re.match(r'(PASS|FAIL)  %s  \(3\.2: ' % re.escape(name), text) is not None,
+          'text: %r' % text[:200])
     return 0
 
 
 def suite_same_cases(opts, work):
+    """Each case's stdout and status are what its program prints: `vortanik` for every case but
+    those under newer/, check-newer for those. The batch is compared with them as they are
+    checked (the others with --only-2.1, those under newer/ by default), and in the other way
+    too where the versions make a difference: under newer/, and where the program refuses the
+    file's version (status 3)."""
     cases_root = os.path.join(opts.source, 'tests', 'cases')
-    compared = 0
-    for area in sorted(os.listdir(cases_root)):
-        for case in sorted(os.listdir(os.path.join(cases_root, area))):
-            src = os.path.join(cases_root, area, case)
-            args_path = os.path.join(src, 'args')
-            if not os.path.isfile(args_path):
-                continue
-            args = open(args_path, 'rb').read().decode('latin-1').splitlines()
-            if len(args) != 1 or args[0].startswith('-'):
-                continue  # the batch names one file per path; usage cases are the program's own
-            if os.path.isdir(os.path.join(src, args[0])):
-                continue  # the batch walks a directory the program refuses to open
-            cwd = os.path.join(work, area + '-' + case)
-            shutil.copytree(src, cwd, symlinks=True,
-                            ignore=lambda d, names: [n for n in names if d == src and
-                                                     n in ('args', 'stdout', 'status')])
-            arg = args[0].encode('latin-1').decode('utf-8', 'surrogateescape')
-            out = batch_report(opts, 'json', ['--max-findings', '0', '--', arg], cwd)
+    compared = both = 0
+    for src, dirs, files in sorted(os.walk(cases_root)):
+        dirs.sort()
+        if 'args' not in files or 'status' not in files:
+            continue
+        label = os.path.relpath(src, cases_root)
+        args = open(os.path.join(src, 'args'), 'rb').read().decode('latin-1').splitlines()
+        if len(args) != 1 or args[0].startswith('-'):
+            continue  # the batch names one file per path; usage cases are the program's own
+        if os.path.isdir(os.path.join(src, args[0])):
+            continue  # the batch walks a directory the program refuses to open
+        cwd = os.path.join(work, label.replace(os.sep, '-'))
+        shutil.copytree(src, cwd, symlinks=True,
+                        ignore=lambda d, names: [n for n in names if d == src and
+                                                 n in ('args', 'stdout', 'status')])
+        arg = args[0].encode('latin-1').decode('utf-8', 'surrogateescape')
+        recorded = (int(open(os.path.join(src, 'status')).read().split()[0]),
+                    open(os.path.join(src, 'stdout'), 'rb').read())
+        if label.startswith('newer' + os.sep):
+            runs = [([], recorded), (['--only-2.1'], run([opts.vortanik, arg], cwd=cwd)[:2])]
+        else:
+            runs = [(['--only-2.1'], recorded)]
+            if recorded[0] == 3:
+                runs.append(([], run([opts.check_newer, arg], cwd=cwd)[:2]))
+        for extra, expected in runs:
+            out = batch_report(opts, 'json', ['--max-findings', '0', *extra, '--', arg], cwd)
             document = json.loads(out)
-            check(len(document['files']) == 1, '%s/%s: one entry' % (area, case))
+            check(len(document['files']) == 1, '%s: one entry' % label)
             if document['files']:
-                compare_with_program(opts, document['files'][0], cwd, arg, '%s/%s' % (area, case))
-            compared += 1
-            shutil.rmtree(cwd)
+                compare_with_program(document['files'][0], '%s %s' % (label, extra), expected)
+        compared += 1
+        both += len(runs) - 1
+        shutil.rmtree(cwd)
     check(compared > 300, 'only %d cases compared' % compared)
-    print('compared %d cases' % compared)
+    check(both > 0, 'no case of a version the program refuses')
+    print('compared %d cases, %d of them both with and without --only-2.1' % (compared, both))
     return 0
 
 
@@ -733,6 +812,7 @@ def main():
     parser.add_argument('suite', choices=sorted(SUITES))
     parser.add_argument('--batch', required=True)
     parser.add_argument('--vortanik', required=True)
+    parser.add_argument('--check-newer', required=True)
     parser.add_argument('--source', required=True)
     parser.add_argument('--fixture')
     opts = parser.parse_args()

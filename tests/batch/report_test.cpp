@@ -21,8 +21,9 @@ using vortanik::Severity;
 
 const std::vector<vortanik::MessageInfo> kCatalogue = {
     {"C101", "duplicate-pin", "error", "Pin '%s' is defined twice.", "A pin name appears twice.",
-     "2.1"},
-    {"L201", "legacy-range", "warning", "Value %s out of range", "A value is implausible.", "1.1"},
+     "2.1", "Give each pin its own name.", false, 0},
+    {"L201", "legacy-range", "warning", "Value %s out of range", "A value is implausible.", "1.1",
+     "Check the value.", true, 0},
 };
 
 batch::Entry Checked(const std::string &path, bool passed, std::vector<Finding> findings) {
@@ -146,6 +147,94 @@ TEST(ReportDocuments, SarifResultsNameTheirArtifacts) {
   }
   EXPECT_EQ(named, (std::vector<std::string>{"lib/a.ibs", "lib/ext.pkg", "lib/a.ibs", "lib/d.ibs",
                                              "lib/ext.pkg"}));
+}
+
+// Each format names the version whose rules ran for a file: a file of a later version, one of
+// 2.1 that passed with no finding, and one of a later version refused as the program refuses it.
+std::vector<batch::Entry> Versions() {
+  std::vector<batch::Entry> entries;
+  entries.push_back(Checked(
+      "lib/new.ibs", false,
+      {Finding{Severity::error, 4ul, "C101", "Pin '1' is defined twice.", "new.ibs"},
+       Finding{Severity::warning, std::nullopt, "L201", "Value 2 out of range", "new.ibs"}}));
+  entries.back().result.checker = "5.1";
+  entries.back().result.status = 0;
+  entries.push_back(Checked("lib/old.ibs", true, {}));
+  entries.back().result.status = 0;
+  batch::Entry refused = Checked("lib/refused.ibs", false, {});
+  refused.result.checker.clear();
+  refused.result.status = 3;
+  refused.input.note = batch::NoteOf(refused, false);
+  entries.push_back(refused);
+  return entries;
+}
+
+TEST(ReportVersions, EachFormatNamesTheVersionWhoseRulesRan) {
+  const std::vector<batch::Entry> entries = Versions();
+  const auto json =
+      nlohmann::json::parse(batch::WholeReport(*Make(Format::json, entries.size()), entries));
+  EXPECT_EQ(json["schema_version"], 2);
+  EXPECT_EQ(json["files"][0]["checker"], "5.1");
+  EXPECT_EQ(json["files"][1]["checker"], "2.1");
+  EXPECT_TRUE(json["files"][2]["checker"].is_null());
+  EXPECT_EQ(json["files"][2]["status"], "error");
+
+  // SARIF: each result of the file and its artifact carry it; a refused file's artifact none.
+  const auto sarif =
+      nlohmann::json::parse(batch::WholeReport(*Make(Format::sarif, entries.size()), entries));
+  const auto &run = sarif["runs"][0];
+  ASSERT_EQ(run["results"].size(), 2u);
+  for (const auto &result : run["results"]) EXPECT_EQ(result["properties"]["checker"], "5.1");
+  ASSERT_EQ(run["artifacts"].size(), 3u);
+  EXPECT_EQ(run["artifacts"][0]["properties"]["checker"], "5.1");
+  EXPECT_EQ(run["artifacts"][1]["properties"]["checker"], "2.1");
+  EXPECT_FALSE(run["artifacts"][2].contains("properties"));
+  // The rule's own version is that of the message, whatever the file's.
+  EXPECT_EQ(run["tool"]["driver"]["rules"][1]["properties"]["checker"], "1.1");
+
+  const std::string junit = batch::WholeReport(*Make(Format::junit, entries.size()), entries);
+  const std::string property = "<property name=\"checker\" value=\"";
+  const size_t first = junit.find("name=\"lib/new.ibs\"");
+  const size_t second = junit.find("name=\"lib/old.ibs\"");
+  const size_t third = junit.find("name=\"lib/refused.ibs\"");
+  ASSERT_TRUE(first < second && second < third && third != std::string::npos) << junit;
+  EXPECT_EQ(junit.find(property + "5.1\"/>", first), junit.find(property, first));
+  EXPECT_LT(junit.find(property + "5.1\"/>", first), second);
+  EXPECT_NE(junit.find("<failure message=\"5.1: 0 bugs, 1 error, 1 warning\""), std::string::npos);
+  EXPECT_LT(junit.find(property + "2.1\"/>", second), third);
+  EXPECT_EQ(junit.find(property, third), std::string::npos);
+
+  const std::string text = batch::WholeReport(*Make(Format::text, entries.size()), entries);
+  EXPECT_NE(text.find("FAIL  lib/new.ibs  (5.1: 0 bugs, 1 error, 1 warning)\n"), std::string::npos);
+  EXPECT_NE(text.find("PASS  lib/old.ibs  (2.1: 0 bugs, 0 errors, 0 warnings)\n"),
+            std::string::npos);
+  EXPECT_NE(
+      text.find("ERROR lib/refused.ibs  (not checked: IBIS version cannot be determined, only "
+                "1.x and 2.x are checked with --only-2.1)\n"),
+      std::string::npos);
+}
+
+TEST(ReportVersions, ARefusedFileSaysWhyForEitherChoiceOfVersions) {
+  batch::Entry refused = Versions()[2];
+  refused.input.note.clear();
+  EXPECT_EQ(batch::NoteOf(refused, true), "IBIS version cannot be determined");
+  EXPECT_EQ(batch::NoteOf(refused, false),
+            "IBIS version cannot be determined, only 1.x and 2.x are checked with --only-2.1");
+}
+
+TEST(ReportVersions, SarifRulesCarryTheirHelp) {
+  const std::vector<batch::Entry> entries = Versions();
+  const auto sarif =
+      nlohmann::json::parse(batch::WholeReport(*Make(Format::sarif, entries.size()), entries));
+  const auto &rule = sarif["runs"][0]["tool"]["driver"]["rules"][0];
+  EXPECT_EQ(rule["help"]["markdown"],
+            "#### C101 duplicate-pin\n\n- error, without line number\n"
+            "- Text: `Pin '%s' is defined twice.`\n- Version: IBIS 2.1\n"
+            "- When: A pin name appears twice.\n- Mend: Give each pin its own name.");
+  EXPECT_EQ(
+      rule["help"]["text"],
+      "C101 duplicate-pin\n\nerror, without line number\nText: Pin '%s' is defined twice.\n"
+      "Version: IBIS 2.1\nWhen: A pin name appears twice.\nMend: Give each pin its own name.");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -13,11 +13,11 @@ int main() {
   using vortanik::Severity;
   const std::vector<vortanik::MessageInfo> catalogue = {
       {"C101", "duplicate-pin", "error", "Pin '%s' is defined twice.", "A pin name appears twice.",
-       "2.1"},
-      {"C102", "pin-without-model", "error", "Pin '%s' has no model.", "A pin names no model.",
-       "2.1"},
-      {"L201", "legacy-range", "warning", "Value %s out of range", "A value is implausible.",
-       "1.1"},
+       "2.1", "Give each pin its own name.", false, 0},
+      {"C102", "pin-without-model", "bug", "%s:%d:Pin '%s' has no model.",
+       "A pin names no model.", "3.2", "Report it with the file.", true, 41},
+      {"L201", "legacy-range", "warning", "Value %s out of range\n\t`*x*`",
+       "A value is implausible.", "1.1", "Check the <unit> & the *scale*.", true, 0},
   };
   batch::Entry failing;
   failing.input = {"lib/a.ibs", batch::InputKind::file, ""};

@@ -39,6 +39,8 @@ done <<'TABLE'
 vortanik-batch|--fo|--format
 vortanik-batch|--ver|--verbose --version
 vortanik-batch|--m|--max-findings
+vortanik-batch|--on|--only-2.1
+vortanik-batch|--only-2.1 ''|B.IBS a.ibs c.Ibs lib sub dir
 vortanik-batch|-f j|json junit
 vortanik-batch|--format=sa|sarif
 vortanik-batch|-o r|report.html
@@ -53,7 +55,8 @@ vortanik-plot|--s|--svg
 vortanik-plot|''|B.IBS a.ibs c.Ibs lib sub dir
 vortanik-plot|--output ''|lib report.html sub dir
 vortanik-plot|--svg ''|lib sub dir
-vortanik-plot|a.ibs --|-- --help --output --svg --version
+vortanik-plot|a.ibs --|-- --help --only-2.1 --output --svg --version
+vortanik-plot|--o|--only-2.1 --output
 vortanik-plot|-o r|report.html
 vortanik-plot|--svg=l|lib
 TABLE

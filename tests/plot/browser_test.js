@@ -1,14 +1,19 @@
 // browser_test.js — one IBIS file through vortanik-plot and into headless Chromium: the page
 // loads with no console error, loads nothing and runs no script, shows every plot its tables
 // call for, draws each curve with as many points as the table has usable rows (up to the
-// bound), and every SVG file written beside it parses as XML. A screenshot of the page and of
-// its first model is left in the work directory.
+// bound), gives a table swept far past its rails a second plot of its operating range with the
+// curves cut to it, keeps every title and legend label whole and inside its plot, and every SVG
+// file written beside it parses as XML. A screenshot of the page and of its first model is left
+// in the work directory.
 //
 //   node browser_test.js --program P --input FILE --work DIR [--as-2.1] [--long] [--hostile]
+//                        [--ranges]
 //
 // --as-2.1: the copy checked has its version line set to 2.1 (for corpus files of later
 // versions). --long: FILE is written here first, a model whose pulldown has 100 000 rows.
 // --hostile: FILE holds markup and odd bytes in its texts; they must show as text.
+// --ranges: FILE has tables swept far past their rails and fixtures that make long legends:
+// operating-range plots and wrapped legend labels must be there.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -47,9 +52,18 @@ const MODEL_GROUP = new Set([
 const VI = { pulldown: 'pulldown', pullup: 'pullup', gnd_clamp: 'gnd-clamp',
              power_clamp: 'power-clamp' };
 const NUMBER = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?[A-Za-z]*$/;
+const SCALE = { T: 1e12, G: 1e9, M: 1e6, k: 1e3, m: 1e-3, u: 1e-6, n: 1e-9, p: 1e-12, f: 1e-15 };
+// A number as IBIS writes it: digits, a scale letter, a unit ("3.3V", "500mA").
+function valueOf(text) {
+  const m = text.match(/^([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)([TGMkmunpf]?)/);
+  return m ? parseFloat(m[1]) * (SCALE[m[4]] || 1) : null;
+}
+// The keywords whose typ value sets a rail of the model.
+const RAILS = new Set(['voltage_range', 'pullup_reference', 'pulldown_reference',
+                       'power_clamp_reference', 'gnd_clamp_reference']);
 
-// Per model in file order: its VI tables and waveforms, each as rows of four flags (is the
-// column a number?), from rows of four numbers or NA.
+// Per model in file order: its VI tables and waveforms, each as rows of four values (a number,
+// or null for NA), from rows of four numbers or NA; its rails' typ values and its Model_type.
 function readModels(text) {
   const models = [];
   let model = null, rows = null;
@@ -63,26 +77,67 @@ function readModels(text) {
       if (!KEYWORDS.has(name)) continue;
       if (!MODEL_GROUP.has(name)) { model = null; continue; }
       if (name === 'model') {
-        model = { vi: {}, rising: [], falling: [] };
+        model = { vi: {}, rising: [], falling: [], rails: {}, type: '' };
         models.push(model);
       } else if (model && VI[name]) {
         rows = model.vi[VI[name]] = [];
       } else if (model && name.endsWith('_waveform')) {
         rows = [];
         model[name.split('_')[0]].push(rows);
+      } else if (model && RAILS.has(name)) {
+        const typ = line.slice(keyword[0].length).trim().split(/\s+/)[0] || '';
+        model.rails[name] = NUMBER.test(typ) ? valueOf(typ) : null;
       }
       continue;
     }
+    const type = line.match(/^\s*Model_type\s+(\S+)/i);
+    if (model && !rows && type) model.type = type[1];
     if (!rows) continue;
     const fields = line.trim().split(/\s+/);
     if (fields.length !== 4) continue;
     if (!fields.every((f) => NUMBER.test(f) || /^NA$/i.test(f))) continue;
-    rows.push(fields.map((f) => NUMBER.test(f)));
+    rows.push(fields.map((f) => (NUMBER.test(f) ? valueOf(f) : null)));
   }
   return models;
 }
 
-const usable = (rows, k) => rows.filter((r) => r[0] && r[k]).length;
+const given = (v) => v !== null;
+const usable = (rows, k) => rows.filter((r) => given(r[0]) && given(r[k])).length;
+
+// The operating range of a table, by the rule the page states: from 0 to the voltage between
+// the rails of the table's structure at typ (the output stage's: [Pullup Reference], else
+// [Voltage Range], and [Pulldown Reference], else 0; the clamps': [POWER Clamp Reference], else
+// [Voltage Range], and [GND Clamp Reference], else 0); none for ECL models. Drawn when it covers
+// less than half of the table's drawn voltages and they reach into it.
+function operatingRange(model, key, rows) {
+  if (/ECL/i.test(model.type)) return null;
+  const stage = key === 'pulldown' || key === 'pullup';
+  const rail = (name, fallback) => (name in model.rails ? model.rails[name]
+                                    : fallback === undefined ? 0 : model.rails[fallback]);
+  const upper = stage ? rail('pullup_reference', 'voltage_range')
+                      : rail('power_clamp_reference', 'voltage_range');
+  const lower = stage ? rail('pulldown_reference') : rail('gnd_clamp_reference');
+  if (upper === null || upper === undefined || lower === null) return null;
+  const hi = upper - lower;
+  const xs = rows.filter((r) => given(r[0]) && (given(r[1]) || given(r[2]) || given(r[3])))
+                 .map((r) => r[0]);
+  if (!(hi > 0) || xs.length === 0) return null;
+  const lo = Math.min(...xs), top = Math.max(...xs);
+  return hi < (top - lo) / 2 && lo < hi && top > 0 ? { lo: 0, hi } : null;
+}
+
+// The points of a corner's curve cut to the range: those within, and one where a line between
+// two points crosses an end of it.
+function clippedPoints(rows, k, range) {
+  const xs = rows.filter((r) => given(r[0]) && given(r[k])).map((r) => r[0]);
+  let n = xs.filter((x) => x >= range.lo && x <= range.hi).length;
+  for (let i = 1; i < xs.length; i++) {
+    for (const end of [range.lo, range.hi]) {
+      if ((xs[i - 1] < end && xs[i] > end) || (xs[i - 1] > end && xs[i] < end)) n++;
+    }
+  }
+  return n;
+}
 
 // The plots the page must show and the points of each curve in them.
 function expectedPlots(models) {
@@ -92,7 +147,13 @@ function expectedPlots(models) {
     for (const [key, rows] of Object.entries(model.vi)) {
       const curves = {};
       ['typ', 'min', 'max'].forEach((corner, k) => { curves[corner] = usable(rows, k + 1); });
-      plots.push({ id: `${id}-${key}`, curves });
+      const range = operatingRange(model, key, rows);
+      plots.push({ id: `${id}-${key}`, curves, whole: range !== null });
+      if (range) {
+        const cut = {};
+        ['typ', 'min', 'max'].forEach((corner, k) => { cut[corner] = clippedPoints(rows, k + 1, range); });
+        plots.push({ id: `${id}-${key}-range`, curves: cut, range });
+      }
     }
     for (const edge of ['rising', 'falling']) {
       if (model[edge].length === 0) continue;
@@ -168,18 +229,29 @@ async function main() {
     await page.goto(url, { waitUntil: 'load' });
 
     // Every plot the tables call for is there, visible, and each curve has its points.
+    // What each figure shows, gathered in one call: a large page has hundreds.
+    const shown = Object.fromEntries(await page.$$eval('figure.plot', (figures) => figures.map((f) => {
+      const counts = {};
+      // A curve cut to a range may be drawn in stretches: its points are theirs together.
+      for (const c of f.querySelectorAll('.curve')) {
+        counts[c.dataset.curve] = (counts[c.dataset.curve] || 0) +
+          (c.tagName === 'circle' ? 1 : c.points.numberOfItems);
+      }
+      const frame = f.querySelector('rect.frame').getBBox();
+      const curves = [...f.querySelectorAll('.curve')].map((c) => c.getBBox());
+      const inFrame = curves.every((b) => b.x >= frame.x - 0.5 &&
+                                          b.x + b.width <= frame.x + frame.width + 0.5);
+      const subtitle = f.querySelector('.chart-subtitle');
+      const box = f.querySelector('svg').getBoundingClientRect();
+      return [f.id, { counts, reason: f.querySelector('.empty-reason') !== null, inFrame,
+                      subtitle: subtitle ? subtitle.textContent : '',
+                      box: { width: box.width, height: box.height } }];
+    })));
     for (const plot of expected) {
-      const figure = await page.$(`figure#${plot.id}`);
-      if (!figure) { fail(`${plot.id}: no plot`); continue; }
-      const box = await (await figure.$('svg')).boundingBox();
-      if (!box || box.width < 100 || box.height < 100) fail(`${plot.id}: not visible (${JSON.stringify(box)})`);
-      const drawn = await figure.evaluate((f) => {
-        const counts = {};
-        for (const c of f.querySelectorAll('.curve')) {
-          counts[c.dataset.curve] = c.tagName === 'circle' ? 1 : c.points.numberOfItems;
-        }
-        return { counts, reason: f.querySelector('.empty-reason') !== null };
-      });
+      const drawn = shown[plot.id];
+      if (!drawn) { fail(`${plot.id}: no plot`); continue; }
+      const box = drawn.box;
+      if (box.width < 100 || box.height < 100) fail(`${plot.id}: not visible (${JSON.stringify(box)})`);
       let any = false;
       for (const [key, rows] of Object.entries(plot.curves)) {
         const points = drawn.counts[key] || 0;
@@ -188,7 +260,47 @@ async function main() {
         if (!ok) fail(`${plot.id} ${key}: ${points} points drawn for ${rows} usable rows`);
       }
       if (!any && !drawn.reason) fail(`${plot.id}: nothing drawn and no word why`);
+      // A plot of its operating range, and the whole table's beside it, say what they show.
+      if (plot.range) {
+        if (!drawn.inFrame) fail(`${plot.id}: a curve runs past the range's frame`);
+        if (!drawn.subtitle.startsWith('Operating range, 0 V to ')) {
+          fail(`${plot.id}: does not say its range: ${drawn.subtitle}`);
+        }
+      }
+      if (plot.whole && !drawn.subtitle.startsWith('The whole table, ')) {
+        fail(`${plot.id}: does not say it is the whole table: ${drawn.subtitle}`);
+      }
     }
+    const ranges = expected.filter((p) => p.range).length;
+    if (args.flags.has('ranges') && ranges < 2) fail(`only ${ranges} operating-range plots expected`);
+
+    // Every title and legend label is whole, in as many lines as it takes, and no text of a
+    // plot runs past its edge.
+    const texts = await page.$$eval('figure.plot svg', (svgs) => svgs.map((svg) => {
+      const bare = (t) => t.replace(/\s+/g, '');
+      const edges = svg.getBoundingClientRect();
+      const out = [];
+      const title = svg.querySelector('.chart-title');
+      out.push({ what: 'title', whole: bare(title.textContent) === bare(svg.querySelector('title').textContent) });
+      for (const entry of svg.querySelectorAll('.legend-entry')) {
+        out.push({ what: `legend ${entry.querySelector('title').textContent.slice(0, 40)}`,
+                   whole: bare(entry.querySelector('text').textContent) ===
+                          bare(entry.querySelector('title').textContent) });
+      }
+      for (const text of svg.querySelectorAll('text')) {
+        const b = text.getBoundingClientRect();
+        if (b.left < edges.left - 0.5 || b.right > edges.right + 0.5) {
+          out.push({ what: `text past the edge (${b.left - edges.left}, ${b.right - edges.left} of ${edges.width}): ${text.textContent.slice(0, 40)}`, whole: false });
+        }
+      }
+      return { id: svg.id, out };
+    }));
+    let wrapped = 0;
+    for (const { id, out } of texts) {
+      for (const t of out) if (!t.whole) fail(`${id}: ${t.what}`);
+    }
+    wrapped = await page.$$eval('figure.plot .legend-entry text tspan', (t) => t.length);
+    if (args.flags.has('ranges') && wrapped === 0) fail('no legend label took more than one line');
     const figures = await page.$$eval('figure.plot', (fs) => fs.length);
     if (figures !== expected.length) fail(`${figures} plots on the page, ${expected.length} expected`);
 
@@ -226,14 +338,13 @@ async function main() {
     if (svgs.length !== expected.length) fail(`${svgs.length} SVG files, ${expected.length} expected`);
     for (const name of svgs) {
       if (!/^[A-Za-z0-9_][A-Za-z0-9._-]*\.svg$/.test(name)) fail(`unsafe SVG file name: ${name}`);
-      const text = fs.readFileSync(path.join(svgDir, name), 'utf8');
-      const error = await page.evaluate((t) => {
-        const doc = new DOMParser().parseFromString(t, 'image/svg+xml');
-        const e = doc.querySelector('parsererror');
-        return e ? e.textContent : doc.documentElement.localName === 'svg' ? null : 'not an svg';
-      }, text);
-      if (error) fail(`${name}: ${error}`);
     }
+    const parsed = await page.evaluate((files) => files.map((t) => {
+      const doc = new DOMParser().parseFromString(t, 'image/svg+xml');
+      const e = doc.querySelector('parsererror');
+      return e ? e.textContent : doc.documentElement.localName === 'svg' ? null : 'not an svg';
+    }), svgs.map((name) => fs.readFileSync(path.join(svgDir, name), 'utf8')));
+    parsed.forEach((error, i) => { if (error) fail(`${svgs[i]}: ${error}`); });
     console.log(`${base}: ${expected.length} plots, ${svgs.length} SVG files checked`);
   } finally {
     await browser.close();

@@ -2,10 +2,11 @@
 # vortanik-plot's command line: each case runs the program in a fresh directory holding a small
 # valid file (good.ibs) and checks the exit status and which files exist afterwards.
 #
-#   command_line_test.sh <vortanik-plot> <work directory>
+#   command_line_test.sh <vortanik-plot> <work directory> [<corpus of real files>]
 set -u
 program=$(realpath "$1")
 work=$2
+corpus=${3:-}
 rm -rf "$work"
 mkdir -p "$work"
 failures=0
@@ -103,6 +104,26 @@ cmp -s "$dir/good.ibs" <(printf '%s\n' "$good") || { echo "FAIL link: input chan
 grep -q 'Exit status: 0 the report was written' "$work/help/stdout" || { echo "FAIL help text"; failures=$((failures + 1)); }
 grep -qx 'vortanik-plot V2.1.15' "$work/version/stdout" || { echo "FAIL version text"; failures=$((failures + 1)); }
 grep -q '</html>' "$work/to_standard_output/stdout" || { echo "FAIL page on stdout"; failures=$((failures + 1)); }
+# A real file of IBIS 3.2 is checked by the rules of 3.2 and its models drawn; with --only-2.1 it
+# is refused as vortanik refuses it, and the page says why.
+real=$corpus/hct1g08.ibs
+if [ -f "$real" ]; then
+  grep -qE '^\[IBIS Ver\] +3\.2\b' "$real" || { echo "FAIL $real no longer declares 3.2"; failures=$((failures + 1)); }
+  dir="$work/real_newer_file"
+  mkdir -p "$dir"
+  cp "$real" "$dir/"
+  (cd "$dir" && "$program" --output newer.html hct1g08.ibs > /dev/null &&
+    "$program" --only-2.1 --output only.html hct1g08.ibs > /dev/null) ||
+    { echo "FAIL real_newer_file: status not 0"; failures=$((failures + 1)); }
+  grep -q ' · IBIS 3.2 checker' "$dir/newer.html" && grep -q '<figure class="plot"' "$dir/newer.html" ||
+    { echo "FAIL real_newer_file: not checked by 3.2, or nothing drawn"; failures=$((failures + 1)); }
+  grep -q 'Not checked' "$dir/only.html" && grep -q 'With --only-2.1 only files of IBIS 1.x and 2.x' "$dir/only.html" &&
+    grep -q 'IBIS Version Cannot Be Determined' "$dir/only.html" && ! grep -q '<figure' "$dir/only.html" ||
+    { echo "FAIL real_newer_file: not refused with --only-2.1"; failures=$((failures + 1)); }
+else
+  echo "command line: no corpus of real files at '$corpus', the 3.2 file not tried"
+fi
+
 # No half-written page is left behind by a failed run.
 if ls "$work"/*/*.part* > /dev/null 2>&1; then echo "FAIL: partial page left"; failures=$((failures + 1)); fi
 

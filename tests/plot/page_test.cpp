@@ -402,6 +402,33 @@ TEST(Page, TheHeadSaysWhatWasCheckedAndWhatWasDropped) {
   }
   EXPECT_NE(page(dropped, PageOptions{"t.ibs", {}}).find("File Failed"), std::string::npos);
   EXPECT_NE(page(no_models, PageOptions{"t.ibs", {}}).find("File Passed"), std::string::npos);
+
+  // A file of a later version checked by its own rules is a checked file like any other; one
+  // refused with --only-2.1 says how to have it checked.
+  Document newer = Base();
+  newer.result.checker = "5.1";
+  newer.header->ibis_version = "5.1";
+  const std::string checked = page(newer, PageOptions{"t.ibs", {}});
+  EXPECT_NE(checked.find("File Passed"), std::string::npos);
+  EXPECT_NE(checked.find(" · IBIS 5.1 checker"), std::string::npos);
+  EXPECT_EQ(checked.find("could not be"), std::string::npos);
+  EXPECT_EQ(checked.find("IBIS 1.1 checker"), std::string::npos);
+  EXPECT_NE(checked.find("What the checker prints for this file by the rules of IBIS 5.1 "
+                         "(<code>vortanik</code> refuses files of IBIS 3.0 and later; "
+                         "<code>vortanik-batch --verbose</code> prints this)"),
+            std::string::npos);
+  EXPECT_NE(page(no_models, PageOptions{"t.ibs", {}})
+                .find("<summary>What <code>vortanik</code> prints for this file</summary>"),
+            std::string::npos);
+  Document refused;
+  refused.result.status = 3;
+  PageOptions only_21{"t.ibs", {}};
+  only_21.newer_versions = false;
+  const std::string notice = page(refused, only_21);
+  EXPECT_NE(notice.find("Not checked"), std::string::npos);
+  EXPECT_NE(notice.find("With --only-2.1 only files of IBIS 1.x and 2.x are checked"),
+            std::string::npos);
+  EXPECT_EQ(page(refused, PageOptions{"t.ibs", {}}).find("--only-2.1"), std::string::npos);
 }
 
 TEST(Page, ModelsDrawnOnSeveralThreadsGiveTheSamePage) {

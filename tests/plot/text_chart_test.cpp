@@ -1,5 +1,6 @@
 // text_chart_test.cpp — the report's pure parts: escaping, engineering units, axis ticks, the
-// reduction of long curves, and the names of the files it writes.
+// reduction of long curves, the lines of texts too long for a plot, and the names of the files
+// it writes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "chart.hpp"
+#include "layout.hpp"
 #include "names.hpp"
 #include "text.hpp"
 
@@ -202,6 +204,120 @@ TEST(Reduce, CurvesOutOfOrderKeepTheirExtremesInX) {
   EXPECT_TRUE(std::binary_search(kept.begin(), kept.end(), size_t{1234}));
   EXPECT_TRUE(std::binary_search(kept.begin(), kept.end(), size_t{3210}));
   EXPECT_LT(kept.size(), points.size());
+}
+
+std::string WithoutBlanks(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+  return text;
+}
+
+// Texts as titles and legends carry them: a fixture label, names of wide and of narrow letters,
+// of letters outside ASCII, markup, bytes that are not UTF-8, blanks in runs.
+const std::string kLongTexts[] = {
+    "1: R_fixture=50 Ω, V_fixture=0 V, V_fixture_min=0 V, V_fixture_max=0 V, C_fixture=5 pF, "
+    "L_fixture=2 nH, R_dut=1 Ω, L_dut=1 nH, C_dut=1 pF",
+    std::string(120, 'W') + " — Pulldown",
+    std::string(300, 'i'),
+    [] {
+      std::string s;
+      for (int i = 0; i < 90; ++i) s += "\xC3\xA9";  // é
+      return s;
+    }(),
+    "<script>alert(1)</script>\"><img src=x onerror=alert(2)>&amp; <b>and</b> more markup",
+    "\xFF\xFE\xC3 odd \x01\x7F bytes \xE2\x82 z " + std::string(80, '\x9B'),
+    "   runs   of    blanks   between   words   that   go   on   and   on   past   the  edge ",
+};
+
+TEST(Wrap, EveryLineFitsAndTheLinesHoldTheWholeText) {
+  for (const double width : {100.0, 250.0, 572.0}) {
+    for (const std::string &text : kLongTexts) {
+      const std::vector<std::string> lines = wrap_lines(text, width, 12);
+      ASSERT_FALSE(lines.empty()) << text;
+      std::string joined;
+      for (const std::string &line : lines) {
+        EXPECT_LE(text_width(line, 12), width) << line;
+        EXPECT_FALSE(line.empty());
+        EXPECT_NE(line.front(), ' ') << line;
+        EXPECT_NE(line.back(), ' ') << line;
+        joined += line;
+      }
+      EXPECT_EQ(WithoutBlanks(joined), WithoutBlanks(text));
+      // No line is cut inside a character: each is escaped as the whole text is.
+      std::string escaped_lines;
+      for (const std::string &line : lines) escaped_lines += escaped(WithoutBlanks(line));
+      EXPECT_EQ(escaped_lines, escaped(WithoutBlanks(text))) << text;
+    }
+  }
+  EXPECT_TRUE(wrap_lines("", 100, 12).empty());
+  EXPECT_TRUE(wrap_lines("    ", 100, 12).empty());
+  // Short texts stay on one line, their blanks as given but at the ends.
+  EXPECT_EQ(wrap_lines(" typ  min ", 300, 12), std::vector<std::string>{"typ min"});
+  // Wide letters are reckoned wide: forty capital Ws take more room than forty small is.
+  EXPECT_GT(text_width(std::string(40, 'W'), 12), 3 * text_width(std::string(40, 'i'), 12));
+  EXPECT_GT(text_width("Wide", 15, true), text_width("Wide", 15));
+}
+
+TEST(Render, LongTitlesAndLegendsWrapAndNoneIsCut) {
+  Chart chart;
+  chart.id = "c";
+  chart.title = std::string(60, 'M') + " <b>" + std::string(50, 'W') + "</b> — Rising waveforms";
+  chart.subtitle =
+      "Operating range, 0 V to 3.3 V: between [Pullup Reference] typ 3.3 V and "
+      "[Pulldown Reference] typ 0 V, and a little more so that it wraps";
+  chart.x_quantity = "Time";
+  chart.x_unit = "s";
+  chart.y_quantity = "Voltage";
+  chart.y_unit = "V";
+  chart.series.push_back({"w1-typ", 0, Dash::solid, {{0, 0}, {1e-9, 1}}});
+  chart.legend.push_back({kLongTexts[0], 0, Dash::solid});
+  chart.legend.push_back({"typ", -1, Dash::solid});
+  chart.legend.push_back({kLongTexts[4], 1, Dash::dashed});
+  Chart short_chart = chart;
+  short_chart.title = "buf — Rising waveforms";
+  short_chart.subtitle.clear();
+  short_chart.legend = {{"typ", -1, Dash::solid}};
+  const std::string svg = render(chart).svg;
+  const std::string plain = render(short_chart).svg;
+
+  // The height grows with the lines, and the frame moves down under the title.
+  const auto attribute = [](const std::string &text, const std::string &prefix) {
+    const size_t at = text.find(prefix) + prefix.size();
+    return std::stod(text.substr(at, text.find('"', at) - at));
+  };
+  EXPECT_GT(attribute(svg, "viewBox=\"0 0 656 "), attribute(plain, "viewBox=\"0 0 656 ") + 80);
+  EXPECT_GT(attribute(svg, "class=\"frame\" x=\"76\" y=\""),
+            attribute(plain, "class=\"frame\" x=\"76\" y=\"") + 40);
+  // Title and subtitle in lines of their own; plain texts stay single text elements.
+  EXPECT_NE(svg.find("<text class=\"chart-title\" font-size=\"15\" font-weight=\"bold\"><tspan"),
+            std::string::npos);
+  EXPECT_NE(svg.find("<text class=\"chart-subtitle\" fill=\"#5b6673\"><tspan"), std::string::npos);
+  EXPECT_NE(plain.find(">buf — Rising waveforms</text>"), std::string::npos);
+  // Each legend entry carries its whole label, escaped, as its title.
+  EXPECT_NE(svg.find("<g class=\"legend-entry\"><title>" + escaped(kLongTexts[4]) + "</title>"),
+            std::string::npos);
+  EXPECT_EQ(svg.find("<script"), std::string::npos);
+  // No line of any text starts or runs past the edge, as the width is reckoned.
+  size_t lines = 0;
+  for (size_t at = svg.find("<tspan x=\""); at != std::string::npos;
+       at = svg.find("<tspan x=\"", at + 1)) {
+    const double x = attribute(svg.substr(at), "<tspan x=\"");
+    const size_t from = svg.find('>', at) + 1;
+    std::string text = svg.substr(from, svg.find("</tspan>", from) - from);
+    for (const auto &[entity, c] : {std::pair{"&lt;", "<"},
+                                    {"&gt;", ">"},
+                                    {"&quot;", "\""},
+                                    {"&#39;", "'"},
+                                    {"&amp;", "&"}}) {
+      for (size_t e; (e = text.find(entity)) != std::string::npos;) {
+        text.replace(e, std::string_view(entity).size(), c);
+      }
+    }
+    const bool title = svg.compare(svg.rfind("<text", at), 24, "<text class=\"chart-title") == 0;
+    EXPECT_LE(x + text_width(text, title ? 15 : 12, title), 648.0) << text;
+    EXPECT_GE(x, 0.0);
+    ++lines;
+  }
+  EXPECT_GT(lines, 8u);
 }
 
 TEST(Names, TheDefaultPageNeverNamesTheInput) {

@@ -7,6 +7,9 @@ import unittest
 
 CASES = os.environ.get("VORTANIK_CASES", "")
 PROGRAM = os.environ.get("VORTANIK_PROGRAM", "")
+# What the program prints with newer versions on: files of IBIS 3.0 and later by their version.
+CHECK_NEWER = os.environ.get("VORTANIK_CHECK_NEWER", "")
+CORPUS = os.environ.get("VORTANIK_CORPUS", "")
 
 
 def cases():
@@ -36,9 +39,10 @@ def copy_case(case_dir, work):
             shutil.copy2(source, os.path.join(work, name), follow_symlinks=False)
 
 
-def run_program(work, argument):
-    """(stdout bytes, exit status) of the program run in work on the argument."""
-    done = subprocess.run([PROGRAM, argument], cwd=work, stdout=subprocess.PIPE,
+def run_program(work, argument, program=None):
+    """(stdout bytes, exit status) of the program (by default vortanik) run in work on the
+    argument."""
+    done = subprocess.run([program or PROGRAM, argument], cwd=work, stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, timeout=60, check=False)
     return done.stdout, done.returncode
 

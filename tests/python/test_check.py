@@ -1,12 +1,13 @@
-"""vortanik.check: the program's verdict, output and status on every end-to-end case; bad
-paths and arguments; the finding limits."""
+"""vortanik.check: the program's verdict, output and status on every end-to-end case (with
+newer_versions=False; by default, files of IBIS 3.0 and later as check_newer gives them); a real
+file of a later version; bad paths and arguments; the finding limits."""
 import os
 import pathlib
 import tempfile
 import unittest
 
 import vortanik
-from support import FilesTestCase, cases, copy_case, run_program
+from support import CHECK_NEWER, CORPUS, FilesTestCase, cases, copy_case, run_program
 
 
 def shell_status(returncode):
@@ -26,6 +27,7 @@ class CheckAgreesWithTheProgram(unittest.TestCase):
         all_cases = cases()
         self.assertGreater(len(all_cases), 100)
         start = os.getcwd()
+        newer_differs = 0
         for case_dir, argument in all_cases:
             with self.subTest(case=os.path.relpath(case_dir)), \
                     tempfile.TemporaryDirectory(prefix="vortanik_case_") as work:
@@ -33,9 +35,19 @@ class CheckAgreesWithTheProgram(unittest.TestCase):
                 stdout, returncode = run_program(work, argument)
                 os.chdir(work)
                 try:
-                    result = vortanik.check(argument, max_findings=None, max_output_bytes=None)
+                    result = vortanik.check(argument, max_findings=None, max_output_bytes=None,
+                                            newer_versions=False)
+                    newer = vortanik.check(argument, max_findings=None, max_output_bytes=None)
                 finally:
                     os.chdir(start)
+                # By default, what the program prints with newer versions on; where that is
+                # what it prints anyway, the program's own result below stands for both.
+                if (newer.output, newer.status) != (result.output, result.status):
+                    newer_differs += 1
+                    newer_stdout, newer_returncode = run_program(work, argument, CHECK_NEWER)
+                    self.assertEqual(newer.output.encode("utf-8", "surrogateescape"),
+                                     newer_stdout)
+                    self.assertEqual(newer.status, shell_status(newer_returncode))
                 self.assertEqual(result.output.encode("utf-8", "surrogateescape"), stdout)
                 self.assertEqual(result.status, shell_status(returncode))
                 text = stdout.decode("utf-8", "surrogateescape")
@@ -51,6 +63,33 @@ class CheckAgreesWithTheProgram(unittest.TestCase):
                     self.assertTrue(finding.line is None or isinstance(finding.line, int))
                     self.assertIn(finding.text.split("\n")[0][:30],
                                   result.output)
+        self.assertGreater(newer_differs, 0, "no case of a version the program refuses")
+
+
+@unittest.skipUnless(os.path.isdir(CORPUS), "the shared corpus of real files is not here")
+class NewerVersions(unittest.TestCase):
+    """A real file of IBIS 3.2: checked by the rules of 3.2, or refused as the program does."""
+
+    PATH = os.path.join(CORPUS, "hct1g08.ibs")
+
+    def test_checked_by_its_own_version_unless_asked_not_to(self):
+        with open(self.PATH, "rb") as f:
+            self.assertRegex(f.read(4000), rb"(?m)^\[IBIS Ver\] +3\.2\s")
+        result = vortanik.check(self.PATH)
+        self.assertEqual((result.status, result.checker), (0, "3.2"))
+        self.assertIn("for IBIS 3.2 Compatibility...", result.output)
+        self.assertIn(result.output.rstrip("\n").rsplit("\n", 1)[-1],
+                      ("File Passed", "File Failed"))
+        document = vortanik.load(self.PATH)
+        self.assertEqual(document.header.ibis_version, "3.2")
+        self.assertGreater(len(document.models), 0)
+        self.assertGreater(len(document.components), 0)
+
+        refused = vortanik.check(self.PATH, newer_versions=False)
+        self.assertEqual((refused.status, refused.checker, refused.passed), (3, "", False))
+        self.assertIn("IBIS Version Cannot Be Determined.  Exiting.", refused.output)
+        empty = vortanik.load(self.PATH, newer_versions=False)
+        self.assertEqual((empty.result.status, empty.header, empty.models), (3, None, []))
 
 
 class Paths(FilesTestCase):
@@ -171,6 +210,9 @@ class Module(unittest.TestCase):
         self.assertIsInstance(vortanik.catalogue(), list)
         for entry in vortanik.catalogue():
             self.assertRegex(repr(entry), r"^<MessageInfo ")
+        keyword = {e.code: e for e in vortanik.catalogue()}["S207"]
+        self.assertEqual((keyword.checker, keyword.at_line, keyword.place), ("2.1", True, 0))
+        self.assertTrue(keyword.mend.startswith("Correct the spelling"), keyword.mend)
         for name in ("check", "load", "catalogue", "version"):
             doc = getattr(vortanik, name).__doc__
             self.assertTrue(doc and doc.startswith(name + "("), name)

@@ -73,6 +73,16 @@ TEST(Catalogue, EntriesCarryTheirTable) {
   EXPECT_EQ(keyword.severity, "error");
   EXPECT_EQ(keyword.format, "Invalid Keyword. %s");
   EXPECT_EQ(keyword.checker, "2.1");
+  EXPECT_EQ(keyword.mend,
+            "Correct the spelling, or remove a keyword of a later version of the format.");
+  EXPECT_TRUE(keyword.at_line);
+  EXPECT_EQ(keyword.place, 0);
+  const vortanik::MessageInfo opening = find("F101");
+  EXPECT_FALSE(opening.at_line);
+  const vortanik::MessageInfo placed = find("C113");
+  EXPECT_EQ(placed.severity, "bug");
+  EXPECT_EQ(placed.place, 59);
+  EXPECT_EQ(placed.mend, MSG_MEND_BUG);
   const vortanik::MessageInfo legacy = find("L064");
   EXPECT_EQ(legacy.severity, "warning");
   EXPECT_EQ(legacy.format, "Suspicious %s Value (\"%s\"); Numeric In Scale.");

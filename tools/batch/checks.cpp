@@ -45,7 +45,7 @@ std::vector<Entry> RunChecks(std::vector<Input> inputs, unsigned jobs,
           entry.input.note = "out of memory";
         }
       }
-      if (entry.checked) entry.input.note = NoteOf(entry);
+      if (entry.checked) entry.input.note = NoteOf(entry, options.newer_versions);
       piece(i, entry);
       entry.result.findings = std::vector<vortanik::Finding>();
       entry.result.output = std::string();

@@ -37,6 +37,7 @@ struct Settings {
   std::optional<std::string> output;
   unsigned jobs = 0;
   bool verbose = false;
+  bool only_21 = false;  // the program's versions only: a file of IBIS 3.0 or later is refused
   size_t max_findings = vortanik::default_finding_limit;
   std::optional<std::string> base;
   std::vector<std::string> paths;
@@ -50,7 +51,8 @@ unsigned DefaultJobs() {
 void PrintHelp() {
   std::printf(
       "Usage: %s [options] PATH...\n"
-      "Checks IBIS files, each as `vortanik FILE` does, and writes one report for all of them.\n"
+      "Checks IBIS files, each as `vortanik FILE` does, and writes one report for all of them;\n"
+      "files of IBIS 3.0 to 7.2, which vortanik refuses, are checked by their own version.\n"
       "A PATH is a file, a directory (walked for files whose name ends in .ibs in any case),\n"
       "or - (more paths read from standard input, one a line).\n"
       "\n"
@@ -61,6 +63,7 @@ void PrintHelp() {
       "  -v, --verbose         text: show under each file what vortanik prints for it\n"
       "      --max-findings N  keep at most N findings a file (default %zu; 0: no limit)\n"
       "      --base DIR        sarif: locations relative to DIR (default: the working directory)\n"
+      "      --only-2.1        check as vortanik does: IBIS 1.x and 2.x only, later files refused\n"
       "  -h, --help            show this help and exit\n"
       "      --version         show the version and exit\n"
       "\n"
@@ -119,6 +122,10 @@ Settings ReadCommandLine(int argc, char **argv) {
     }
     if (arg == "-v" || arg == "--verbose") {
       settings.verbose = true;
+      continue;
+    }
+    if (arg == "--only-2.1") {
+      settings.only_21 = true;
       continue;
     }
     // Options with a value: "--name value", "--name=value" or "-x value".
@@ -188,6 +195,7 @@ int main(int argc, char **argv) {
   // (the program line, the "Checking" lines and the summary are kept whatever the limit).
   // Past both limits the checker counts findings without making their texts.
   vortanik::Options options;
+  options.newer_versions = !settings.only_21;
   const bool bText = settings.format == Format::text;
   if (bText) {
     options.max_findings = 1;

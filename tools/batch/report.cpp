@@ -43,7 +43,7 @@ std::string_view StatusName(Status status) {
   return "skip";
 }
 
-std::string NoteOf(const Entry &entry) {
+std::string NoteOf(const Entry &entry, bool newer_versions) {
   if (entry.input.kind != InputKind::file || !entry.input.note.empty()) return entry.input.note;
   const vortanik::Result &result = entry.result;
   switch (result.status) {
@@ -52,7 +52,10 @@ std::string NoteOf(const Entry &entry) {
       // The checker reports why it could not open a file; an empty file it passes over silently.
       if (!result.findings.empty()) return result.findings.front().text;
       return result.counts.errors == 0 ? "the file is empty" : "the file could not be opened";
-    case 3: return "IBIS version cannot be determined, only 1.x and 2.x are checked";
+    case 3:
+      return newer_versions ? "IBIS version cannot be determined"
+                            : "IBIS version cannot be determined, only 1.x and 2.x are checked "
+                              "with --only-2.1";
     case vortanik::status_internal_error:
       return "the checker stopped on an internal error: " + LastLine(result.output);
     default: break;

@@ -25,8 +25,9 @@ std::string_view StatusName(Status status);  // "pass", "fail", "error", "skip"
 
 // Why an entry was not checked, or was skipped; "" for one that was checked. For a checked entry
 // it is made from the result's findings or output, so RunChecks keeps it in the input's note
-// before it releases them.
-std::string NoteOf(const Entry &entry);
+// before it releases them. newer_versions: whether files of IBIS 3.0 and later were checked
+// (without it, --only-2.1, the note of a refused file says that only 1.x and 2.x are).
+std::string NoteOf(const Entry &entry, bool newer_versions = true);
 
 // The path of the file a finding was made in, named as the entry's path is (relative to the
 // working directory, or absolute): the checker names the .ibs file and the .pkg files beside it

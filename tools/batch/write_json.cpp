@@ -115,7 +115,7 @@ class Document final : public Writer {
   // The whole document with no file in it.
   std::string Frame(const Summary &summary) const {
     Json document = Object(5);
-    document["schema_version"] = 1;
+    document["schema_version"] = 2;
     document["tool"] =
         Json{{"name", options_.tool_name}, {"version", std::string(vortanik::version())}};
     document["max_findings"] = options_.max_findings ? Json(*options_.max_findings) : Json(nullptr);

@@ -1,7 +1,10 @@
 // write_junit.cpp — the JUnit XML report: one testsuite, one testcase per entry; a failure
 // holding the findings for a file that fails, an error for one that could not be checked, a
 // skipped for an empty directory or a loop. The findings of a file that passes go to its
-// system-out. No times are written, so the report is the same from run to run.
+// system-out. A checked file's testcase names the IBIS version whose rules ran in its property
+// "checker", as pytest and Jenkins write a testcase's properties; the failure's message starts
+// with it too, as the text report's line does. No times are written, so the report is the same
+// from run to run.
 #include <string>
 
 #include "carry.h"
@@ -47,26 +50,28 @@ class Junit final : public Writer {
     const vortanik::Result &result = entry.result;
     out += "  <testcase classname=\"" + name_ + "\" name=\"" + Attr(entry.input.path) + "\"";
     const std::string findings = FindingLines(entry, options_);
+    if (status == Status::pass && findings.empty() && result.checker.empty()) {
+      out += "/>\n";
+      return;
+    }
+    out += ">\n";
+    if (!result.checker.empty()) {
+      out += "    <properties>\n      <property name=\"checker\" value=\"" + Attr(result.checker) +
+             "\"/>\n    </properties>\n";
+    }
     switch (status) {
       case Status::pass:
-        if (findings.empty()) {
-          out += "/>\n";
-          return;
-        }
-        out += ">\n    <system-out>" + Text(findings) + "</system-out>\n";
+        if (!findings.empty()) out += "    <system-out>" + Text(findings) + "</system-out>\n";
         break;
       case Status::fail:
-        out += ">\n    <failure message=\"" +
-               Attr(result.checker + ": " + CountsText(result.counts)) + "\" type=\"failed\">" +
-               Text(findings) + "</failure>\n";
+        out += "    <failure message=\"" + Attr(result.checker + ": " + CountsText(result.counts)) +
+               "\" type=\"failed\">" + Text(findings) + "</failure>\n";
         break;
       case Status::error:
-        out += ">\n    <error message=\"" + Attr("not checked: " + NoteOf(entry)) +
+        out += "    <error message=\"" + Attr("not checked: " + NoteOf(entry)) +
                "\" type=\"not-checked\">" + Text(findings) + "</error>\n";
         break;
-      case Status::skip:
-        out += ">\n    <skipped message=\"" + Attr(NoteOf(entry)) + "\"/>\n";
-        break;
+      case Status::skip: out += "    <skipped message=\"" + Attr(NoteOf(entry)) + "\"/>\n"; break;
     }
     out += "  </testcase>\n";
   }

@@ -6,6 +6,10 @@
 // absolute and normalised lexically, without resolving links, so a URI names the path as given.
 // What is not a finding (a file that could not be checked, an empty directory, findings past the
 // limit) is a tool execution notification of the one invocation.
+//
+// The IBIS version whose rules ran for a file (Result::checker) is the property "checker" of its
+// artifact and of each of its results; a rule's own "checker" is the version that brought the
+// rule. A rule's help is the message's entry of docs/messages.md.
 #include <filesystem>
 #include <map>
 #include <string_view>
@@ -13,6 +17,7 @@
 #include "carry.h"
 #include "json.h"
 #include "report.h"
+#include "rule_help.h"
 
 namespace batch {
 
@@ -58,14 +63,16 @@ class Locator {
   fs::path cwd_, base_;
 };
 
+Json CheckerProperty(const std::string &checker) { return Json{{"checker", CarryUtf8(checker)}}; }
+
 // The artifacts, each once, in the order they are first named.
 class Artifacts {
  public:
   explicit Artifacts(const Locator &locator) : locator_(locator) {}
 
   // The index of the path's artifact, made when it is new. Two paths for one URI ("./a.ibs"
-  // and "a.ibs") share it.
-  size_t Index(const std::string &path, bool target) {
+  // and "a.ibs") share it. A target checked by some version's rules carries that version.
+  size_t Index(const std::string &path, bool target, const std::string &checker = "") {
     if (auto known = byPath_.find(path); known != byPath_.end()) return known->second;
     Json location = locator_.Location(path);
     const std::string key = location.dump();
@@ -75,6 +82,7 @@ class Artifacts {
     } else {
       Json artifact{{"location", std::move(location)}};
       if (target) artifact["roles"] = Json::array({"analysisTarget"});
+      if (target && !checker.empty()) artifact["properties"] = CheckerProperty(checker);
       list_.push_back(std::move(artifact));
       index = list_.size() - 1;
       byUri_.emplace(key, index);
@@ -108,6 +116,8 @@ Json Rule(const vortanik::MessageInfo &info) {
   if (!info.name.empty()) rule["name"] = CarryUtf8(info.name);
   rule["shortDescription"] = Message(info.summary);
   rule["fullDescription"] = Message(info.summary + " Reported as: " + info.format);
+  rule["help"] = Json{{"text", CarryUtf8(RuleHelpText(info))},
+                      {"markdown", CarryUtf8(RuleHelpMarkdown(info))}};
   rule["defaultConfiguration"] = Json{{"level", SarifLevel(info.severity)}};
   rule["properties"] = Json{{"checker", CarryUtf8(info.checker)}};
   return rule;
@@ -167,8 +177,10 @@ class Sarif final : public Writer {
     std::string lastFile;
     Json lastLocation;
     piece.results.reserve(entry.result.findings.size());
+    const Json checker =
+        entry.result.checker.empty() ? Json(nullptr) : CheckerProperty(entry.result.checker);
     for (const vortanik::Finding &finding : entry.result.findings) {
-      Json result = Object(5);
+      Json result = Object(6);
       // Every result needs a rule id; a finding without a code has none in the catalogue to
       // name and is given one of "uncoded-bug", "uncoded-error", "uncoded-warning".
       result["ruleId"] = finding.code.empty()
@@ -179,6 +191,7 @@ class Sarif final : public Writer {
       }
       result["level"] = finding.severity == vortanik::Severity::warning ? "warning" : "error";
       result["message"] = Message(finding.text);
+      if (!checker.is_null()) result["properties"] = checker;
       std::string file = FileOf(entry, finding);
       if (piece.results.empty() || file != lastFile) {
         lastLocation = locator_.Location(file);
@@ -215,7 +228,7 @@ class Sarif final : public Writer {
     for (; flowed_ < ready; flowed_++) {
       EntryPiece &piece = pieces_[flowed_];
       const std::string &path = entries[flowed_].input.path;
-      if (entries[flowed_].checked) artifacts_.Index(path, true);
+      if (entries[flowed_].checked) artifacts_.Index(path, true, entries[flowed_].result.checker);
       const std::string *lastFile = nullptr;
       std::string index;
       for (ResultText &result : piece.results) {

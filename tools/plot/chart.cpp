@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "layout.hpp"
 #include "text.hpp"
 
 namespace vortanik::plot {
@@ -17,11 +18,17 @@ namespace {
 constexpr double kWidth = 656;
 constexpr double kLeft = 76;
 constexpr double kRight = kLeft + static_cast<double>(kPlotColumns);
+// With a title of one line and no subtitle; more lines move everything below them down.
 constexpr double kTop = 40;
 constexpr double kBottom = 320;
 constexpr double kLegendTop = 378;
 constexpr double kLegendRow = 20;
-constexpr double kCharWidth = 6.9;  // of the 12-unit sans-serif, on average
+constexpr double kLegendLine = 15;  // between the lines of one legend label
+constexpr double kTitleSize = 15, kTitleLine = 19;
+constexpr double kSubtitleSize = 12, kSubtitleLine = 16;
+constexpr double kTextRight = kWidth - 8;  // no text goes past this
+// A legend entry: its line sample, then its label; the room after it.
+constexpr double kSampleWidth = 34, kEntryGap = 18;
 
 constexpr const char *kPalette[] = {"#1f5fbf", "#d1495b", "#2a9d4b", "#8e44ad",
                                     "#e08a00", "#00838f", "#6d4c41", "#c2185b"};
@@ -36,13 +43,6 @@ void AppendDash(std::string &out, Dash dash) {
     case Dash::dashed: out += " stroke-dasharray=\"7 4\""; break;
     case Dash::dotted: out += " stroke-dasharray=\"1.5 3.5\" stroke-linecap=\"round\""; break;
   }
-}
-
-// Code points of valid UTF-8 text, for the width of a legend label.
-size_t CodePoints(std::string_view text) {
-  size_t n = 0;
-  for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return n;
 }
 
 void AppendText(std::string &out, double x, double y, const char *attributes,
@@ -65,40 +65,45 @@ std::string AxisLabel(const std::string &quantity, const std::string &unit, cons
   return quantity + " (" + axis.unit_prefix + unit + ")";
 }
 
-// The rectangle of the plot area, drawn with the given paint.
-void AppendFrame(std::string &out, const char *paint) {
+// Lines of one text: a single line as a plain text element, more as tspans of one, `step` apart.
+void AppendLines(std::string &out, double x, double y, double step, const char *attributes,
+                 const std::vector<std::string> &lines) {
+  if (lines.size() == 1) {
+    AppendText(out, x, y, attributes, lines[0]);
+    return;
+  }
+  out += "<text";
+  if (*attributes != '\0') {
+    out += ' ';
+    out += attributes;
+  }
+  out += '>';
+  for (const std::string &line : lines) {
+    out += "<tspan x=\"";
+    append_tenths(out, x);
+    out += "\" y=\"";
+    append_tenths(out, y);
+    out += "\">";
+    append_escaped(out, line);
+    out += "</tspan>";
+    y += step;
+  }
+  out += "</text>";
+}
+
+// The rectangle of the plot area (from top to bottom), drawn with the given paint.
+void AppendFrame(std::string &out, double top, double bottom, const char *paint) {
   out += "<rect class=\"frame\" x=\"";
   append_tenths(out, kLeft);
   out += "\" y=\"";
-  append_tenths(out, kTop);
+  append_tenths(out, top);
   out += "\" width=\"";
   append_tenths(out, kRight - kLeft);
   out += "\" height=\"";
-  append_tenths(out, kBottom - kTop);
+  append_tenths(out, bottom - top);
   out += "\" ";
   out += paint;
   out += "/>";
-}
-
-// Splits a message into lines of about `width` characters at blanks.
-std::vector<std::string> Wrap(const std::string &text, size_t width) {
-  std::vector<std::string> lines;
-  std::string line;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find(' ', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string word = text.substr(start, end - start);
-    if (!line.empty() && CodePoints(line) + 1 + CodePoints(word) > width) {
-      lines.push_back(line);
-      line.clear();
-    }
-    if (!line.empty()) line += ' ';
-    line += word;
-    start = end + 1;
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
 }
 
 }  // namespace
@@ -215,23 +220,47 @@ Rendered render(const Chart &chart) {
   Rendered rendered;
   std::string &out = rendered.svg;
 
-  // The legend's rows, laid out first: they set the height.
+  // The title's and subtitle's lines set where the plot area starts.
+  std::vector<std::string> title = wrap_lines(chart.title, kTextRight - kLeft, kTitleSize, true);
+  if (title.empty()) title.emplace_back();
+  const std::vector<std::string> subtitle =
+      wrap_lines(chart.subtitle, kTextRight - kLeft, kSubtitleSize);
+  const double shift = kTitleLine * static_cast<double>(title.size() - 1) +
+                       kSubtitleLine * static_cast<double>(subtitle.size());
+  const double top = kTop + shift, bottom = kBottom + shift;
+
+  // The legend's rows, laid out next: they set the height. Entries of one line share rows; a
+  // label too long for one has rows of its own.
   struct Placed {
     double x, y;
     const LegendEntry *entry;
+    std::vector<std::string> lines;
   };
   std::vector<Placed> placed;
-  double x = kLeft, y = kLegendTop;
+  double x = kLeft, y = kLegendTop + shift;
   for (const LegendEntry &entry : chart.legend) {
-    const double width = 34 + kCharWidth * static_cast<double>(CodePoints(entry.label)) + 18;
-    if (x != kLeft && x + width > kWidth - 8) {
+    std::vector<std::string> lines =
+        wrap_lines(entry.label, kTextRight - kLeft - kSampleWidth, kSubtitleSize);
+    if (lines.empty()) lines.emplace_back();
+    double widest = 0;
+    for (const std::string &line : lines) {
+      widest = std::max(widest, text_width(line, kSubtitleSize));
+    }
+    const double width = kSampleWidth + widest + kEntryGap;
+    if (x != kLeft && (lines.size() > 1 || x + width > kTextRight)) {
       x = kLeft;
       y += kLegendRow;
     }
-    placed.push_back({x, y, &entry});
-    x += width;
+    const size_t count = lines.size();
+    placed.push_back({x, y, &entry, std::move(lines)});
+    if (count > 1) {
+      y += kLegendLine * static_cast<double>(count - 1);
+      x = kTextRight;  // the next entry starts a row of its own
+    } else {
+      x += width;
+    }
   }
-  const double height = placed.empty() ? kLegendTop - 8 : y + 10;
+  const double height = placed.empty() ? kLegendTop + shift - 8 : y + 10;
 
   const std::string &id = chart.id;
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart\" id=\"";
@@ -255,7 +284,12 @@ Rendered render(const Chart &chart) {
   append_escaped(out, chart.title);
   out += "</title>";
   out += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>";
-  AppendText(out, kLeft, 24, "font-size=\"15\" font-weight=\"bold\"", chart.title);
+  AppendLines(out, kLeft, 24, kTitleLine,
+              "class=\"chart-title\" font-size=\"15\" font-weight=\"bold\"", title);
+  if (!subtitle.empty()) {
+    AppendLines(out, kLeft, 24 + kTitleLine * static_cast<double>(title.size() - 1) + kSubtitleLine,
+                kSubtitleLine, "class=\"chart-subtitle\" fill=\"#5b6673\"", subtitle);
+  }
 
   // The data's extent, over every series.
   bool any = false;
@@ -275,11 +309,11 @@ Rendered render(const Chart &chart) {
     }
   }
   if (!any) {
-    AppendFrame(out, "fill=\"#f6f7f9\" stroke=\"#8a94a0\" stroke-dasharray=\"4 3\"");
+    AppendFrame(out, top, bottom, "fill=\"#f6f7f9\" stroke=\"#8a94a0\" stroke-dasharray=\"4 3\"");
     const std::string reason =
         chart.empty_reason.empty() ? std::string("Nothing to draw.") : chart.empty_reason;
-    const std::vector<std::string> lines = Wrap(reason, 70);
-    double line_y = (kTop + kBottom) / 2 - 9.0 * static_cast<double>(lines.size() - 1);
+    const std::vector<std::string> lines = wrap_lines(reason, kRight - kLeft - 40, 14);
+    double line_y = (top + bottom) / 2 - 9.0 * static_cast<double>(lines.size() - 1);
     for (const std::string &line : lines) {
       AppendText(out, (kLeft + kRight) / 2, line_y,
                  "class=\"empty-reason\" text-anchor=\"middle\" font-size=\"14\"", line);
@@ -292,9 +326,9 @@ Rendered render(const Chart &chart) {
   const Axis ax = make_axis(x_lo, x_hi, 7);
   const Axis ay = make_axis(y_lo, y_hi, 6);
   const double sx = (kRight - kLeft) / (ax.hi - ax.lo);
-  const double sy = (kBottom - kTop) / (ay.hi - ay.lo);
+  const double sy = (bottom - top) / (ay.hi - ay.lo);
   const auto px = [&](double v) { return kLeft + (v - ax.lo) * sx; };
-  const auto py = [&](double v) { return kBottom - (v - ay.lo) * sy; };
+  const auto py = [&](double v) { return bottom - (v - ay.lo) * sy; };
 
   // Grid, zero lines, frame.
   out += "<g class=\"grid\" stroke=\"#e2e6eb\" stroke-width=\"1\">";
@@ -304,9 +338,9 @@ Rendered render(const Chart &chart) {
     out += "\" x2=\"";
     append_tenths(out, px(t));
     out += "\" y1=\"";
-    append_tenths(out, kTop);
+    append_tenths(out, top);
     out += "\" y2=\"";
-    append_tenths(out, kBottom);
+    append_tenths(out, bottom);
     out += "\"/>";
   }
   for (const double t : ay.ticks) {
@@ -327,9 +361,9 @@ Rendered render(const Chart &chart) {
     out += "\" x2=\"";
     append_tenths(out, px(0));
     out += "\" y1=\"";
-    append_tenths(out, kTop);
+    append_tenths(out, top);
     out += "\" y2=\"";
-    append_tenths(out, kBottom);
+    append_tenths(out, bottom);
     out += "\"/>";
   }
   if (ay.lo < 0 && ay.hi > 0) {
@@ -344,24 +378,24 @@ Rendered render(const Chart &chart) {
     out += "\"/>";
   }
   out += "</g>";
-  AppendFrame(out, "fill=\"none\" stroke=\"#5b6673\"");
+  AppendFrame(out, top, bottom, "fill=\"none\" stroke=\"#5b6673\"");
 
   // Tick labels and axis labels.
   out += "<g class=\"ticks\" fill=\"#3a4552\">";
   for (size_t i = 0; i < ax.ticks.size(); ++i) {
-    AppendText(out, px(ax.ticks[i]), kBottom + 17, "text-anchor=\"middle\"", ax.labels[i]);
+    AppendText(out, px(ax.ticks[i]), bottom + 17, "text-anchor=\"middle\"", ax.labels[i]);
   }
   for (size_t i = 0; i < ay.ticks.size(); ++i) {
     AppendText(out, kLeft - 7, py(ay.ticks[i]) + 4, "text-anchor=\"end\"", ay.labels[i]);
   }
   out += "</g>";
-  AppendText(out, (kLeft + kRight) / 2, kBottom + 42,
+  AppendText(out, (kLeft + kRight) / 2, bottom + 42,
              "class=\"axis-label\" text-anchor=\"middle\" font-size=\"13\"",
              AxisLabel(chart.x_quantity, chart.x_unit, ax));
   out +=
       "<text class=\"axis-label\" text-anchor=\"middle\" font-size=\"13\" "
       "transform=\"translate(18 ";
-  append_tenths(out, (kTop + kBottom) / 2);
+  append_tenths(out, (top + bottom) / 2);
   out += ") rotate(-90)\">";
   append_escaped(out, AxisLabel(chart.y_quantity, chart.y_unit, ay));
   out += "</text>";
@@ -460,10 +494,13 @@ Rendered render(const Chart &chart) {
   if (!placed.empty()) {
     out += "<g class=\"legend\">";
     for (const Placed &p : placed) {
-      out += "<line x1=\"";
+      // The whole label as the entry's title, however its lines fell.
+      out += "<g class=\"legend-entry\"><title>";
+      append_escaped(out, p.entry->label);
+      out += "</title><line x1=\"";
       append_tenths(out, p.x);
       out += "\" x2=\"";
-      append_tenths(out, p.x + 28);
+      append_tenths(out, p.x + kSampleWidth - 6);
       out += "\" y1=\"";
       append_tenths(out, p.y - 4);
       out += "\" y2=\"";
@@ -473,7 +510,8 @@ Rendered render(const Chart &chart) {
       out += "\" stroke-width=\"2.2\"";
       AppendDash(out, p.entry->dash);
       out += "/>";
-      AppendText(out, p.x + 34, p.y, "", p.entry->label);
+      AppendLines(out, p.x + kSampleWidth, p.y, kLegendLine, "", p.lines);
+      out += "</g>";
     }
     out += "</g>";
   }

@@ -35,8 +35,9 @@ struct LegendEntry {
 };
 
 struct Chart {
-  std::string id;     // ASCII, unique in the page; the SVG's own ids start with it
-  std::string title;  // raw text
+  std::string id;        // ASCII, unique in the page; the SVG's own ids start with it
+  std::string title;     // raw text
+  std::string subtitle;  // raw text under the title, e.g. the voltages a plot shows; "" for none
   std::string x_quantity, x_unit, y_quantity, y_unit;  // "Voltage", "V"; "Current", "A"
   std::vector<Series> series;
   std::vector<LegendEntry> legend;
@@ -74,6 +75,8 @@ struct Rendered {
 };
 
 // Draws the chart. A chart with no point to draw shows its title, a frame and empty_reason.
+// Titles and legend labels too long for a line wrap onto more, the plot moving down and the
+// legend growing to make room: none is cut. A legend entry carries its whole label as its title.
 Rendered render(const Chart &chart);
 
 // The SVG as a file of its own: XML declaration, then the element.

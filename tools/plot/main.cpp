@@ -29,17 +29,20 @@ constexpr int kUnreadable = 3;  // the file could not be checked: not named .ibs
 constexpr size_t kOutputBytes = 1 << 20;
 
 constexpr char kUsageText[] =
-    "Usage: vortanik-plot [--output FILE.html] [--svg DIR] FILE.ibs\n"
+    "Usage: vortanik-plot [--output FILE.html] [--svg DIR] [--only-2.1] FILE.ibs\n"
     "\n"
     "Checks FILE.ibs as vortanik does and writes a report of it: one HTML page that opens\n"
     "offline and needs no script, with the verdict, every finding, and per model its values,\n"
     "a plot of each VI table and of its rising and falling waveforms, per component its pins,\n"
     "and per package model its matrices. The page's name is printed when it is written.\n"
+    "A file of IBIS 3.0 to 7.2, which vortanik refuses, is checked by its own version.\n"
     "\n"
     "  -o, --output FILE  write the page to FILE (\"-\": standard output); by default the\n"
     "                     input's name with \".ibs\" replaced by \".html\"\n"
     "  --svg DIR          also write each plot as an SVG file of its own into DIR\n"
     "                     (made when missing), named after its model and table\n"
+    "  --only-2.1         check as vortanik does: IBIS 1.x and 2.x only, a later file is\n"
+    "                     refused (and the page says so)\n"
     "  -h, --help         print this text\n"
     "  --version          print the version\n"
     "\n"
@@ -74,7 +77,7 @@ bool WriteFile(const std::string &path, std::string_view text) {
 
 int main(int argc, char *argv[]) {
   std::string input, output, svg_dir;
-  bool have_input = false, have_output = false, have_svg = false;
+  bool have_input = false, have_output = false, have_svg = false, only_21 = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     const auto value = [&](std::string &into, bool &have, const char *name) {
@@ -105,6 +108,8 @@ int main(int argc, char *argv[]) {
       if (have_svg) return Usage("--svg given twice");
       svg_dir = arg.substr(6);
       have_svg = true;
+    } else if (arg == "--only-2.1") {
+      only_21 = true;
     } else if (arg == "--") {
       if (i + 2 != argc || have_input) return Usage("one IBIS file, please");
       input = argv[++i];
@@ -135,6 +140,7 @@ int main(int argc, char *argv[]) {
   vortanik::Options options;
   options.max_findings = vortanik::default_finding_limit;
   options.max_output_bytes = kOutputBytes;
+  options.newer_versions = !only_21;
   const vortanik::Document document = vortanik::load_file(input, options);
   if (document.result.status == 2) {
     std::fprintf(stderr, "vortanik-plot: %s could not be checked:\n%s", input.c_str(),
@@ -146,6 +152,7 @@ int main(int argc, char *argv[]) {
   std::set<std::string> svg_names;
   vortanik::plot::PageOptions page_options;
   page_options.input_name = input;
+  page_options.newer_versions = options.newer_versions;
   if (have_svg) {
     std::error_code error;
     std::filesystem::create_directories(svg_dir, error);

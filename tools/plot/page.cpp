@@ -15,6 +15,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "ranges.hpp"
 #include "text.hpp"
 
 namespace vortanik::plot {
@@ -158,18 +159,20 @@ std::string ComponentAnchor(size_t c) { return "component-" + std::to_string(c +
 std::string PackageAnchor(size_t p) { return "package-model-" + std::to_string(p + 1); }
 
 struct VITableRef {
-  const char *key;      // id part and short name, "pulldown"
-  const char *keyword;  // "[Pulldown]"
-  const char *title;    // "Pulldown"
-  const char *x;        // what the voltage column measures
+  const char *key;        // id part and short name, "pulldown"
+  const char *range_key;  // the same of its operating range's plot, "pulldown-range"
+  const char *keyword;    // "[Pulldown]"
+  const char *title;      // "Pulldown"
+  const char *x;          // what the voltage column measures
   const std::optional<VITable> Model::*table;
 };
 // The tables of the supply side give their voltages from the rail down to the pin.
 constexpr VITableRef kVITables[] = {
-    {"pulldown", "[Pulldown]", "Pulldown", "Voltage", &Model::pulldown},
-    {"pullup", "[Pullup]", "Pullup", "Vrail − Vpin", &Model::pullup},
-    {"gnd-clamp", "[GND Clamp]", "GND Clamp", "Voltage", &Model::gnd_clamp},
-    {"power-clamp", "[POWER Clamp]", "POWER Clamp", "Vrail − Vpin", &Model::power_clamp},
+    {"pulldown", "pulldown-range", "[Pulldown]", "Pulldown", "Voltage", &Model::pulldown},
+    {"pullup", "pullup-range", "[Pullup]", "Pullup", "Vrail − Vpin", &Model::pullup},
+    {"gnd-clamp", "gnd-clamp-range", "[GND Clamp]", "GND Clamp", "Voltage", &Model::gnd_clamp},
+    {"power-clamp", "power-clamp-range", "[POWER Clamp]", "POWER Clamp", "Vrail − Vpin",
+     &Model::power_clamp},
 };
 
 struct MatrixRef {
@@ -424,7 +427,7 @@ class PageWriter {
     Text(out_, slash == std::string::npos ? name : name.substr(slash + 1));
     out_ += "</h1>";
     const Result &r = result();
-    const bool checked = r.checker == "2.1" || r.checker == "1.1";
+    const bool checked = !r.checker.empty();
     if (!checked) {
       out_ += "<span class=\"verdict none\">Not checked</span>";
     } else if (r.passed) {
@@ -453,16 +456,23 @@ class PageWriter {
       out_ +=
           "<p class=\"notice\">The checker stopped on an internal inconsistency (see the "
           "checker's output below); what it had read up to there is shown.</p>\n";
+    } else if (r.checker.empty() && !options_.newer_versions) {
+      out_ +=
+          "<p class=\"notice\">With --only-2.1 only files of IBIS 1.x and 2.x are checked, as "
+          "vortanik checks them: the IBIS version of this file could not be taken, so it was "
+          "not checked and nothing of it can be shown. A file of IBIS 3.0 to 7.2 is checked by "
+          "its own version without --only-2.1. The checker's output is at the end of the "
+          "page.</p>\n";
     } else if (r.checker.empty()) {
       out_ +=
           "<p class=\"notice\">The IBIS version of this file could not be determined, so "
           "it was not checked and nothing of it can be shown. The checker's output is at "
           "the end of the page.</p>\n";
-    } else if (r.checker != "2.1") {
+    } else if (r.checker == "1.1") {
       out_ +=
           "<p class=\"notice info\">This file declares IBIS 1.x and was checked by the "
           "IBIS 1.1 checker, whose findings are listed below. Models, tables and pins are "
-          "read from IBIS 2.x files only, so none are drawn.</p>\n";
+          "read from files of IBIS 2.0 and later only, so none are drawn.</p>\n";
     }
 
     // The header keywords.
@@ -1008,7 +1018,45 @@ class PageWriter {
       chart.empty_reason = "No row has both a voltage and a current: nothing to draw.";
     }
     ExtentNotes(chart, "voltage", "V", notes);
+
+    // Where the sweep squeezes the operating range, that range gets a plot of its own.
+    bool any = false;
+    double lo = 0, hi = 0;
+    for (const Series &series : chart.series) {
+      for (const Point &p : series.points) {
+        lo = any ? std::min(lo, p.x) : p.x;
+        hi = any ? std::max(hi, p.x) : p.x;
+        any = true;
+      }
+    }
+    const std::optional<OperatingRange> range = operating_range(model, ref.key);
+    if (!any || !range || !squeezes(lo, hi, *range)) {
+      Figure(chart, chart.id, model, ref.key, std::move(notes));
+      return;
+    }
+    Chart zoom = chart;
+    zoom.id = chart.id + "-range";
+    zoom.series = clip_series(chart.series, range->lo, range->hi);
+    zoom.legend.clear();
+    for (const LegendEntry &entry : chart.legend) {
+      const bool drawn =
+          std::any_of(zoom.series.begin(), zoom.series.end(),
+                      [&](const Series &series) { return series.key == entry.label; });
+      if (drawn) zoom.legend.push_back(entry);
+    }
+    zoom.empty_reason = "No curve has a point in the operating range.";
+    const std::string shown = engineering(range->lo, "V") + " to " + engineering(range->hi, "V");
+    zoom.subtitle = "Operating range, " + shown + ": " + range->rails;
+    chart.subtitle = "The whole table, " + engineering(lo, "V") + " to " + engineering(hi, "V") +
+                     "; the operating range, " + shown + ", is drawn beside it";
+    std::vector<std::string> zoom_notes;
+    if (lo > range->lo || hi < range->hi) {
+      zoom_notes.push_back(
+          "The table's voltages cover " + engineering(std::max(lo, range->lo), "V") + " to " +
+          engineering(std::min(hi, range->hi), "V") + " of the range: drawn as far as they go.");
+    }
     Figure(chart, chart.id, model, ref.key, std::move(notes));
+    Figure(zoom, zoom.id, model, ref.range_key, std::move(zoom_notes));
   }
 
   static std::string FixtureLabel(size_t w, const Waveform &waveform) {
@@ -1336,7 +1384,16 @@ class PageWriter {
     const Result &r = result();
     out_ += "<section id=\"output\"><h2>Checker output</h2><details";
     out_ += doc_.header ? ">" : " open>";
-    out_ += "<summary>What <code>vortanik</code> prints for this file</summary>";
+    if (r.checker.empty() || r.checker == "2.1" || r.checker == "1.1") {
+      out_ += "<summary>What <code>vortanik</code> prints for this file</summary>";
+    } else {
+      // The program itself refuses the file: the user is told where this text comes from.
+      out_ += "<summary>What the checker prints for this file by the rules of IBIS ";
+      Text(out_, r.checker);
+      out_ +=
+          " (<code>vortanik</code> refuses files of IBIS 3.0 and later; <code>vortanik-batch "
+          "--verbose</code> prints this)</summary>";
+    }
     if (r.dropped_output_bytes != 0) {
       out_ += "<p class=\"meta\">" + Count(r.dropped_output_bytes) +
               " bytes of findings past the report's limit are not shown.</p>";

@@ -21,6 +21,9 @@ struct PageOptions {
   // Threads that draw the models of a large file (0: up to 4, as the machine has cores). The
   // page and the calls of on_plot, always from the calling thread, are the same for any count.
   unsigned threads = 0;
+  // Whether the file was checked with Options::newer_versions: without, the page of a file the
+  // checker refused says that only 1.x and 2.x files are taken.
+  bool newer_versions = true;
 };
 
 // Writes the page, handing it to `emit` in pieces in order. The page loads nothing, needs no
