@@ -297,8 +297,8 @@ void ParseKeyword(PKGMDL &pkgMdl, int iId, const char *szText) {
     case PIN_NUMBERS: SetFlag(gState.seen.bPinNumbers, "Pin_Numbers", szText); break;
     case NUMBER_OF_SECTIONS: SetNumberOfSections(pkgMdl, szText); break;
     case MERGED_PINS:
-      PKGSECT_BeginMerged(pkgMdl.mergedPins, szText,
-                          gState.seen.bPinNumbers && !gState.seen.bModelData);
+      PKGSECT_BeginMerged(pkgMdl.mergedPins, szText, gState.seen.bPinNumbers,
+                          !gState.seen.bModelData);
       gState.bListOpen = true;
       break;
     case MODEL_DATA:
@@ -350,6 +350,7 @@ void ParseKeyword(PKGMDL &pkgMdl, int iId, const char *szText) {
       SetFlag(gState.seen.bEndPackageModel, "End_Package_Model", szText);
       break;
     default:
+      if (PARSE_IsReadOver(iId)) break;
       RPT_BugAtLine(MSG_PKGMDL_ILLEGAL_KEYWORD, kModuleName, RPT_PLACE(MSG_PKGMDL_ILLEGAL_KEYWORD));
       break;
   }

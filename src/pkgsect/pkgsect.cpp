@@ -35,6 +35,7 @@ struct StubReader {
 // far, each name once.
 struct MergedReader {
   bool bOpen = false;
+  bool bPinNumbersRead = false;  // the list is read after [Pin Numbers]: names can be looked up
   CMN_NAMEMAP<unsigned> seen;
 };
 
@@ -340,9 +341,12 @@ struct SupplyPins {
 
 }  // namespace
 
-void PKGSECT_BeginMerged(PKGSECT_MERGED_LIST &list, const char *szText, bool bPlaced) {
+void PKGSECT_BeginMerged(PKGSECT_MERGED_LIST &list, const char *szText, bool bAfterPinNumbers,
+                         bool bBeforeModelData) {
   RPT_ASSERT(szText != nullptr && !gState.merged.bOpen);
-  if (!bPlaced) RPT_ErrorAtLine(MSG_MERGED_PINS_MISPLACED);
+  if (!bAfterPinNumbers || !bBeforeModelData) RPT_ErrorAtLine(MSG_MERGED_PINS_MISPLACED);
+  // Before [Pin Numbers] no name is known to be listed or not: the place is the finding.
+  gState.merged.bPinNumbersRead = bAfterPinNumbers;
   const char *p = szText;
   const std::string_view szPin = NextWord(p);
   CMN_SkipBlanks(p);
@@ -350,7 +354,7 @@ void PKGSECT_BeginMerged(PKGSECT_MERGED_LIST &list, const char *szText, bool bPl
     RPT_ErrorAtLine(MSG_MERGED_PINS_NO_PIN);
   } else {
     if (*p != '\0') RPT_ErrorAtLine(MSG_MERGED_PINS_EXTRA_DATA, p);
-    if (!InPinNumbers(szPin)) {
+    if (gState.merged.bPinNumbersRead && !InPinNumbers(szPin)) {
       RPT_ErrorAtLine(MSG_MERGING_PIN_NOT_LISTED, std::string(szPin).c_str());
     }
   }
@@ -367,7 +371,9 @@ void PKGSECT_ReadMerged(PKGSECT_MERGED_LIST &list, const char *szText) {
   const char *p = szText;
   for (std::string_view szName = NextWord(p); !szName.empty(); szName = NextWord(p)) {
     const std::string szPin(szName);
-    if (InPinNumbers(szName)) RPT_ErrorAtLine(MSG_MERGED_PIN_LISTED, szPin.c_str());
+    if (gState.merged.bPinNumbersRead && InPinNumbers(szName)) {
+      RPT_ErrorAtLine(MSG_MERGED_PIN_LISTED, szPin.c_str());
+    }
     bool bNew = false;
     gState.merged.seen.Get(szName, &bNew);
     if (!bNew) RPT_ErrorAtLine(MSG_MERGED_PIN_REPEATED, szPin.c_str());

@@ -110,9 +110,11 @@ void PKGSECT_RefuseSections(std::string_view szPin);
 
 // --- Merged pins
 
-// A [Merged Pins] keyword line (szText after the bracket); bPlaced when it stands after the
-// [Pin Numbers] list and before [Model Data]. Starts a list, which its data lines fill.
-void PKGSECT_BeginMerged(PKGSECT_MERGED_LIST &list, const char *szText, bool bPlaced);
+// A [Merged Pins] keyword line (szText after the bracket), bAfterPinNumbers and bBeforeModelData
+// telling where it stands. Starts a list, which its data lines fill. Names are looked up in the
+// current package model's [Pin Numbers] once that list has been read.
+void PKGSECT_BeginMerged(PKGSECT_MERGED_LIST &list, const char *szText, bool bAfterPinNumbers,
+                         bool bBeforeModelData);
 
 // A data line under [Merged Pins]: merged pin names, separated by blanks.
 void PKGSECT_ReadMerged(PKGSECT_MERGED_LIST &list, const char *szText);
