@@ -564,7 +564,8 @@ PYBIND11_MODULE(vortanik, m) {
            LineText(x.line) + ">";
   });
 
-  py::class_<MergedPins> mergedPins(m, "MergedPins", "A [Merged Pins]: a merging pin and its list.");
+  py::class_<MergedPins> mergedPins(m, "MergedPins",
+                                    "A [Merged Pins]: a merging pin and its list.");
   Property(
       mergedPins, "pin", [](const MergedPins &x) { return Text(x.pin); },
       "The merging pin, or None when the keyword names none.");

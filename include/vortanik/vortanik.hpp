@@ -210,7 +210,7 @@ struct Matrix {
 };
 // IBIS 3.0 and later: a pin's stub under [Pin Numbers], one section after the other.
 struct PinSection {  // one sub-parameter of a stub, in file order; a section begins with its Len
-  std::string kind;             // "Len", "L", "R", "C", "Fork" or "Endfork"
+  std::string kind;  // "Len", "L", "R", "C", "Fork" or "Endfork"
   std::optional<double> value;  // as read; none for Fork and Endfork, and for a value not read
   unsigned long line = 0;
 };
@@ -219,7 +219,7 @@ struct PinSections {  // a pin of a package model with [Number Of Sections]
   std::vector<PinSection> sections;
   unsigned long line = 0;  // the line of the pin's name
 };
-struct MergedPins {  // one [Merged Pins] (IBIS 6.1 and later)
+struct MergedPins {               // one [Merged Pins] (IBIS 6.1 and later)
   std::string pin;                // the merging pin; "" when the keyword names none
   std::vector<std::string> pins;  // the merged pins, in file order
   unsigned long line = 0;         // the line of its keyword

@@ -279,9 +279,9 @@ std::vector<MergedPins> MergedPinsOf(const PKGSECT_MERGED_LIST &list) {
     MergedPins &merged = out.emplace_back();
     merged.pin = block.szPin;
     merged.line = block.ulLine;
-    merged.pins.assign(list.names.begin() + static_cast<std::ptrdiff_t>(block.uiFirst),
-                       list.names.begin() + static_cast<std::ptrdiff_t>(block.uiFirst +
-                                                                         block.uiCount));
+    merged.pins.assign(
+        list.names.begin() + static_cast<std::ptrdiff_t>(block.uiFirst),
+        list.names.begin() + static_cast<std::ptrdiff_t>(block.uiFirst + block.uiCount));
   }
   return out;
 }

@@ -289,8 +289,7 @@ void ParseKeyword(PKGMDL &pkgMdl, int iId, const char *szText) {
     case DESCRIPTION: {
       // A version that sets no limit of its own leaves the description the line's length.
       const size_t uiLimit = VER_Rules().uiPkgDescriptionLimit;
-      CMN_SetString(pkgMdl.szDescription, szText, uiLimit != 0 ? uiLimit : SIZE_MAX,
-                    "Description");
+      CMN_SetString(pkgMdl.szDescription, szText, uiLimit != 0 ? uiLimit : SIZE_MAX, "Description");
       break;
     }
     case NUMBER_OF_PINS: SetNumberOfPins(pkgMdl, szText); break;
