@@ -560,6 +560,52 @@ PYBIND11_MODULE(vortanik, m) {
            LineText(x.pMatrix->line) + ">";
   });
 
+  py::class_<PinSection> pinSection(m, "PinSection",
+                                    "One sub-parameter of a pin's stub: Len, L, R, C, Fork or "
+                                    "Endfork.");
+  TextField(pinSection, "kind", &PinSection::kind,
+            "\"Len\", \"L\", \"R\", \"C\", \"Fork\" or \"Endfork\".");
+  Property(
+      pinSection, "value", [](const PinSection &x) { return Value(x.value); },
+      "The value of Len, L, R or C; None for Fork and Endfork, or a value not read.");
+  pinSection.def_readonly("line", &PinSection::line, "The line it stands on.");
+  pinSection.def("__repr__", [](const PinSection &x) {
+    return "<PinSection " + x.kind + (x.value ? "=" + Number(*x.value) : std::string()) + " " +
+           LineText(x.line) + ">";
+  });
+
+  py::class_<PinSections> pinSections(m, "PinSections",
+                                      "A pin of [Pin Numbers] and the sections of its stub.");
+  TextField(pinSections, "pin", &PinSections::pin, "The pin name.");
+  Property(
+      pinSections, "sections",
+      [](py::object self) { return Views(self.cast<const PinSections &>().sections, self); },
+      "Its sub-parameters in file order: a list of PinSection (a section begins with its Len).");
+  pinSections.def_readonly("line", &PinSections::line, "The line of the pin's name.");
+  pinSections.def("__repr__", [](const PinSections &x) {
+    return "<PinSections " + Quoted(x.pin, 5) + " " + Plural(x.sections.size(), "item") + " " +
+           LineText(x.line) + ">";
+  });
+
+  py::class_<MergedPins> mergedPins(m, "MergedPins",
+                                    "A [Merged Pins]: a merging pin and its list.");
+  Property(
+      mergedPins, "pin", [](const MergedPins &x) { return Text(x.pin); },
+      "The merging pin, or None when the keyword names none.");
+  Property(
+      mergedPins, "pins",
+      [](const MergedPins &x) {
+        py::list out(x.pins.size());
+        for (std::size_t i = 0; i < x.pins.size(); ++i) out[i] = Str(x.pins[i]);
+        return out;
+      },
+      "The merged pins in file order.");
+  mergedPins.def_readonly("line", &MergedPins::line, "The line of its keyword.");
+  mergedPins.def("__repr__", [](const MergedPins &x) {
+    return "<MergedPins " + Quoted(x.pin, 5) + " " + Plural(x.pins.size(), "pin") + " " +
+           LineText(x.line) + ">";
+  });
+
   py::class_<PackageModel> packageModel(m, "PackageModel", "A [Define Package Model].");
   TextField(packageModel, "name", &PackageModel::name, "The package model's name.");
   TextField(packageModel, "file", &PackageModel::file, "The file it was read from (.ibs or .pkg).");
@@ -604,6 +650,21 @@ PYBIND11_MODULE(vortanik, m) {
             py::keep_alive<0, 1>()),
         "The Matrix, or None when not given.");
   }
+  Property(
+      packageModel, "number_of_sections",
+      [](const PackageModel &p) -> py::object {
+        return p.number_of_sections ? py::object(py::int_(*p.number_of_sections))
+                                    : py::object(py::none());
+      },
+      "The [Number Of Sections], or None when not given or not usable.");
+  Property(
+      packageModel, "pin_sections",
+      [](py::object self) { return Views(self.cast<const PackageModel &>().pin_sections, self); },
+      "The pins' stubs of [Pin Numbers] with [Number Of Sections]: a list of PinSections.");
+  Property(
+      packageModel, "merged_pins",
+      [](py::object self) { return Views(self.cast<const PackageModel &>().merged_pins, self); },
+      "The [Merged Pins] in file order: a list of MergedPins.");
   packageModel.def("__repr__", [](const PackageModel &p) {
     return "<PackageModel " + Quoted(p.name, 40) + " " + Plural(p.pin_names.size(), "pin") + " " +
            Quoted(p.file, 40) + " " + LineText(p.line) + ">";

@@ -230,10 +230,29 @@ struct Matrix {
     return n;
   }
 };
+// IBIS 3.0 and later: a pin's stub under [Pin Numbers], one section after the other.
+struct PinSection {  // one sub-parameter of a stub, in file order; a section begins with its Len
+  std::string kind;  // "Len", "L", "R", "C", "Fork" or "Endfork"
+  std::optional<double> value;  // as read; none for Fork and Endfork, and for a value not read
+  unsigned long line = 0;
+};
+struct PinSections {  // a pin of a package model with [Number Of Sections]
+  std::string pin;
+  std::vector<PinSection> sections;
+  unsigned long line = 0;  // the line of the pin's name
+};
+struct MergedPins {               // one [Merged Pins] (IBIS 6.1 and later)
+  std::string pin;                // the merging pin; "" when the keyword names none
+  std::vector<std::string> pins;  // the merged pins, in file order
+  unsigned long line = 0;         // the line of its keyword
+};
 struct PackageModel {
   std::string name, manufacturer, oem, description;
+  std::optional<unsigned> number_of_sections;  // not given or not usable: none
   std::optional<unsigned> number_of_pins;
   std::vector<std::string> pin_names;
+  std::vector<PinSections> pin_sections;  // every pin read while [Number Of Sections] held
+  std::vector<MergedPins> merged_pins;
   std::optional<Matrix> r_matrix, l_matrix, c_matrix;
   std::string file;  // the file it was read from: the .ibs file or a .pkg file
   unsigned long line = 0;

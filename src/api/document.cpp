@@ -13,6 +13,7 @@
 #include "api/run.h"
 #include "ibis/ibis.h"
 #include "mtx/mtx.h"
+#include "pkgsect/pkgsect.h"
 #include "vortanik/vortanik.hpp"
 
 namespace vortanik {
@@ -257,17 +258,54 @@ std::optional<Matrix> MatrixOf(MTX *pMtx) {
   return out;
 }
 
+// A pin's sub-parameters named as the file writes them.
+std::vector<PinSections> SectionsOf(const PKGSECT_STUBS &stubs) {
+  std::vector<PinSections> out;
+  out.reserve(stubs.stubs.size());
+  for (const PKGSECT_STUB &stub : stubs.stubs) {
+    PinSections &pin = out.emplace_back();
+    pin.pin = stub.szPin;
+    pin.line = stub.ulLine;
+    pin.sections.reserve(stub.uiCount);
+    for (size_t i = stub.uiFirst; i < stub.uiFirst + stub.uiCount; ++i) {
+      const PKGSECT_ITEM &item = stubs.items[i];
+      PinSection &section = pin.sections.emplace_back();
+      section.kind = kSectionWords[item.eKind].szWord;
+      if (item.bValue) section.value = item.dValue;
+      section.line = item.ulLine;
+    }
+  }
+  return out;
+}
+
+std::vector<MergedPins> MergedPinsOf(const PKGSECT_MERGED_LIST &list) {
+  std::vector<MergedPins> out;
+  out.reserve(list.blocks.size());
+  for (const PKGSECT_MERGED &block : list.blocks) {
+    MergedPins &merged = out.emplace_back();
+    merged.pin = block.szPin;
+    merged.line = block.ulLine;
+    merged.pins.assign(
+        list.names.begin() + static_cast<std::ptrdiff_t>(block.uiFirst),
+        list.names.begin() + static_cast<std::ptrdiff_t>(block.uiFirst + block.uiCount));
+  }
+  return out;
+}
+
 PackageModel PackageModelOf(PKGMDL &pkgMdl) {
   PackageModel out;
   out.name = pkgMdl.szName;
   out.manufacturer = pkgMdl.szManufacturer;
   out.oem = pkgMdl.szOEM;
   out.description = pkgMdl.szDescription;
+  if (pkgMdl.uiNumberOfSections != 0) out.number_of_sections = pkgMdl.uiNumberOfSections;
   if (pkgMdl.uiNumberOfPins != 0) out.number_of_pins = pkgMdl.uiNumberOfPins;
   out.pin_names.reserve(pkgMdl.ppszPinNumbers.size());
   for (const CMN_FIXSTR<5> &name : pkgMdl.ppszPinNumbers) {
     out.pin_names.emplace_back(std::string_view(name));
   }
+  out.pin_sections = SectionsOf(pkgMdl.sections);
+  out.merged_pins = MergedPinsOf(pkgMdl.mergedPins);
   out.r_matrix = MatrixOf(pkgMdl.pResistance.get());
   out.l_matrix = MatrixOf(pkgMdl.pInductance.get());
   out.c_matrix = MatrixOf(pkgMdl.pCapacitance.get());

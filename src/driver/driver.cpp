@@ -8,6 +8,7 @@
 #include "legacy/legacy.h"
 #include "mtx/mtx.h"
 #include "parse/parse.h"
+#include "pkgsect/pkgsect.h"
 #include "report/report.h"
 #include "xchk/xchk.h"
 
@@ -139,6 +140,7 @@ void DRV_ResetRun() {
   RAMP_ResetRun();
   WVFRM_ResetRun();
   PKGMDL_ResetRun();
+  PKGSECT_ResetRun();
   MTX_ResetRun();
   ROW_ResetRun();
   LEGACY_ResetRun();

@@ -179,6 +179,7 @@ void PIN_CheckAll(const PIN_LIST &pins, const CMN_LIST<PINMPG> &mappings,
           szName, szPackageModel, szComponent);
     }
   }
+  PKGSECT_CheckMergedPins(pPackageModel->mergedPins, szPackageModel, szComponent, pins, mappings);
 }
 
 PIN_INDEX PIN_BuildIndex(const PIN_LIST &pins) {

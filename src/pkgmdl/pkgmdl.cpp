@@ -14,13 +14,14 @@
 #include "mtx/mtx.h"
 #include "parse/keywords.h"
 #include "parse/parse.h"
+#include "pkgsect/pkgsect.h"
 #include "report/report.h"
+#include "ver/ver.h"
 
 namespace {
 
 constexpr const char *kModuleName = "pkgmdl";
 constexpr size_t kNameLimit = 40;
-constexpr size_t kDescriptionLimit = 60;
 constexpr size_t kPinLimit = 5;
 
 struct MatrixKind {
@@ -42,12 +43,15 @@ static_assert(std::size(kMatrixKinds) == CAPACITANCE_MATRIX - RESISTANCE_MATRIX 
                   kMatrixKinds[2].iKeyword == CAPACITANCE_MATRIX,
               "one entry per matrix keyword, indexed from RESISTANCE_MATRIX");
 
-// The keywords that may appear once and take no value.
+// The keywords that may appear once and take no value, and [Number Of Sections].
 struct Seen {
   bool bPinNumbers = false;
   bool bModelData = false;
   bool bEndModelData = false;
   bool bEndPackageModel = false;
+  bool bNumberOfSections = false;
+  // [Number Of Sections] and [Model Data] in one package model are reported once.
+  bool bExclusionReported = false;
 };
 
 // The current package model's [Pin Numbers] names, each with its first 1-based slot. Matrix rows
@@ -68,6 +72,8 @@ struct PkgMdlState {
   int iPreviousKeyword = NOT_KEY;
   int iMatrixKeyword = NOT_KEY;
   Seen seen;
+  // A stub of [Pin Numbers] or a list of [Merged Pins] is being read: the next keyword ends it.
+  bool bListOpen = false;
   uint64_t ulWalkPosition = 0;
   // Cleared whenever another package model becomes current.
   PinSlots pinSlots;
@@ -211,6 +217,65 @@ void AddPinName(PKGMDL &pkgMdl, const char *szText) {
   }
 }
 
+// Ends the stub or the [Merged Pins] list being read, with its checks.
+void EndLists(PKGMDL &pkgMdl) {
+  gState.bListOpen = false;
+  PKGSECT_EndStub(pkgMdl.sections, pkgMdl.szName.c_str(), pkgMdl.uiNumberOfSections);
+  PKGSECT_EndMerged(pkgMdl.mergedPins, pkgMdl.szName.c_str());
+}
+
+void ReportSectionsAndModelData() {
+  if (gState.seen.bExclusionReported) return;
+  gState.seen.bExclusionReported = true;
+  RPT_ErrorAtLine(MSG_SECTIONS_AND_MODEL_DATA);
+}
+
+void SetNumberOfSections(PKGMDL &pkgMdl, const char *szText) {
+  if (gState.seen.bNumberOfSections) {
+    RPT_ErrorAtLine(MSG_PACKAGE_MODEL_KEYWORD_REPEATED, "Number_Of_Sections");
+    return;
+  }
+  gState.seen.bNumberOfSections = true;
+  if (gState.seen.bPinNumbers) RPT_ErrorAtLine(MSG_NUMBER_OF_SECTIONS_LATE);
+  if (gState.seen.bModelData || gState.seen.bEndModelData) ReportSectionsAndModelData();
+  if (szText[0] == '\0') {
+    RPT_ErrorAtLine(MSG_NUMBER_OF_SECTIONS_BLANK);
+    return;
+  }
+  unsigned long ulValue = 0;
+  const int iResult = CMN_GetUnsigned(szText, ulValue);
+  if (iResult == 0 || ulValue == 0) {
+    RPT_ErrorAtLine(MSG_NUMBER_OF_SECTIONS_BAD, szText);
+    return;
+  }
+  if (iResult == 2) RPT_WarningAtLine(MSG_NUMBER_OF_SECTIONS_SUSPICIOUS, szText);
+  pkgMdl.uiNumberOfSections = ulValue > UINT32_MAX ? UINT32_MAX : static_cast<unsigned>(ulValue);
+}
+
+// A [Pin Numbers] line of a later version: its first word names a pin, and with
+// [Number Of Sections] what follows it, and every line that begins with a sub-parameter, give
+// that pin's sections.
+void ReadPinLine(PKGMDL &pkgMdl, const char *szText) {
+  const bool bSections = gState.seen.bNumberOfSections;
+  if (bSections && PKGSECT_ContinuesStub(szText)) {
+    PKGSECT_ReadLine(pkgMdl.sections, szText);
+    return;
+  }
+  const char *pRest = szText;
+  CMN_SkipToken(pRest);
+  const std::string szPin(szText, static_cast<size_t>(pRest - szText));
+  CMN_SkipBlanks(pRest);
+  if (gState.bListOpen) EndLists(pkgMdl);
+  AddPinName(pkgMdl, szPin.c_str());
+  if (bSections) {
+    PKGSECT_BeginStub(pkgMdl.sections, szPin);
+    gState.bListOpen = true;
+    PKGSECT_ReadLine(pkgMdl.sections, pRest);
+  } else if (*pRest != '\0') {
+    PKGSECT_RefuseSections(szPin);
+  }
+}
+
 void ParseKeyword(PKGMDL &pkgMdl, int iId, const char *szText) {
   switch (iId) {
     case DEFINE_PACKAGE_MODEL:
@@ -221,12 +286,24 @@ void ParseKeyword(PKGMDL &pkgMdl, int iId, const char *szText) {
       CMN_SetString(pkgMdl.szManufacturer, szText, kNameLimit, "Manufacturer");
       break;
     case OEM: CMN_SetString(pkgMdl.szOEM, szText, kNameLimit, "OEM"); break;
-    case DESCRIPTION:
-      CMN_SetString(pkgMdl.szDescription, szText, kDescriptionLimit, "Description");
+    case DESCRIPTION: {
+      // A version that sets no limit of its own leaves the description the line's length.
+      const size_t uiLimit = VER_Rules().uiPkgDescriptionLimit;
+      CMN_SetString(pkgMdl.szDescription, szText, uiLimit != 0 ? uiLimit : SIZE_MAX, "Description");
       break;
+    }
     case NUMBER_OF_PINS: SetNumberOfPins(pkgMdl, szText); break;
     case PIN_NUMBERS: SetFlag(gState.seen.bPinNumbers, "Pin_Numbers", szText); break;
-    case MODEL_DATA: SetFlag(gState.seen.bModelData, "Model_Data", szText); break;
+    case NUMBER_OF_SECTIONS: SetNumberOfSections(pkgMdl, szText); break;
+    case MERGED_PINS:
+      PKGSECT_BeginMerged(pkgMdl.mergedPins, szText, gState.seen.bPinNumbers,
+                          !gState.seen.bModelData);
+      gState.bListOpen = true;
+      break;
+    case MODEL_DATA:
+      SetFlag(gState.seen.bModelData, "Model_Data", szText);
+      if (gState.seen.bNumberOfSections) ReportSectionsAndModelData();
+      break;
     case RESISTANCE_MATRIX:
     case INDUCTANCE_MATRIX:
     case CAPACITANCE_MATRIX: {
@@ -266,6 +343,7 @@ void ParseKeyword(PKGMDL &pkgMdl, int iId, const char *szText) {
     case END_MODEL_DATA:
       gState.iMatrixKeyword = NOT_KEY;
       SetFlag(gState.seen.bEndModelData, "End_Model_Data", szText);
+      if (gState.seen.bNumberOfSections) ReportSectionsAndModelData();
       break;
     case END_PACKAGE_MODEL:
       SetFlag(gState.seen.bEndPackageModel, "End_Package_Model", szText);
@@ -279,7 +357,16 @@ void ParseKeyword(PKGMDL &pkgMdl, int iId, const char *szText) {
 
 void ParseData(PKGMDL &pkgMdl, const char *szText) {
   if (gState.iKeyword == PIN_NUMBERS) {
-    AddPinName(pkgMdl, szText);
+    // The whole line is a pin's name to 2.1; later versions give names their sections.
+    if (VER_Newer()) {
+      ReadPinLine(pkgMdl, szText);
+    } else {
+      AddPinName(pkgMdl, szText);
+    }
+    return;
+  }
+  if (gState.iKeyword == MERGED_PINS) {
+    PKGSECT_ReadMerged(pkgMdl.mergedPins, szText);
     return;
   }
   MTX *pMtx = gState.iKeyword == KEY_ROW ? MatrixOf(pkgMdl, gState.iMatrixKeyword) : nullptr;
@@ -292,6 +379,7 @@ void ParseData(PKGMDL &pkgMdl, const char *szText) {
 
 // The end checks of the current package model, which then stops being current.
 void Close() {
+  if (gState.bListOpen) EndLists(*gpCurrent);
   MTX_End();
   const PKGMDL &pkgMdl = *gpCurrent;
   const char *szName = pkgMdl.szName.c_str();
@@ -318,19 +406,31 @@ void Close() {
                 pkgMdl.uiNumberOfPins, static_cast<unsigned>(pkgMdl.ppszPinNumbers.size()));
     }
   }
-  if (!gState.seen.bModelData) RPT_Error(MSG_MODEL_DATA_MISSING);
+  // With [Number Of Sections] the pins are described by their sections, and neither the model
+  // data nor its matrices are asked for.
+  const bool bSections = gState.seen.bNumberOfSections;
+  if (!gState.seen.bModelData && !bSections) {
+    if (VER_Newer()) {
+      RPT_Error(MSG_SECTIONS_OR_MODEL_DATA_MISSING, szName);
+    } else {
+      RPT_Error(MSG_MODEL_DATA_MISSING);
+    }
+  }
   if (pkgMdl.pResistance != nullptr) MTX_CheckBandwidth("Resistance", *pkgMdl.pResistance);
   if (pkgMdl.pInductance != nullptr) {
     MTX_CheckBandwidth("Inductance", *pkgMdl.pInductance);
-  } else {
+  } else if (!bSections) {
     RPT_Error(MSG_INDUCTANCE_MATRIX_MISSING, szName);
   }
   if (pkgMdl.pCapacitance != nullptr) {
     MTX_CheckBandwidth("Capacitance", *pkgMdl.pCapacitance);
-  } else {
+  } else if (!bSections) {
     RPT_Error(MSG_CAPACITANCE_MATRIX_MISSING, szName);
   }
-  if (!gState.seen.bEndModelData) RPT_Error(MSG_END_MODEL_DATA_MISSING);
+  if (!gState.seen.bEndModelData && !bSections) RPT_Error(MSG_END_MODEL_DATA_MISSING);
+  if (!pkgMdl.mergedPins.blocks.empty() && !gState.seen.bModelData) {
+    RPT_Error(MSG_MERGED_PINS_WITHOUT_MODEL_DATA, szName);
+  }
   if (!gState.seen.bEndPackageModel) RPT_Error(MSG_END_PACKAGE_MODEL_MISSING);
   gpCurrent = nullptr;
   gState.pinSlots = PinSlots();
@@ -369,6 +469,8 @@ void PKGMDL_Init() {
   }
   gState.pinSlots = PinSlots();
   gState.seen = Seen();
+  gState.bListOpen = false;
+  PKGSECT_Reset();
 }
 
 void PKGMDL_Parse(int iKind, int iId, char *szText) {
@@ -388,6 +490,8 @@ void PKGMDL_Parse(int iKind, int iId, char *szText) {
     ParseData(*gpCurrent, szText);
     return;
   }
+  // A keyword line that no end hook saw (one after an unknown keyword) still ends the list.
+  if (gState.bListOpen) EndLists(*gpCurrent);
   gState.iPreviousKeyword = gState.iKeyword;
   gState.iKeyword = iId;
   const char *pValue = szText;
@@ -396,6 +500,7 @@ void PKGMDL_Parse(int iKind, int iId, char *szText) {
 }
 
 void PKGMDL_KeywordEnd(int iNewId) {
+  if (gState.bListOpen && gpCurrent != nullptr) EndLists(*gpCurrent);
   if (iNewId == END_MODEL_DATA || iNewId == END_PACKAGE_MODEL) {
     MTX_End();
     return;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cmn/cmn.h"
+#include "pkgsect/pkgsect.h"
 
 struct MTX;
 
@@ -23,6 +24,11 @@ struct PKGMDL {
   // stored: ppszPinNumbers holds them in file order and every later slot is empty.
   std::vector<CMN_FIXSTR<5>> ppszPinNumbers;
   unsigned uiPinSlots = 0;
+  // [Number Of Sections] (0: not given or not usable), the pins' stubs it allows, and the
+  // [Merged Pins] lists; read in the runs of later versions only.
+  unsigned uiNumberOfSections = 0;
+  PKGSECT_STUBS sections;
+  PKGSECT_MERGED_LIST mergedPins;
   std::unique_ptr<MTX> pResistance;
   std::unique_ptr<MTX> pInductance;
   std::unique_ptr<MTX> pCapacitance;

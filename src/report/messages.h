@@ -93,6 +93,7 @@ inline constexpr RPT_MESSAGE_AREA kMessageAreas[] = {
     {"P2", "Package model matrices"},
     {"P3", "Matrix rows"},
     {"P4", "Package model files"},
+    {"P5", "Package model sections"},
     {"X1", "Model consistency checks"},
     {"X2", "Range checks"},
     {"L0", "IBIS 1.x checker: the numbered catalogue"},

@@ -45,25 +45,27 @@ struct VER_RULES {
   size_t uiWaveformRowLimit;  // rows of a V-T table
   bool bAsciiOnly;            // printable ASCII, tab and line ends only
   bool bUniquePinNames;       // the names of a [Pin] table must differ
+  size_t uiPkgDescriptionLimit;  // characters of a package model's [Description] (0: no limit
+                                 // of its own, the line's)
 };
 
 // ORDER VERSIONS
 inline constexpr VER_RULES kVersions[] = {
-    // name   line  file stem lower  set    model signal rows ascii unique-pins
-    {"2.1", 80, 12, 0, true, false, 20, 20, 100, false, false},
-    {"3.0", 80, 12, 0, true, false, 20, 20, 100, false, false},
-    {"3.1", 80, 12, 0, true, false, 20, 20, 100, false, false},
-    {"3.2", 80, 20, 0, true, false, 20, 20, 100, true, false},
-    {"4.0", 80, 20, 0, true, false, 20, 20, 1000, true, false},
-    {"4.1", 120, 20, 0, true, false, 20, 20, 1000, true, false},
-    {"4.2", 120, 40, 0, true, false, 40, 40, 1000, true, false},
-    {"5.0", 120, 40, 0, true, false, 40, 40, 1000, true, false},
-    {"5.1", 120, 40, 0, true, false, 40, 40, 1000, true, false},
-    {"6.0", 120, 40, 0, true, false, 40, 40, 1000, true, false},
-    {"6.1", 120, 40, 0, true, false, 40, 40, 1000, true, false},
-    {"7.0", 1024, 0, 60, false, true, 40, 40, 1000, true, true},
-    {"7.1", 1024, 0, 60, false, true, 40, 40, 1000, true, true},
-    {"7.2", 1024, 0, 60, false, true, 40, 40, 1000, true, true},
+    // name   line  file stem lower  set    model signal rows ascii unique-pins pkg-description
+    {"2.1", 80, 12, 0, true, false, 20, 20, 100, false, false, 60},
+    {"3.0", 80, 12, 0, true, false, 20, 20, 100, false, false, 0},
+    {"3.1", 80, 12, 0, true, false, 20, 20, 100, false, false, 0},
+    {"3.2", 80, 20, 0, true, false, 20, 20, 100, true, false, 0},
+    {"4.0", 80, 20, 0, true, false, 20, 20, 1000, true, false, 0},
+    {"4.1", 120, 20, 0, true, false, 20, 20, 1000, true, false, 0},
+    {"4.2", 120, 40, 0, true, false, 40, 40, 1000, true, false, 0},
+    {"5.0", 120, 40, 0, true, false, 40, 40, 1000, true, false, 0},
+    {"5.1", 120, 40, 0, true, false, 40, 40, 1000, true, false, 0},
+    {"6.0", 120, 40, 0, true, false, 40, 40, 1000, true, false, 0},
+    {"6.1", 120, 40, 0, true, false, 40, 40, 1000, true, false, 0},
+    {"7.0", 1024, 0, 60, false, true, 40, 40, 1000, true, true, 0},
+    {"7.1", 1024, 0, 60, false, true, 40, 40, 1000, true, true, 0},
+    {"7.2", 1024, 0, 60, false, true, 40, 40, 1000, true, true, 0},
 };
 static_assert(std::size(kVersions) == VER_COUNT, "one row per version");
 

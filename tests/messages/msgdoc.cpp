@@ -75,7 +75,7 @@ const char *kIntroduction =
     "| N | numbers and values shared by all sections | N1xx numbers, triples and table rows, "
     "N2xx keyword values and reserved words |\n"
     "| P | package models | P1xx `[Define Package Model]`, P2xx matrices, P3xx `[Row]`, P4xx "
-    "`.pkg` files |\n"
+    "`.pkg` files, P5xx the sections of `[Pin Numbers]` |\n"
     "| X | cross-checks after the scan (warnings) | X1xx model consistency, X2xx ranges |\n"
     "| L | the IBIS 1.x checker | L0nn its numbered catalogue (message nn), L1xx other texts |\n"
     "\n"

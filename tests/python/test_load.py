@@ -251,6 +251,54 @@ class Load(FilesTestCase):
             ("A1", "C3", 0.125), ("A1", "A1", 1.0), ("B2", "B2", 2.0), ("C3", "C3", 3.0),
             ("C3", "D4", 0.375), ("D4", "D4", 4.0)])
 
+    def test_sections_and_merged_pins_of_a_later_version(self):
+        text = """[IBIS Ver] 6.1
+[File Name] sect.ibs
+[File Rev] 1.0
+[Component] chip
+[Manufacturer] acme
+[Pin] signal_name model_name
+1 vdd POWER
+2 vdd POWER
+[Define Package Model] S
+[Manufacturer] acme
+[OEM] maker
+[Description] two stubs
+[Number Of Sections] 2
+[Number Of Pins] 2
+[Pin Numbers]
+1 Len=0 L=1.2n/
+2 Len=1.5 L=2n C=0.5p /
+Fork Len=0 R=0.1/ Endfork
+[Merged Pins] 1
+3 4
+[End Package Model]
+[End]
+"""
+        doc = vortanik.load(self.write("sect.ibs", text), newer_versions=True)
+        self.assertEqual(doc.result.checker, "6.1")
+        (package,) = doc.package_models
+        self.assertEqual(package.number_of_sections, 2)
+        self.assertEqual([(p.pin, p.line) for p in package.pin_sections],
+                         [("1", line_of(text, "1 Len")), ("2", line_of(text, "2 Len"))])
+        second = package.pin_sections[1].sections
+        self.assertEqual([(s.kind, s.value) for s in second],
+                         [("Len", 1.5), ("L", 2e-9), ("C", 0.5e-12), ("Fork", None),
+                          ("Len", 0.0), ("R", 0.1), ("Endfork", None)])
+        self.assertEqual({s.line for s in second[3:]}, {line_of(text, "Fork")})
+        (merged,) = package.merged_pins
+        self.assertEqual((merged.pin, merged.pins, merged.line),
+                         ("1", ["3", "4"], line_of(text, "[Merged Pins]")))
+        self.assertIn("'2'", repr(package.pin_sections[1]))
+        self.assertIn("Fork", repr(second[3]))
+        # A 2.1 file has none of them, and with newer_versions=False a later file gives no view.
+        old = vortanik.load(self.write("mtx.ibs", MATRIX_FILE))
+        self.assertEqual((old.package_models[0].number_of_sections,
+                          old.package_models[0].pin_sections, old.package_models[0].merged_pins),
+                         (None, [], []))
+        self.assertEqual(
+            vortanik.load(self.write("sect.ibs", text), newer_versions=False).package_models, [])
+
     def test_objects_keep_their_document_alive(self):
         doc = vortanik.load(self.write("buf.ibs", MODEL_FILE))
         model = doc.models[0]
