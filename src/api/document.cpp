@@ -164,6 +164,43 @@ Model ModelOf(const MDL &mdl) {
   return out;
 }
 
+template <size_t N>
+std::string TextOf(const CMN_FIXSTR<N> &szName) {
+  return std::string(std::string_view(szName));
+}
+
+// The sub-parameters and tables of later versions' component keywords.
+void LaterTablesOf(const CMPNT &cmpnt, Component &out) {
+  out.si_location = cmpnt.pszSiLocation;
+  out.timing_location = cmpnt.pszTimingLocation;
+  for (const SRSPIN &mapping : cmpnt.seriesPinMappings) {
+    out.series_pin_mappings.push_back(
+        SeriesPinMapping{TextOf(mapping.szPin), TextOf(mapping.szPin2), TextOf(mapping.szModelName),
+                         TextOf(mapping.szFunctionTableGroup), mapping.ulLine});
+  }
+  for (const SWGRP &state : cmpnt.seriesSwitchGroups.states) {
+    SeriesSwitchGroup &group = out.series_switch_groups.emplace_back();
+    for (const CMN_FIXSTR<20> &szName : state.onGroups) group.on.push_back(TextOf(szName));
+    for (const CMN_FIXSTR<20> &szName : state.offGroups) group.off.push_back(TextOf(szName));
+    group.line = state.ulLine;
+  }
+  for (const RPTPIN &repeater : cmpnt.repeaterPins) {
+    out.repeater_pins.push_back(
+        RepeaterPin{TextOf(repeater.szPin), TextOf(repeater.szTxNonInvPin), repeater.ulLine});
+  }
+  for (const BUSLBL &label : cmpnt.busLabels.labels) {
+    out.bus_labels.push_back(
+        BusLabel{TextOf(label.szBusLabel), TextOf(label.szSignalName), label.ulLine});
+  }
+  for (const DIEPAD &pad : cmpnt.dieSupplyPads) {
+    out.die_supply_pads.push_back(
+        DieSupplyPad{pad.szPadName, TextOf(pad.szSignalName), TextOf(pad.szBusLabel), pad.ulLine});
+  }
+  for (const ALTPKG &name : cmpnt.alternatePackageModels.names) {
+    out.alternate_package_models.push_back(AlternatePackageModel{name.szName, name.ulLine});
+  }
+}
+
 Component ComponentOf(const CMPNT &cmpnt) {
   Component out;
   out.name = cmpnt.szName;
@@ -186,7 +223,8 @@ Component ComponentOf(const CMPNT &cmpnt) {
                                           std::string(std::string_view(mapping.szPulldownRef)),
                                           std::string(std::string_view(mapping.szPullupRef)),
                                           std::string(std::string_view(mapping.szGndClampRef)),
-                                          std::string(std::string_view(mapping.szPowerClampRef))});
+                                          std::string(std::string_view(mapping.szPowerClampRef)),
+                                          std::string(std::string_view(mapping.szExtRef))});
   }
   out.diff_pins.reserve(cmpnt.diffPins.size());
   for (const DIFPIN &pair : cmpnt.diffPins) {
@@ -197,6 +235,7 @@ Component ComponentOf(const CMPNT &cmpnt) {
         ValueOf(pair.dTdelayMax, pair.iTdelayMaxState)});
   }
   out.line = cmpnt.ulLine;
+  LaterTablesOf(cmpnt, out);
   return out;
 }
 
