@@ -187,12 +187,14 @@ void CMPNT_PinHeader(CMPNT *pCmpnt, PINCOLUMNS &columns, const char *szText) {
 void CMPNT_PinMappingHeader(CMPNT *pCmpnt, const char *szText) {
   RPT_ASSERT(pCmpnt != nullptr && szText != nullptr);
   FIELDS fields;
-  const bool bExtRef = pCmpnt->iPinMappingColumns == 0 && TakesExtRef(szText);
+  // The rows of a second [Pin Mapping] keyword are read as those of the first.
+  const bool bExtRef = pCmpnt->iPinMappingColumns == 0 ? TakesExtRef(szText)
+                                                       : pCmpnt->bPinMappingExtRef;
+  pCmpnt->bPinMappingExtRef = bExtRef;
   if (!ReadHeader(pCmpnt->iPinMappingColumns,
                   bExtRef ? kPinMappingExtRefGrammar : kPinMappingGrammar, szText, fields)) {
     return;
   }
-  pCmpnt->bPinMappingExtRef = bExtRef;
   CheckFixedHeaders(fields, kPinMappingHeaders, kPinMappingRequired,
                     bExtRef ? kPinMappingExtRef + 1 : kPinMappingExtRef);
 }

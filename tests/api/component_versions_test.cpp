@@ -155,6 +155,52 @@ TEST(ComponentVersions, From70TheSupplyPinsOfOneBusShareASignalName) {
                      "signal_name 'VSS' and 'VSSQ'."});
 }
 
+// The ext_ref column (4.1): the columns a [Pin Mapping] row may have, by the file's version and
+// the table's header; a file before 4.1 that names the column is told so and read as 4.1 reads.
+TEST(ComponentVersions, PinMappingColumnsByVersionAndHeader) {
+  const std::string szPins =
+      "1      IO1          io_buf\n"
+      "11     VSS          GND\n"
+      "21     VDD          POWER\n";
+  const std::string szFive = " pulldown_ref pullup_ref gnd_clamp_ref power_clamp_ref";
+  const std::string szSix = szFive + " ext_ref";
+  const std::string szRowSix = "1      VSS  VDD  VSS  VDD  VDD\n";
+  const std::string szRowFour = "1      VSS  VDD  VSS\n";
+  const std::string szNoHeaders = "error: Unable to find column headers after Pin_Mapping keyword.";
+  const std::string szExtra = "error: Extra data columns on this line.";
+  const struct {
+    const char *szVersion;
+    std::string szHeader;
+    std::string szRow;
+    Findings expected;
+  } cases[] = {
+      {"2.1", szSix, szRowSix, {szExtra}},
+      {"3.2", szSix, szRowSix,
+       {"error: 'ext_ref' requires IBIS Version 4.1 or later, the file declares 3.2."}},
+      {"3.2", szFive, szRowSix, {szExtra}},
+      {"3.2", "", szRowSix, {szNoHeaders, szExtra}},
+      {"3.2", szSix, szRowFour,
+       {"error: 'ext_ref' requires IBIS Version 4.1 or later, the file declares 3.2.",
+        "error: Pin Mapping data lines must contain either 3, 5 or 6 columns."}},
+      {"3.2", szFive, szRowFour,
+       {"error: Pin Mapping data lines must contain either 3 or 5 columns."}},
+      {"4.1", szSix, szRowSix, {}},
+      {"4.1", szFive, szRowSix,
+       {"error: When 6 columns are specified, the headings gnd_clamp_ref, power_clamp_ref and "
+        "ext_ref must be used."}},
+      {"4.1", "", szRowSix, {szNoHeaders}},
+      {"7.0", szSix, szRowFour,
+       {"error: Pin Mapping data lines must contain either 3, 5 or 6 columns."}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.szVersion) + " [Pin Mapping]" + c.szHeader + " / " + c.szRow);
+    const std::string szTables = "[Pin Mapping]" + c.szHeader + "\n" + c.szRow +
+                                 "11     VSS  NC\n"
+                                 "21     NC   VDD\n";
+    EXPECT_EQ(Check(File(c.szVersion, szPins, szTables)), c.expected);
+  }
+}
+
 // The Model_type words of series and true differential models belong to the model section; a
 // check that does not know them yet reports the model's Model_type instead, and the rules that
 // ask for them cannot be seen at work.
