@@ -188,8 +188,8 @@ void CMPNT_PinMappingHeader(CMPNT *pCmpnt, const char *szText) {
   RPT_ASSERT(pCmpnt != nullptr && szText != nullptr);
   FIELDS fields;
   // The rows of a second [Pin Mapping] keyword are read as those of the first.
-  const bool bExtRef = pCmpnt->iPinMappingColumns == 0 ? TakesExtRef(szText)
-                                                       : pCmpnt->bPinMappingExtRef;
+  const bool bExtRef =
+      pCmpnt->iPinMappingColumns == 0 ? TakesExtRef(szText) : pCmpnt->bPinMappingExtRef;
   pCmpnt->bPinMappingExtRef = bExtRef;
   if (!ReadHeader(pCmpnt->iPinMappingColumns,
                   bExtRef ? kPinMappingExtRefGrammar : kPinMappingGrammar, szText, fields)) {
