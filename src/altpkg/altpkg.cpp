@@ -14,13 +14,6 @@ namespace {
 
 constexpr size_t kNameLimit = 40;
 
-// A keyword whose names follow on the lines below takes nothing on its own line.
-void CheckKeywordAlone(const char *szText, const char *szKeyword) {
-  FIELDS fields;
-  CMN_SplitFields(szText, 0, fields);
-  if (fields.iTotal > 0) RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal + 1, szKeyword, 1);
-}
-
 bool InContainer(IBIS *pIbis, const std::string &szName) {
   PKGMDL *pFirst = nullptr;
   return IBIS_GetPackageModels(pIbis, pFirst) && PKGMDL_Find(pFirst, szName.c_str());
@@ -28,17 +21,13 @@ bool InContainer(IBIS *pIbis, const std::string &szName) {
 
 }  // namespace
 
-void ALTPKG_Begin(ALTPKG_LIST &list, const char *szText) {
-  RPT_ASSERT(szText != nullptr);
-  CheckKeywordAlone(szText, "Alternate Package Models");
+void ALTPKG_Begin(ALTPKG_LIST &list) {
   if (list.ulLine == 0) list.ulLine = PARSE_GetLineNumber();
   list.bOpen = true;
 }
 
-void ALTPKG_End(ALTPKG_LIST &list, const char *szText) {
-  RPT_ASSERT(szText != nullptr);
+void ALTPKG_End(ALTPKG_LIST &list) {
   if (!list.bOpen) RPT_ErrorAtLine(MSG_END_ALTERNATE_WITHOUT_BEGIN);
-  CheckKeywordAlone(szText, "End Alternate Package Models");
   list.bOpen = false;
 }
 

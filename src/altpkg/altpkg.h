@@ -20,10 +20,10 @@ struct ALTPKG_LIST {
   bool bOpen = false;        // a list has begun and not been ended
 };
 
-// The keyword lines; szText is what follows the keyword, which the names follow on the lines
-// below.
-void ALTPKG_Begin(ALTPKG_LIST &list, const char *szText);
-void ALTPKG_End(ALTPKG_LIST &list, const char *szText);
+// The keyword lines, whose names follow on the lines below. A list of one component may be
+// given in several parts.
+void ALTPKG_Begin(ALTPKG_LIST &list);
+void ALTPKG_End(ALTPKG_LIST &list);
 
 // A keyword line of the component other than the list's end comes while a list is open: the
 // list misses its end, reported at that line. Nothing when no list is open.

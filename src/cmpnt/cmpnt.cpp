@@ -25,7 +25,7 @@ thread_local bool gbManufacturerFound = false;
 thread_local int geCmpntKeyword = NOT_KEY;  // routes the data lines; kept from one component to the next
 thread_local PINCOLUMNS gPinColumns;
 
-// A keyword whose table follows on the lines below takes nothing on its own line.
+// A keyword whose table or list follows on the lines below takes nothing on its own line.
 void CheckKeywordAlone(const char *szText, const char *szKeyword) {
   FIELDS fields;
   CMN_SplitFields(szText, 0, fields);
@@ -112,8 +112,14 @@ void ParseKeyword(int iId, char *szText) {
     case REPEATER_PIN: CMPNT_RepeaterPinHeader(szText); break;
     case BUS_LABEL: CMPNT_BusLabelHeader(szText); break;
     case DIE_SUPPLY_PADS: CMPNT_DieSupplyPadsHeader(szText); break;
-    case ALTERNATE_PACKAGE_MODELS: ALTPKG_Begin(gpCmpnt->alternatePackageModels, szText); break;
-    case END_ALTERNATE_PACKAGE_MODELS: ALTPKG_End(gpCmpnt->alternatePackageModels, szText); break;
+    case ALTERNATE_PACKAGE_MODELS:
+      CheckKeywordAlone(szText, "Alternate Package Models");
+      ALTPKG_Begin(gpCmpnt->alternatePackageModels);
+      break;
+    case END_ALTERNATE_PACKAGE_MODELS:
+      ALTPKG_End(gpCmpnt->alternatePackageModels);
+      CheckKeywordAlone(szText, "End Alternate Package Models");
+      break;
     default:
       if (PARSE_IsReadOver(iId)) break;
       RPT_BugAtLine(MSG_CMPNT_ILLEGAL_KEYWORD, __FILE_NAME__, RPT_PLACE(MSG_CMPNT_ILLEGAL_KEYWORD));
@@ -330,7 +336,7 @@ void CMPNT_CheckAll(CMPNT *pHead) {
       PIN_CheckAll(p->pins, p->pinMappings, szName, p->szPackageModel.c_str());
     }
     std::optional<CMN_NAMEMAP<bool>> labels;
-    if (VER_Rules().bSignalNameBusLabels) labels = BusLabels(*p);
+    if (VER_Rules().bSignalNameBusLabels && !p->pinMappings.empty()) labels = BusLabels(*p);
     const CMN_NAMEMAP<bool> *pLabels = labels ? &*labels : nullptr;
     if (!p->pinMappings.empty()) PINMPG_CheckAll(p->pinMappings, p->pins, szName, pLabels);
     if (!p->diffPins.empty()) DIFPIN_CheckAll(p->diffPins, p->pins, szName);
@@ -349,8 +355,10 @@ CMPNT_MODELS CMPNT_IndexModels(const MDL *pHead) {
 CMPNT_MODEL_REF CMPNT_FindModel(const CMPNT_MODELS &models, std::string_view szName) {
   CMPNT_MODEL_REF ref;
   if (const MDL *const *ppModel = models.byName.Find(szName)) ref.pModel = *ppModel;
-  // [Model Selector] names join here once selectors are read: a name that is a selector's and
-  // no model's sets ref.bSelector. Until then a selector's name is found as no model.
+  // The one place where [Model Selector] names join the component checks, once selectors are
+  // read (MDLSEL_Find): a name that is a selector's and no model's sets ref.bSelector, and the
+  // checks that ask for a Model_type then leave it to the selector's own models. Until then a
+  // selector's name is found as no model.
   return ref;
 }
 
