@@ -107,6 +107,7 @@ void ParseKeyword(int iId, char *szText) {
     case SERIES_PIN_MAPPING: CMPNT_SeriesPinMappingHeader(gpCmpnt, szText); break;
     case SERIES_SWITCH_GROUPS:
       CheckKeywordAlone(szText, "Series Switch Groups");
+      SWGRP_Keyword(gpCmpnt->seriesSwitchGroups);
       gpCmpnt->bSeriesSwitchGroups = true;
       break;
     case REPEATER_PIN: CMPNT_RepeaterPinHeader(szText); break;

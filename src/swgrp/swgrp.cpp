@@ -11,7 +11,9 @@ namespace {
 
 constexpr size_t kGroupLimit = 20;
 
-bool IsOpen(const SWGRP_LIST &list) { return !list.states.empty() && !list.states.back().bEnded; }
+bool IsOpen(const SWGRP_LIST &list) {
+  return !list.states.empty() && !list.states.back().bEnded && !list.states.back().bCut;
+}
 
 void Begin(SWGRP_LIST &list, bool bFaulty) {
   SWGRP &state = list.states.emplace_back();
@@ -20,6 +22,11 @@ void Begin(SWGRP_LIST &list, bool bFaulty) {
 }
 
 }  // namespace
+
+void SWGRP_Keyword(SWGRP_LIST &list) {
+  if (IsOpen(list)) list.states.back().bCut = true;
+  list.eMode = SWGRP_LIST::MODE_NONE;
+}
 
 void SWGRP_ParseLine(SWGRP_LIST &list, const char *szText) {
   RPT_ASSERT(szText != nullptr);

@@ -12,6 +12,7 @@ struct SWGRP {
   std::vector<CMN_FIXSTR<20>> offGroups;
   unsigned long ulLine = 0;  // the line the state begins on
   bool bEnded = false;       // its "/" was read
+  bool bCut = false;         // a later [Series Switch Groups] began before its "/"
   // The state began with another word than On or Off: its names are passed over.
   bool bFaulty = false;
 };
@@ -21,6 +22,10 @@ struct SWGRP_LIST {
   // Where the names read now go: the state's On or Off list, or neither.
   enum Mode : int { MODE_NONE, MODE_ON, MODE_OFF } eMode = MODE_NONE;
 };
+
+// The [Series Switch Groups] keyword line: a state left open by an earlier table of the
+// component goes on no further.
+void SWGRP_Keyword(SWGRP_LIST &list);
 
 // Reads one data line: words, On, Off and "/" (a word of its own even when written against a
 // name), into the states of the list.
