@@ -446,7 +446,8 @@ PYBIND11_MODULE(vortanik, m) {
       {"pulldown_ref", &PinMapping::pulldown_ref},
       {"pullup_ref", &PinMapping::pullup_ref},
       {"gnd_clamp_ref", &PinMapping::gnd_clamp_ref},
-      {"power_clamp_ref", &PinMapping::power_clamp_ref}};
+      {"power_clamp_ref", &PinMapping::power_clamp_ref},
+      {"ext_ref", &PinMapping::ext_ref}};
   for (const auto &[szName, pField] : buses) {
     Property(
         mapping, szName, [pField = pField](const PinMapping &x) { return Text(x.*pField); },
@@ -477,6 +478,95 @@ PYBIND11_MODULE(vortanik, m) {
     return "<DiffPin " + Quoted(d.pin, 5) + " " + Quoted(d.inv_pin, 5) + ">";
   });
 
+  // The tables of later versions' component keywords, read with newer_versions=True.
+  py::class_<SeriesPinMapping> seriesPinMapping(m, "SeriesPinMapping",
+                                                "One line of a [Series Pin Mapping] table.");
+  TextField(seriesPinMapping, "pin", &SeriesPinMapping::pin, "The first pin.");
+  Property(
+      seriesPinMapping, "pin_2", [](const SeriesPinMapping &x) { return Text(x.pin_2); },
+      "The other pin of the series model, or None when missing.");
+  Property(
+      seriesPinMapping, "model_name", [](const SeriesPinMapping &x) { return Text(x.model_name); },
+      "The series model (or model selector), or None when missing.");
+  Property(
+      seriesPinMapping, "function_table_group",
+      [](const SeriesPinMapping &x) { return Text(x.function_table_group); },
+      "The group of the series switch, or None when not given.");
+  seriesPinMapping.def_readonly("line", &SeriesPinMapping::line, "The line it stands on.")
+      .def("__repr__", [](const SeriesPinMapping &x) {
+        return "<SeriesPinMapping " + Quoted(x.pin, 5) + " " + Quoted(x.pin_2, 5) + " " +
+               Quoted(x.model_name, 40) + " " + LineText(x.line) + ">";
+      });
+
+  py::class_<SeriesSwitchGroup> switchGroup(
+      m, "SeriesSwitchGroup", "One state of [Series Switch Groups], from On or Off to its \"/\".");
+  Property(
+      switchGroup, "on",
+      [](const SeriesSwitchGroup &x) {
+        py::list out;
+        for (const std::string &szName : x.on) out.append(Str(szName));
+        return out;
+      },
+      "The groups the state switches on: a list of str.");
+  Property(
+      switchGroup, "off",
+      [](const SeriesSwitchGroup &x) {
+        py::list out;
+        for (const std::string &szName : x.off) out.append(Str(szName));
+        return out;
+      },
+      "The groups the state switches off: a list of str.");
+  switchGroup.def_readonly("line", &SeriesSwitchGroup::line, "The line the state begins on.")
+      .def("__repr__", [](const SeriesSwitchGroup &x) {
+        return "<SeriesSwitchGroup on=" + std::to_string(x.on.size()) +
+               " off=" + std::to_string(x.off.size()) + " " + LineText(x.line) + ">";
+      });
+
+  py::class_<RepeaterPin> repeaterPin(m, "RepeaterPin", "One line of a [Repeater Pin] table.");
+  TextField(repeaterPin, "pin", &RepeaterPin::pin, "The receiver's non-inverting pin.");
+  Property(
+      repeaterPin, "tx_non_inv_pin", [](const RepeaterPin &x) { return Text(x.tx_non_inv_pin); },
+      "The transmitter's non-inverting pin, or None when missing.");
+  repeaterPin.def_readonly("line", &RepeaterPin::line, "The line it stands on.")
+      .def("__repr__", [](const RepeaterPin &x) {
+        return "<RepeaterPin " + Quoted(x.pin, 5) + " " + Quoted(x.tx_non_inv_pin, 5) + " " +
+               LineText(x.line) + ">";
+      });
+
+  py::class_<BusLabel> busLabel(m, "BusLabel", "One line of a [Bus Label] table.");
+  TextField(busLabel, "bus_label", &BusLabel::bus_label, "The bus label.");
+  Property(
+      busLabel, "signal_name", [](const BusLabel &x) { return Text(x.signal_name); },
+      "The signal_name of the POWER or GND pins it joins, or None when missing.");
+  busLabel.def_readonly("line", &BusLabel::line, "The line it stands on.")
+      .def("__repr__", [](const BusLabel &x) {
+        return "<BusLabel " + Quoted(x.bus_label, 15) + " " + Quoted(x.signal_name, 40) + " " +
+               LineText(x.line) + ">";
+      });
+
+  py::class_<DieSupplyPad> dieSupplyPad(m, "DieSupplyPad",
+                                        "One line of a [Die Supply Pads] table.");
+  TextField(dieSupplyPad, "pad_name", &DieSupplyPad::pad_name, "The supply die pad.");
+  Property(
+      dieSupplyPad, "signal_name", [](const DieSupplyPad &x) { return Text(x.signal_name); },
+      "Its signal_name, or None when missing.");
+  Property(
+      dieSupplyPad, "bus_label", [](const DieSupplyPad &x) { return Text(x.bus_label); },
+      "Its bus label, or None when not given (the signal_name is its label then).");
+  dieSupplyPad.def_readonly("line", &DieSupplyPad::line, "The line it stands on.")
+      .def("__repr__", [](const DieSupplyPad &x) {
+        return "<DieSupplyPad " + Quoted(x.pad_name, 20) + " " + Quoted(x.signal_name, 40) + " " +
+               LineText(x.line) + ">";
+      });
+
+  py::class_<AlternatePackageModel> alternate(m, "AlternatePackageModel",
+                                              "A name of [Alternate Package Models].");
+  TextField(alternate, "name", &AlternatePackageModel::name, "The package model's name.");
+  alternate.def_readonly("line", &AlternatePackageModel::line, "The line it stands on.")
+      .def("__repr__", [](const AlternatePackageModel &x) {
+        return "<AlternatePackageModel " + Quoted(x.name, 40) + " " + LineText(x.line) + ">";
+      });
+
   py::class_<Component> component(m, "Component", "A [Component] with its pins and tables.");
   TextField(component, "name", &Component::name, "The component's name.");
   component.def_readonly("line", &Component::line, "The line of its [Component] keyword.");
@@ -502,6 +592,42 @@ PYBIND11_MODULE(vortanik, m) {
       component, "diff_pins",
       [](py::object self) { return Views(self.cast<const Component &>().diff_pins, self); },
       "The [Diff Pin] lines in file order: a list of DiffPin.");
+  Property(
+      component, "si_location", [](const Component &c) { return Text(c.si_location); },
+      "The Si_location value as given (\"Die\", \"Pin\"), or None.");
+  Property(
+      component, "timing_location", [](const Component &c) { return Text(c.timing_location); },
+      "The Timing_location value as given (\"Die\", \"Pin\"), or None.");
+  Property(
+      component, "series_pin_mappings",
+      [](py::object self) {
+        return Views(self.cast<const Component &>().series_pin_mappings, self);
+      },
+      "The [Series Pin Mapping] lines in file order: a list of SeriesPinMapping.");
+  Property(
+      component, "series_switch_groups",
+      [](py::object self) {
+        return Views(self.cast<const Component &>().series_switch_groups, self);
+      },
+      "The states of [Series Switch Groups] in file order: a list of SeriesSwitchGroup.");
+  Property(
+      component, "repeater_pins",
+      [](py::object self) { return Views(self.cast<const Component &>().repeater_pins, self); },
+      "The [Repeater Pin] lines in file order: a list of RepeaterPin.");
+  Property(
+      component, "bus_labels",
+      [](py::object self) { return Views(self.cast<const Component &>().bus_labels, self); },
+      "The [Bus Label] lines in file order: a list of BusLabel.");
+  Property(
+      component, "die_supply_pads",
+      [](py::object self) { return Views(self.cast<const Component &>().die_supply_pads, self); },
+      "The [Die Supply Pads] lines in file order: a list of DieSupplyPad.");
+  Property(
+      component, "alternate_package_models",
+      [](py::object self) {
+        return Views(self.cast<const Component &>().alternate_package_models, self);
+      },
+      "The names of [Alternate Package Models] in file order: a list of AlternatePackageModel.");
   component.def("__repr__", [](const Component &c) {
     return "<Component " + Quoted(c.name, 40) + " " + Plural(c.pins.size(), "pin") + " " +
            LineText(c.line) + ">";

@@ -181,10 +181,43 @@ struct Pin {
 };
 struct PinMapping {
   std::string pin, pulldown_ref, pullup_ref, gnd_clamp_ref, power_clamp_ref;  // "" when missing
+  std::string ext_ref;  // IBIS 4.1; "" when missing
 };
 struct DiffPin {
   std::string pin, inv_pin;
   std::optional<double> vdiff, tdelay_typ, tdelay_min, tdelay_max;
+};
+// The tables of later versions' component keywords, read in a check of such a version. Texts
+// are "" when the file leaves them out.
+// [Series Pin Mapping]
+struct SeriesPinMapping {
+  std::string pin, pin_2, model_name, function_table_group;
+  unsigned long line = 0;
+};
+// One state of [Series Switch Groups], from On or Off to its "/".
+struct SeriesSwitchGroup {
+  std::vector<std::string> on, off;  // the group names, in the order given
+  unsigned long line = 0;            // the line the state begins on
+};
+// [Repeater Pin]
+struct RepeaterPin {
+  std::string pin, tx_non_inv_pin;
+  unsigned long line = 0;
+};
+// [Bus Label]
+struct BusLabel {
+  std::string bus_label, signal_name;
+  unsigned long line = 0;
+};
+// [Die Supply Pads]; bus_label is "" when not given.
+struct DieSupplyPad {
+  std::string pad_name, signal_name, bus_label;
+  unsigned long line = 0;
+};
+// A name of [Alternate Package Models].
+struct AlternatePackageModel {
+  std::string name;
+  unsigned long line = 0;
 };
 struct Component {
   std::string name, manufacturer;
@@ -194,6 +227,13 @@ struct Component {
   std::vector<PinMapping> pin_mappings;
   std::vector<DiffPin> diff_pins;
   unsigned long line = 0;
+  std::optional<std::string> si_location, timing_location;  // as given: "Die", "Pin", ...
+  std::vector<SeriesPinMapping> series_pin_mappings;
+  std::vector<SeriesSwitchGroup> series_switch_groups;
+  std::vector<RepeaterPin> repeater_pins;
+  std::vector<BusLabel> bus_labels;
+  std::vector<DieSupplyPad> die_supply_pads;
+  std::vector<AlternatePackageModel> alternate_package_models;
 };
 
 // One [Row] of a matrix and the entries given for it. Columns are places in the package

@@ -174,6 +174,43 @@ Model ModelOf(MDL &mdl) {
   return out;
 }
 
+template <size_t N>
+std::string TextOf(const CMN_FIXSTR<N> &szName) {
+  return std::string(std::string_view(szName));
+}
+
+// The sub-parameters and tables of later versions' component keywords.
+void LaterTablesOf(const CMPNT &cmpnt, Component &out) {
+  out.si_location = cmpnt.pszSiLocation;
+  out.timing_location = cmpnt.pszTimingLocation;
+  for (const SRSPIN &mapping : cmpnt.seriesPinMappings) {
+    out.series_pin_mappings.push_back(
+        SeriesPinMapping{TextOf(mapping.szPin), TextOf(mapping.szPin2), TextOf(mapping.szModelName),
+                         TextOf(mapping.szFunctionTableGroup), mapping.ulLine});
+  }
+  for (const SWGRP &state : cmpnt.seriesSwitchGroups.states) {
+    SeriesSwitchGroup &group = out.series_switch_groups.emplace_back();
+    for (const CMN_FIXSTR<20> &szName : state.onGroups) group.on.push_back(TextOf(szName));
+    for (const CMN_FIXSTR<20> &szName : state.offGroups) group.off.push_back(TextOf(szName));
+    group.line = state.ulLine;
+  }
+  for (const RPTPIN &repeater : cmpnt.repeaterPins) {
+    out.repeater_pins.push_back(
+        RepeaterPin{TextOf(repeater.szPin), TextOf(repeater.szTxNonInvPin), repeater.ulLine});
+  }
+  for (const BUSLBL &label : cmpnt.busLabels.labels) {
+    out.bus_labels.push_back(
+        BusLabel{TextOf(label.szBusLabel), TextOf(label.szSignalName), label.ulLine});
+  }
+  for (const DIEPAD &pad : cmpnt.dieSupplyPads) {
+    out.die_supply_pads.push_back(
+        DieSupplyPad{pad.szPadName, TextOf(pad.szSignalName), TextOf(pad.szBusLabel), pad.ulLine});
+  }
+  for (const ALTPKG &name : cmpnt.alternatePackageModels.names) {
+    out.alternate_package_models.push_back(AlternatePackageModel{name.szName, name.ulLine});
+  }
+}
+
 // The pin tables are released as they are copied, as a model's tables are.
 Component ComponentOf(CMPNT &cmpnt) {
   Component out;
@@ -198,7 +235,8 @@ Component ComponentOf(CMPNT &cmpnt) {
                                           std::string(std::string_view(mapping.szPulldownRef)),
                                           std::string(std::string_view(mapping.szPullupRef)),
                                           std::string(std::string_view(mapping.szGndClampRef)),
-                                          std::string(std::string_view(mapping.szPowerClampRef))});
+                                          std::string(std::string_view(mapping.szPowerClampRef)),
+                                          std::string(std::string_view(mapping.szExtRef))});
   }
   cmpnt.pinMappings = PINMPG_LIST();
   out.diff_pins.reserve(cmpnt.diffPins.size());
@@ -210,6 +248,7 @@ Component ComponentOf(CMPNT &cmpnt) {
         ValueOf(pair.dTdelayMax, pair.iTdelayMaxState)});
   }
   out.line = cmpnt.ulLine;
+  LaterTablesOf(cmpnt, out);
   return out;
 }
 

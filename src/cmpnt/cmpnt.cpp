@@ -7,10 +7,12 @@
 
 #include "cmn/cmn.h"
 #include "ibis/ibis.h"
+#include "mdl/mdl.h"
 #include "parse/keywords.h"
 #include "parse/parse.h"
 #include "pkgmdl/pkgmdl.h"
 #include "report/report.h"
+#include "ver/ver.h"
 
 namespace {
 
@@ -22,6 +24,13 @@ thread_local CMPNT *gpCmpnt = nullptr;  // the component being read, or none
 thread_local bool gbManufacturerFound = false;
 thread_local int geCmpntKeyword = NOT_KEY;  // routes the data lines; kept from one component to the next
 thread_local PINCOLUMNS gPinColumns;
+
+// A keyword whose table or list follows on the lines below takes nothing on its own line.
+void CheckKeywordAlone(const char *szText, const char *szKeyword) {
+  FIELDS fields;
+  CMN_SplitFields(szText, 0, fields);
+  if (fields.iTotal > 0) RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal + 1, szKeyword, 1);
+}
 
 void SetName(CMPNT *pCmpnt, const char *szText) {
   CMN_SetString(pCmpnt->szName, szText, kNameLimit, "Component");
@@ -44,8 +53,48 @@ void SetPackageModel(CMPNT *pCmpnt, const char *szText) {
   CMN_CheckReservedWord(pCmpnt->szPackageModel.c_str());
 }
 
+// The sub-parameters of [Component] (IBIS 3.0), on the lines below it.
+struct ComponentSubParameter {
+  const char *szWord;  // compared exactly, case included
+  VER_Id eSince;
+  std::optional<std::string> CMPNT::*pValue;
+};
+constexpr ComponentSubParameter kComponentSubParameters[] = {
+    {"Si_location", VER_3_0, &CMPNT::pszSiLocation},
+    {"Timing_location", VER_3_0, &CMPNT::pszTimingLocation},
+};
+constexpr const char *kLocations[] = {"Die", "Pin"};
+
+// A data line under [Component] in a check of a later version. False when it names no
+// sub-parameter of the keyword.
+bool SetSubParameter(CMPNT *pCmpnt, const char *szText) {
+  FIELDS fields;
+  CMN_SplitFields(szText, 2, fields);
+  const ComponentSubParameter *pEntry = nullptr;
+  for (const ComponentSubParameter &entry : kComponentSubParameters) {
+    if (fields.View(0) == entry.szWord) pEntry = &entry;
+  }
+  if (pEntry == nullptr) return false;
+  VER_AllowItem(pEntry->eSince, pEntry->szWord);
+  std::optional<std::string> &value = pCmpnt->*pEntry->pValue;
+  if (value.has_value()) {
+    RPT_ErrorAtLine(MSG_COMPONENT_SUBPARAMETER_REPEATED, pEntry->szWord, pCmpnt->szName.c_str());
+    return true;
+  }
+  if (fields.iTotal != 2) RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal, pEntry->szWord, 2);
+  const char *szValue = fields.Item(1);
+  if (szValue == nullptr) return true;
+  value = szValue;
+  for (const char *szLocation : kLocations) {
+    if (std::string_view(szValue) == szLocation) return true;
+  }
+  RPT_ErrorAtLine(MSG_COMPONENT_LOCATION_INVALID, pEntry->szWord, szValue);
+  return true;
+}
+
 void ParseKeyword(int iId, char *szText) {
   CMN_SkipPastBracket(szText);
+  if (iId != END_ALTERNATE_PACKAGE_MODELS) ALTPKG_Interrupt(gpCmpnt->alternatePackageModels);
   geCmpntKeyword = iId;
   switch (iId) {
     case COMPONENT: SetName(gpCmpnt, szText); break;
@@ -55,6 +104,23 @@ void ParseKeyword(int iId, char *szText) {
     case PACKAGE_MODEL: SetPackageModel(gpCmpnt, szText); break;
     case PIN_MAPPING: CMPNT_PinMappingHeader(gpCmpnt, szText); break;
     case DIFF_PIN: CMPNT_DiffPinHeader(gpCmpnt, szText); break;
+    case SERIES_PIN_MAPPING: CMPNT_SeriesPinMappingHeader(gpCmpnt, szText); break;
+    case SERIES_SWITCH_GROUPS:
+      CheckKeywordAlone(szText, "Series Switch Groups");
+      SWGRP_Keyword(gpCmpnt->seriesSwitchGroups);
+      gpCmpnt->bSeriesSwitchGroups = true;
+      break;
+    case REPEATER_PIN: CMPNT_RepeaterPinHeader(szText); break;
+    case BUS_LABEL: CMPNT_BusLabelHeader(szText); break;
+    case DIE_SUPPLY_PADS: CMPNT_DieSupplyPadsHeader(szText); break;
+    case ALTERNATE_PACKAGE_MODELS:
+      CheckKeywordAlone(szText, "Alternate Package Models");
+      ALTPKG_Begin(gpCmpnt->alternatePackageModels);
+      break;
+    case END_ALTERNATE_PACKAGE_MODELS:
+      ALTPKG_End(gpCmpnt->alternatePackageModels);
+      CheckKeywordAlone(szText, "End Alternate Package Models");
+      break;
     default:
       if (PARSE_IsReadOver(iId)) break;
       RPT_BugAtLine(MSG_CMPNT_ILLEGAL_KEYWORD, __FILE_NAME__, RPT_PLACE(MSG_CMPNT_ILLEGAL_KEYWORD));
@@ -65,6 +131,7 @@ void ParseKeyword(int iId, char *szText) {
 void ParseData(const char *szText) {
   switch (geCmpntKeyword) {
     case COMPONENT:
+      if (VER_Newer() && SetSubParameter(gpCmpnt, szText)) break;
       RPT_ErrorAtLine(MSG_COMPONENT_DATA_LINE);
       break;
     case MANUFACTURER:
@@ -81,12 +148,24 @@ void ParseData(const char *szText) {
       RPT_ErrorAtLine(MSG_PACKAGE_MODEL_DATA_LINE);
       break;
     case PIN_MAPPING:
-      PINMPG_Append(gpCmpnt->pinMappings, gpCmpnt->pinMappingNameCounts,
-                    PINMPG_ParseRow(szText, gpCmpnt->iPinMappingColumns), &gpCmpnt->pins);
+      PINMPG_Append(
+          gpCmpnt->pinMappings, gpCmpnt->pinMappingNameCounts,
+          PINMPG_ParseRow(szText, gpCmpnt->iPinMappingColumns, gpCmpnt->bPinMappingExtRef),
+          &gpCmpnt->pins);
       break;
     case DIFF_PIN:
       DIFPIN_Append(gpCmpnt->diffPins, DIFPIN_ParseRow(szText, gpCmpnt->iDiffPinColumns));
       break;
+    case SERIES_PIN_MAPPING:
+      gpCmpnt->seriesPinMappings.push_back(
+          SRSPIN_ParseRow(szText, gpCmpnt->iSeriesPinMappingColumns));
+      break;
+    case SERIES_SWITCH_GROUPS: SWGRP_ParseLine(gpCmpnt->seriesSwitchGroups, szText); break;
+    case REPEATER_PIN: gpCmpnt->repeaterPins.push_back(RPTPIN_ParseRow(szText)); break;
+    case BUS_LABEL: BUSLBL_ParseRow(gpCmpnt->busLabels, szText); break;
+    case DIE_SUPPLY_PADS: gpCmpnt->dieSupplyPads.push_back(DIEPAD_ParseRow(szText)); break;
+    case ALTERNATE_PACKAGE_MODELS: ALTPKG_ParseName(gpCmpnt->alternatePackageModels, szText); break;
+    case END_ALTERNATE_PACKAGE_MODELS: RPT_ErrorAtLine(MSG_END_ALTERNATE_DATA_LINE); break;
     default:
       RPT_BugAtLine(MSG_CMPNT_UNKNOWN_KEYWORD_DATA, __FILE_NAME__,
                     RPT_PLACE(MSG_CMPNT_UNKNOWN_KEYWORD_DATA));
@@ -125,6 +204,49 @@ void CheckPackageModel(const char *szComponent, const char *szPackageModel) {
     return;
   }
   RPT_Error(MSG_PACKAGE_MODEL_NOT_FOUND, szPackageModel, szComponent);
+}
+
+// The bus labels of IBIS 7.0 that reach supply pins besides those of their [Pin Mapping] rows:
+// those of [Bus Label] and [Die Supply Pads], and the signal_name of each POWER or GND pin
+// without a row.
+CMN_NAMEMAP<bool> BusLabels(const CMPNT &cmpnt) {
+  CMN_NAMEMAP<bool> labels;
+  for (const BUSLBL &label : cmpnt.busLabels.labels) labels.Get(label.szBusLabel);
+  for (const DIEPAD &pad : cmpnt.dieSupplyPads) labels.Get(DIEPAD_BusLabel(pad));
+  const PINMPG_INDEX mapped = PINMPG_BuildIndex(cmpnt.pinMappings);
+  for (const PIN &pin : cmpnt.pins) {
+    const PIN_Kind eKind = PIN_KindOf(pin);
+    if ((eKind == PIN_KIND_POWER || eKind == PIN_KIND_GND) &&
+        !PINMPG_Exists(mapped, pin.szPin.c_str())) {
+      labels.Get(pin.szSignalName);
+    }
+  }
+  return labels;
+}
+
+// The checks of the rules of versions after 2.1 over one component, after the checks of 2.1.
+void CheckLaterVersions(const CMPNT &cmpnt, const CMPNT_MODELS &models,
+                        const CMN_NAMEMAP<bool> *pLabels) {
+  const char *szName = cmpnt.szName.c_str();
+  PIN_CheckLaterVersions(cmpnt.pins, models, szName);
+  if (!cmpnt.pinMappings.empty()) {
+    PINMPG_CheckLaterVersions(cmpnt.pinMappings, cmpnt.pins, pLabels, szName);
+  }
+  DIFPIN_CheckLaterVersions(cmpnt.diffPins, cmpnt.pins, models, szName);
+  if (!cmpnt.seriesPinMappings.empty()) {
+    SRSPIN_CheckAll(cmpnt.seriesPinMappings, cmpnt.pins, cmpnt.bSeriesSwitchGroups, models, szName);
+  }
+  if (!cmpnt.seriesSwitchGroups.states.empty()) {
+    SWGRP_CheckAll(cmpnt.seriesSwitchGroups, SRSPIN_Groups(cmpnt.seriesPinMappings), szName);
+  }
+  if (!cmpnt.repeaterPins.empty()) {
+    RPTPIN_CheckAll(cmpnt.repeaterPins, cmpnt.diffPins, cmpnt.pins, models, szName);
+  }
+  if (!cmpnt.busLabels.labels.empty() || !cmpnt.dieSupplyPads.empty()) {
+    const CMN_NAMEMAP<bool> supplySignals = PIN_SupplySignals(cmpnt.pins);
+    BUSLBL_CheckAll(cmpnt.busLabels, supplySignals, szName);
+    DIEPAD_CheckAll(cmpnt.dieSupplyPads, supplySignals, szName);
+  }
 }
 
 }  // namespace
@@ -166,6 +288,7 @@ void CMPNT_Parse(int iKind, int iId, char *szText) {
 void CMPNT_KeywordEnd(int iNewId) {
   if (PARSE_ContinuesGroup(iNewId, GROUP_COMPONENT)) return;
   if (gpCmpnt == nullptr) return;
+  ALTPKG_Interrupt(gpCmpnt->alternatePackageModels);
   if (!gbManufacturerFound) {
     RPT_Error(MSG_MANUFACTURER_MISSING,
               gpCmpnt->szName.c_str());
@@ -180,6 +303,7 @@ void CMPNT_KeywordEnd(int iNewId) {
   CMN_GiveBackRoom(gpCmpnt->diffPins);
   gpCmpnt->pinNameCounts.Clear();
   gpCmpnt->pinMappingNameCounts.Clear();
+  gpCmpnt->busLabels.given.Clear();
   gpCmpnt = nullptr;
   gbManufacturerFound = false;
 }
@@ -197,6 +321,13 @@ void CMPNT_FreeList(std::unique_ptr<CMPNT> &pHead) {
 void CMPNT_CheckAll(CMPNT *pHead) {
   RPT_ASSERT(pHead != nullptr);
   CheckDuplicateNames(pHead);
+  const bool bLaterVersion = VER_Newer();
+  CMPNT_MODELS models;
+  if (bLaterVersion) {
+    IBIS *pIbis = nullptr;
+    MDL *pModels = nullptr;
+    if (IBIS_Get(pIbis) && IBIS_GetModels(pIbis, pModels)) models = CMPNT_IndexModels(pModels);
+  }
   for (const CMPNT *p = pHead; p != nullptr; p = p->pNext.get()) {
     const char *szName = p->szName.c_str();
     CheckPackageModel(szName, p->szPackageModel.c_str());
@@ -205,9 +336,40 @@ void CMPNT_CheckAll(CMPNT *pHead) {
     } else {
       PIN_CheckAll(p->pins, p->pinMappings, szName, p->szPackageModel.c_str());
     }
-    if (!p->pinMappings.empty()) PINMPG_CheckAll(p->pinMappings, p->pins, szName);
+    std::optional<CMN_NAMEMAP<bool>> labels;
+    if (VER_Rules().bSignalNameBusLabels && !p->pinMappings.empty()) labels = BusLabels(*p);
+    const CMN_NAMEMAP<bool> *pLabels = labels ? &*labels : nullptr;
+    if (!p->pinMappings.empty()) PINMPG_CheckAll(p->pinMappings, p->pins, szName, pLabels);
     if (!p->diffPins.empty()) DIFPIN_CheckAll(p->diffPins, p->pins, szName);
+    if (bLaterVersion) CheckLaterVersions(*p, models, pLabels);
   }
+  if (bLaterVersion) ALTPKG_CheckAll(pHead);
+}
+
+CMPNT_MODELS CMPNT_IndexModels(const MDL *pHead) {
+  CMPNT_MODELS models;
+  // The list runs newest first: the model met last is the first of its name in the file.
+  for (const MDL *p = pHead; p != nullptr; p = p->pNext.get()) models.byName.Get(p->szName) = p;
+  return models;
+}
+
+CMPNT_MODEL_REF CMPNT_FindModel(const CMPNT_MODELS &models, std::string_view szName) {
+  CMPNT_MODEL_REF ref;
+  if (const MDL *const *ppModel = models.byName.Find(szName)) ref.pModel = *ppModel;
+  // The one place where [Model Selector] names join the component checks, once selectors are
+  // read (MDLSEL_Find): a name that is a selector's and no model's sets ref.bSelector, and the
+  // checks that ask for a Model_type then leave it to the selector's own models. Until then a
+  // selector's name is found as no model.
+  return ref;
+}
+
+bool CMPNT_ModelTypeIs(const MDL &model, const std::string_view *pWords, size_t uiWords) {
+  const char *szType = MDL_ModelTypeName(model.eModelType);
+  if (szType == nullptr) return false;
+  for (size_t i = 0; i < uiWords; ++i) {
+    if (pWords[i] == szType) return true;
+  }
+  return false;
 }
 
 void CMPNT_AddPackage(CMPNT *pCmpnt, const char *szText) {

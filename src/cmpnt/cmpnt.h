@@ -2,13 +2,24 @@
 // checks over all components after the scan.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "altpkg/altpkg.h"
+#include "buslbl/buslbl.h"
+#include "diepad/diepad.h"
 #include "difpin/difpin.h"
 #include "pin/pin.h"
 #include "pinmpg/pinmpg.h"
 #include "pkg/pkg.h"
+#include "rptpin/rptpin.h"
+#include "srspin/srspin.h"
+#include "swgrp/swgrp.h"
+
+struct MDL;
 
 // Where R_pin, L_pin and C_pin stand among the optional [Pin] columns: 0, 1 or 2 for the 4th,
 // 5th or 6th column.
@@ -36,6 +47,19 @@ struct CMPNT {
   // after that.
   PIN_NAME_COUNTS pinNameCounts;
   PINMPG_NAME_COUNTS pinMappingNameCounts;
+
+  // The sub-parameters and keywords of later versions, read only in a check of such a version.
+  std::optional<std::string> pszSiLocation;  // as given ("Die", "Pin" or a faulty word)
+  std::optional<std::string> pszTimingLocation;
+  bool bPinMappingExtRef = false;  // the [Pin Mapping] rows may have the ext_ref column
+  int iSeriesPinMappingColumns = 0;
+  SRSPIN_LIST seriesPinMappings;       // file order
+  bool bSeriesSwitchGroups = false;    // the keyword was given
+  SWGRP_LIST seriesSwitchGroups;       // the states, file order
+  RPTPIN_LIST repeaterPins;            // file order
+  BUSLBL_LIST busLabels;               // file order
+  DIEPAD_LIST dieSupplyPads;           // file order
+  ALTPKG_LIST alternatePackageModels;  // file order
 };
 
 // Scanner hooks of the component group.
@@ -59,6 +83,33 @@ void CMPNT_AddPackage(CMPNT *pCmpnt, const char *szText);
 void CMPNT_PinHeader(CMPNT *pCmpnt, PINCOLUMNS &columns, const char *szText);
 void CMPNT_PinMappingHeader(CMPNT *pCmpnt, const char *szText);
 void CMPNT_DiffPinHeader(CMPNT *pCmpnt, const char *szText);
+// The header lines of the tables of later versions. A second keyword of one of them in a
+// component is read as the first: the format does not limit them to one.
+void CMPNT_SeriesPinMappingHeader(CMPNT *pCmpnt, const char *szText);
+void CMPNT_RepeaterPinHeader(const char *szText);
+void CMPNT_BusLabelHeader(const char *szText);
+void CMPNT_DieSupplyPadsHeader(const char *szText);
+
+// The container's models by name, for the checks of later versions that ask what a
+// model_name names: the first model of each name in the file.
+struct CMPNT_MODELS {
+  CMN_NAMEMAP<const MDL *> byName;
+};
+CMPNT_MODELS CMPNT_IndexModels(const MDL *pHead);
+
+// What a model_name of a component's table names: a [Model], a [Model Selector], or neither.
+struct CMPNT_MODEL_REF {
+  const MDL *pModel = nullptr;
+  bool bSelector = false;
+};
+CMPNT_MODEL_REF CMPNT_FindModel(const CMPNT_MODELS &models, std::string_view szName);
+
+// True when the model's Model_type is one of the words (as MDL's table of types writes them).
+bool CMPNT_ModelTypeIs(const MDL &model, const std::string_view *pWords, size_t uiWords);
+template <size_t N>
+bool CMPNT_ModelTypeIs(const MDL &model, const std::string_view (&words)[N]) {
+  return CMPNT_ModelTypeIs(model, words, N);
+}
 
 // Module state back to its program-start values.
 void CMPNT_ResetRun();

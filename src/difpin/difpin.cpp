@@ -6,6 +6,7 @@
 #include <iterator>
 #include <vector>
 
+#include "cmpnt/cmpnt.h"
 #include "report/report.h"
 
 namespace {
@@ -200,4 +201,45 @@ void DIFPIN_CheckAll(const DIFPIN_LIST &pairs, const PIN_LIST &pins, const char 
     }
   }
   CheckUnique(pairs, szComponent);
+}
+
+void DIFPIN_CheckLaterVersions(const DIFPIN_LIST &pairs, const PIN_LIST &pins,
+                               const CMPNT_MODELS &models, const char *szComponent) {
+  RPT_ASSERT(szComponent != nullptr);
+  if (pins.empty()) return;
+  constexpr std::string_view kTrueDifferentialTypes[] = {"Input_diff", "Output_diff", "I/O_diff",
+                                                         "3-state_diff"};
+  auto trueDifferential = [&models, &kTrueDifferentialTypes](const PIN &pin) {
+    const MDL *pModel = CMPNT_FindModel(models, pin.szModelName).pModel;
+    return pModel != nullptr && CMPNT_ModelTypeIs(*pModel, kTrueDifferentialTypes);
+  };
+  const PIN_INDEX index = PIN_BuildIndex(pins);
+  CMN_NAMEMAP<bool> paired;
+  for (const DIFPIN &pair : pairs) {
+    paired.Get(pair.szPin);
+    paired.Get(pair.szInvPin);
+    const PIN *pPin = PIN_First(index, pair.szPin.c_str());
+    const PIN *pInvPin = PIN_First(index, pair.szInvPin.c_str());
+    if (pPin == nullptr || pInvPin == nullptr || pPin->szModelName == pInvPin->szModelName)
+      continue;
+    if (trueDifferential(*pPin) || trueDifferential(*pInvPin)) {
+      RPT_Error(MSG_DIFF_PIN_MODELS_DIFFER, szComponent, pair.szPin.c_str(), pair.szInvPin.c_str(),
+                pPin->szModelName.c_str(), pInvPin->szModelName.c_str());
+    }
+  }
+  // Pins mostly name the model of the pin before: its answer serves them too.
+  bool bHasAnswer = false;
+  uint32_t uiAnswered = 0;
+  bool bTrueDifferential = false;
+  for (const PIN &pin : pins) {
+    if (!bHasAnswer || pin.szModelName.uiNumber != uiAnswered) {
+      bTrueDifferential = trueDifferential(pin);
+      bHasAnswer = true;
+      uiAnswered = pin.szModelName.uiNumber;
+    }
+    if (bTrueDifferential && paired.Find(pin.szPin) == nullptr) {
+      RPT_Error(MSG_DIFF_MODEL_PIN_UNPAIRED, szComponent, pin.szPin.c_str(),
+                pin.szModelName.c_str());
+    }
+  }
 }

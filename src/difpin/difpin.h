@@ -7,6 +7,8 @@
 #include "cmn/cmn.h"
 #include "pin/pin.h"
 
+struct CMPNT_MODELS;
+
 struct DIFPIN {
   int iColumns = 0;        // columns read from the line, 0 to 6
   CMN_FIXSTR<5> szPin;     // at most 5 characters
@@ -39,3 +41,9 @@ void DIFPIN_Append(DIFPIN_LIST &pairs, DIFPIN pair);
 // The checks of one component's pairs after the scan: both pins declared (when the component has
 // pins), and no pin in two pairs, reported once per pair of pairs and comparison.
 void DIFPIN_CheckAll(const DIFPIN_LIST &pairs, const PIN_LIST &pins, const char *szComponent);
+
+// The checks of later versions (4.1) over one component's pins and pairs after the scan
+// (nothing when it has no pins): both pins of a pair on a true differential model name the same
+// model, and every pin on such a model is in a pair.
+void DIFPIN_CheckLaterVersions(const DIFPIN_LIST &pairs, const PIN_LIST &pins,
+                               const CMPNT_MODELS &models, const char *szComponent);

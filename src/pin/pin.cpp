@@ -10,6 +10,7 @@
 #include "pinmpg/pinmpg.h"
 #include "pkgmdl/pkgmdl.h"
 #include "report/report.h"
+#include "ver/ver.h"
 
 namespace {
 
@@ -117,8 +118,12 @@ void PIN_Append(PIN_LIST &pins, PIN_NAME_COUNTS &counts, PIN pin) {
   pin.bFirstOfName = true;
   if (counts.bMade) {
     unsigned &uiEarlier = counts.counts.Get(pin.szPin);
-    for (unsigned i = 0; i < uiEarlier; ++i)
-      RPT_ErrorAtLine(MSG_PIN_REPEATED, pin.szPin.c_str());
+    if (uiEarlier != 0 && !VER_Rules().bUniquePinNames) {
+      for (unsigned i = 0; i < uiEarlier; ++i)
+        RPT_WarningAtLine(MSG_PIN_NAME_REPEATED_EARLIER, pin.szPin.c_str());
+    } else {
+      for (unsigned i = 0; i < uiEarlier; ++i) RPT_ErrorAtLine(MSG_PIN_REPEATED, pin.szPin.c_str());
+    }
     pin.bFirstOfName = uiEarlier == 0;
     uiEarlier++;
   }
@@ -141,6 +146,8 @@ void PIN_CheckAll(const PIN_LIST &pins, const CMN_LIST<PINMPG> &mappings,
     MDL *pModels = nullptr;
     const bool bAnyModel = IBIS_GetModels(pIbis, pModels);
     const PINMPG_INDEX mapped = PINMPG_BuildIndex(mappings);
+    // From 7.0 only the pins of a model need a mapping row.
+    const bool bSupplyPinsUnmapped = VER_Rules().bSignalNameBusLabels;
 
     // Pins mostly name the model of the pin before; a pooled name's number tells that without
     // comparing, and the answer for that name is the same.
@@ -158,7 +165,8 @@ void PIN_CheckAll(const PIN_LIST &pins, const CMN_LIST<PINMPG> &mappings,
         RPT_Error(MSG_PIN_MODEL_UNDEFINED, szComponent,
                   pin.szModelName.c_str(), pin.szPin.c_str());
       }
-      if (!mappings.empty() && !PINMPG_Exists(mapped, pin.szPin.c_str())) {
+      if (!mappings.empty() && (!bSupplyPinsUnmapped || NeedsModel(pin.szModelName.c_str())) &&
+          !PINMPG_Exists(mapped, pin.szPin.c_str())) {
         RPT_Error(MSG_PIN_NOT_MAPPED, szComponent,
                   pin.szPin.c_str());
       }
@@ -215,4 +223,89 @@ int PIN_IsSupply(const PIN_INDEX &index, const char *szPin) {
   }
   index.uiNext = uiFirst + 1;
   return IsSupplyModel(pins[uiFirst].szModelName.c_str());
+}
+
+PIN_Kind PIN_KindOf(const PIN &pin) {
+  const char *szModel = pin.szModelName.c_str();
+  if (CMN_StrEqualNoCase(szModel, "POWER")) return PIN_KIND_POWER;
+  if (CMN_StrEqualNoCase(szModel, "GND")) return PIN_KIND_GND;
+  if (CMN_StrEqualNoCase(szModel, "NC")) return PIN_KIND_NC;
+  return PIN_KIND_MODEL;
+}
+
+const PIN *PIN_First(const PIN_INDEX &index, const char *szPin) {
+  RPT_ASSERT(szPin != nullptr);
+  const PIN_LIST &pins = *index.pPins;
+  if (pins.empty()) return nullptr;
+  size_t uiFirst = NearbyPin(index, szPin, true);
+  if (uiFirst == pins.size()) {
+    const unsigned *puiFirst = FirstPin(index, szPin);
+    if (puiFirst == nullptr) return nullptr;
+    uiFirst = *puiFirst;
+  }
+  index.uiNext = uiFirst + 1;
+  return &pins[uiFirst];
+}
+
+CMN_NAMEMAP<bool> PIN_SupplySignals(const PIN_LIST &pins) {
+  CMN_NAMEMAP<bool> signals;
+  for (const PIN &pin : pins) {
+    const PIN_Kind eKind = PIN_KindOf(pin);
+    if (eKind == PIN_KIND_POWER || eKind == PIN_KIND_GND) signals.Get(pin.szSignalName);
+  }
+  return signals;
+}
+
+void PIN_CheckLaterVersions(const PIN_LIST &pins, const CMPNT_MODELS &models,
+                            const char *szComponent) {
+  RPT_ASSERT(szComponent != nullptr);
+  constexpr std::string_view kSeriesTypes[] = {"Series", "Series_switch"};
+  // Pins mostly name the model of the pin before: its answer serves them too.
+  bool bHasAnswer = false;
+  uint32_t uiAnswered = 0;
+  const MDL *pSeries = nullptr;
+  for (const PIN &pin : pins) {
+    if (!bHasAnswer || pin.szModelName.uiNumber != uiAnswered) {
+      const MDL *pModel = CMPNT_FindModel(models, pin.szModelName).pModel;
+      pSeries = pModel != nullptr && CMPNT_ModelTypeIs(*pModel, kSeriesTypes) ? pModel : nullptr;
+      bHasAnswer = true;
+      uiAnswered = pin.szModelName.uiNumber;
+    }
+    if (pSeries != nullptr) {
+      RPT_Error(MSG_PIN_SERIES_MODEL, szComponent, pin.szModelName.c_str(), pin.szPin.c_str(),
+                MDL_ModelTypeName(pSeries->eModelType));
+    }
+  }
+
+  if (!VER_Rules().bSupplySignalNames) return;
+  // For each signal_name, how many of its pins are POWER pins and how many GND pins.
+  struct Supplies {
+    unsigned uiPower = 0;
+    unsigned uiGnd = 0;
+  };
+  CMN_NAMEMAP<Supplies> bySignal;
+  for (const PIN &pin : pins) {
+    const PIN_Kind eKind = PIN_KindOf(pin);
+    if (eKind == PIN_KIND_POWER) bySignal.Get(pin.szSignalName).uiPower++;
+    if (eKind == PIN_KIND_GND) bySignal.Get(pin.szSignalName).uiGnd++;
+  }
+  if (bySignal.Size() == 0) return;
+  for (const PIN &pin : pins) {
+    const Supplies *pSupplies = bySignal.Find(pin.szSignalName);
+    if (pSupplies == nullptr) continue;
+    const PIN_Kind eKind = PIN_KindOf(pin);
+    // The supply pins of the signal other than this one.
+    const unsigned uiPower = pSupplies->uiPower - (eKind == PIN_KIND_POWER ? 1 : 0);
+    const unsigned uiGnd = pSupplies->uiGnd - (eKind == PIN_KIND_GND ? 1 : 0);
+    const char *szKind = nullptr;
+    if (uiPower != 0 && eKind != PIN_KIND_POWER) {
+      szKind = "POWER";
+    } else if (uiGnd != 0 && eKind != PIN_KIND_GND) {
+      szKind = "GND";
+    }
+    if (szKind != nullptr) {
+      RPT_Error(MSG_PIN_SUPPLY_SIGNAL_MODEL, szComponent, pin.szPin.c_str(),
+                pin.szModelName.c_str(), pin.szSignalName.c_str(), szKind);
+    }
+  }
 }

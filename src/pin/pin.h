@@ -6,6 +6,7 @@
 
 #include "cmn/cmn.h"
 
+struct CMPNT_MODELS;
 struct PINCOLUMNS;
 struct PINMPG;
 
@@ -71,3 +72,20 @@ PIN_INDEX PIN_BuildIndex(const PIN_LIST &pins);
 int PIN_Exists(const PIN_INDEX &index, const char *szPin);
 // 1 when the first pin of exactly that name has the model name POWER or GND (any case), else 0.
 int PIN_IsSupply(const PIN_INDEX &index, const char *szPin);
+
+// What a pin's model_name makes of it: a pin of a model, or a POWER, GND or NC pin (the words in
+// any case).
+enum PIN_Kind : int { PIN_KIND_MODEL = 0, PIN_KIND_POWER, PIN_KIND_GND, PIN_KIND_NC };
+PIN_Kind PIN_KindOf(const PIN &pin);
+
+// The first pin of exactly that name in the indexed list, or nullptr.
+const PIN *PIN_First(const PIN_INDEX &index, const char *szPin);
+
+// The signal_names of the list's POWER and GND pins.
+CMN_NAMEMAP<bool> PIN_SupplySignals(const PIN_LIST &pins);
+
+// The checks of later versions over one component's pins after the scan: no pin names a Series
+// or Series_switch model, and (from 7.0) the pins of a POWER or GND pin's signal_name share its
+// model_name.
+void PIN_CheckLaterVersions(const PIN_LIST &pins, const CMPNT_MODELS &models,
+                            const char *szComponent);

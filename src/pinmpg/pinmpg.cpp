@@ -6,12 +6,14 @@
 
 #include "cmn/cmn.h"
 #include "report/report.h"
+#include "ver/ver.h"
 
 namespace {
 
 constexpr size_t kPinLimit = 5;
 constexpr size_t kBusLimit = 15;
 constexpr int kWordsRead = 5;
+constexpr int kWordsReadExtRef = 6;  // with the ext_ref column
 
 // ORDER COLUMNS: the bus columns after the pin name. The first two are required.
 struct BusColumn {
@@ -24,8 +26,9 @@ constexpr BusColumn kBusColumns[] = {
     {"pullup_ref", &PINMPG::szPullupRef, MSG_PULLUP_REF_MISSING},
     {"gnd_clamp_ref", &PINMPG::szGndClampRef, MSG_NONE},
     {"power_clamp_ref", &PINMPG::szPowerClampRef, MSG_NONE},
+    {"ext_ref", &PINMPG::szExtRef, MSG_NONE},
 };
-static_assert(std::size(kBusColumns) == kWordsRead - 1, "one column per bus word");
+static_assert(std::size(kBusColumns) == kWordsReadExtRef - 1, "one column per bus word");
 static_assert(RPT_AllShapedLike(kBusColumns, &BusColumn::iMissing, MSG_PULLDOWN_REF_MISSING),
               "the missing-column findings are reported alike");
 
@@ -33,10 +36,13 @@ static_assert(RPT_AllShapedLike(kBusColumns, &BusColumn::iMissing, MSG_PULLDOWN_
 // mapping. Either supply kind satisfies either bus; the clamp buses are not checked. abSupply
 // says for each mapping whether its pin is a supply pin.
 void CheckBuses(const PINMPG_LIST &mappings, const std::vector<char> &abSupply,
-                PINMPG_BUS PINMPG::*pBus, int iMessage, const char *szComponent) {
+                PINMPG_BUS PINMPG::*pBus, int iMessage, const char *szComponent,
+                const CMN_NAMEMAP<bool> *pLabels, PINMPG_BUS PINMPG::*pSupplyBus = nullptr) {
+  // The supply pins' own bus of the column, or of the column that names their bus.
+  if (pSupplyBus == nullptr) pSupplyBus = pBus;
   CMN_NAMEMAP<bool> supplied;
   for (size_t i = 0; i < mappings.size(); ++i) {
-    if (abSupply[i]) supplied.Get(mappings[i].*pBus);
+    if (abSupply[i]) supplied.Get(mappings[i].*pSupplyBus);
   }
   // A mapping that needs checking is never a supply pin's, so it cannot satisfy itself. Mappings
   // in a row mostly name the same bus: one found supplied answers for its repeats unhashed.
@@ -46,7 +52,8 @@ void CheckBuses(const PINMPG_LIST &mappings, const std::vector<char> &abSupply,
     const PINMPG_BUS &szBus = mappings[i].*pBus;
     if (pSupplied != nullptr && szBus == *pSupplied) continue;
     if (szBus.empty() || CMN_StrEqualNoCase(szBus.c_str(), "NC")) continue;
-    if (supplied.Find(szBus) == nullptr) {
+    if (supplied.Find(szBus) == nullptr &&
+        (pLabels == nullptr || pLabels->Find(szBus) == nullptr)) {
       RPT_ErrorOneOf(iMessage, MSG_PULLDOWN_BUS_UNSUPPLIED, szComponent, szBus.c_str());
     } else {
       pSupplied = &szBus;
@@ -56,19 +63,20 @@ void CheckBuses(const PINMPG_LIST &mappings, const std::vector<char> &abSupply,
 
 }  // namespace
 
-PINMPG PINMPG_ParseRow(const char *szText, int iHeaderColumns) {
+PINMPG PINMPG_ParseRow(const char *szText, int iHeaderColumns, bool bExtRef) {
   RPT_ASSERT(szText != nullptr);
   PINMPG mapping;
   FIELDS fields;
-  CMN_SplitFields(szText, kWordsRead, fields);
-  if (fields.iTotal > kWordsRead) RPT_ErrorAtLine(MSG_PIN_MAPPING_EXTRA_COLUMNS);
+  const int iWords = bExtRef ? kWordsReadExtRef : kWordsRead;
+  CMN_SplitFields(szText, iWords, fields);
+  if (fields.iTotal > iWords) RPT_ErrorAtLine(MSG_PIN_MAPPING_EXTRA_COLUMNS);
 
   const char *szWord = fields.Item(0);
   mapping.iColumns++;
   CMN_CopyString(mapping.szPin, fields.View(0), kPinLimit, "Pin");
   CMN_CheckReservedWord(mapping.szPin.c_str());
 
-  for (size_t i = 0; i < std::size(kBusColumns); ++i) {
+  for (size_t i = 0; i + 1 < static_cast<size_t>(iWords); ++i) {
     const BusColumn &column = kBusColumns[i];
     szWord = fields.Item(static_cast<int>(i) + 1);
     if (szWord == nullptr) {
@@ -82,11 +90,18 @@ PINMPG PINMPG_ParseRow(const char *szText, int iHeaderColumns) {
                    column.szLabel);
   }
 
-  if (mapping.iColumns != 3 && mapping.iColumns != 5) {
+  if (bExtRef) {
+    if (mapping.iColumns != 3 && mapping.iColumns != 5 && mapping.iColumns != 6) {
+      RPT_ErrorAtLine(MSG_PIN_MAPPING_COLUMNS_EXT_REF);
+    }
+  } else if (mapping.iColumns != 3 && mapping.iColumns != 5) {
     RPT_ErrorAtLine(MSG_PIN_MAPPING_COLUMNS);
   }
   if (mapping.iColumns == 5 && iHeaderColumns == 3) {
     RPT_ErrorAtLine(MSG_PIN_MAPPING_CLAMP_HEADERS);
+  }
+  if (mapping.iColumns == 6 && (iHeaderColumns == 3 || iHeaderColumns == 5)) {
+    RPT_ErrorAtLine(MSG_PIN_MAPPING_EXT_REF_HEADERS);
   }
   return mapping;
 }
@@ -119,7 +134,8 @@ void PINMPG_Append(PINMPG_LIST &mappings, PINMPG_NAME_COUNTS &counts, PINMPG map
   mappings.push_back(std::move(mapping));
 }
 
-void PINMPG_CheckAll(const PINMPG_LIST &mappings, const PIN_LIST &pins, const char *szComponent) {
+void PINMPG_CheckAll(const PINMPG_LIST &mappings, const PIN_LIST &pins, const char *szComponent,
+                     const CMN_NAMEMAP<bool> *pLabels) {
   RPT_ASSERT(szComponent != nullptr);
   if (pins.empty()) return;
   const PIN_INDEX index = PIN_BuildIndex(pins);
@@ -134,9 +150,66 @@ void PINMPG_CheckAll(const PINMPG_LIST &mappings, const PIN_LIST &pins, const ch
   for (size_t i = 0; i < mappings.size(); ++i) {
     abSupply[i] = static_cast<char>(PIN_IsSupply(index, mappings[i].szPin.c_str()));
   }
-  CheckBuses(mappings, abSupply, &PINMPG::szPulldownRef, MSG_PULLDOWN_BUS_UNSUPPLIED,
-             szComponent);
-  CheckBuses(mappings, abSupply, &PINMPG::szPullupRef, MSG_PULLUP_BUS_UNSUPPLIED, szComponent);
+  CheckBuses(mappings, abSupply, &PINMPG::szPulldownRef, MSG_PULLDOWN_BUS_UNSUPPLIED, szComponent,
+             pLabels);
+  CheckBuses(mappings, abSupply, &PINMPG::szPullupRef, MSG_PULLUP_BUS_UNSUPPLIED, szComponent,
+             pLabels);
+}
+
+void PINMPG_CheckLaterVersions(const PINMPG_LIST &mappings, const PIN_LIST &pins,
+                               const CMN_NAMEMAP<bool> *pLabels, const char *szComponent) {
+  RPT_ASSERT(szComponent != nullptr);
+  if (pins.empty()) return;
+  const PIN_INDEX index = PIN_BuildIndex(pins);
+  std::vector<char> abSupply(mappings.size());
+  std::vector<const PIN *> apPin(mappings.size());
+  for (size_t i = 0; i < mappings.size(); ++i) {
+    apPin[i] = PIN_First(index, mappings[i].szPin.c_str());
+    const PIN_Kind eKind = apPin[i] != nullptr ? PIN_KindOf(*apPin[i]) : PIN_KIND_MODEL;
+    abSupply[i] = static_cast<char>(eKind == PIN_KIND_POWER || eKind == PIN_KIND_GND);
+  }
+  // A ground clamp reaches the bus a supply pin names under pulldown_ref; a power clamp and an
+  // external reference the bus one names under pullup_ref.
+  CheckBuses(mappings, abSupply, &PINMPG::szGndClampRef, MSG_GND_CLAMP_BUS_UNSUPPLIED, szComponent,
+             pLabels, &PINMPG::szPulldownRef);
+  CheckBuses(mappings, abSupply, &PINMPG::szPowerClampRef, MSG_POWER_CLAMP_BUS_UNSUPPLIED,
+             szComponent, pLabels, &PINMPG::szPullupRef);
+  CheckBuses(mappings, abSupply, &PINMPG::szExtRef, MSG_EXT_REF_BUS_UNSUPPLIED, szComponent,
+             pLabels, &PINMPG::szPullupRef);
+
+  // The column a supply pin does not connect to holds NC.
+  for (size_t i = 0; i < mappings.size(); ++i) {
+    if (!abSupply[i]) continue;
+    const PINMPG &mapping = mappings[i];
+    const bool bGnd = PIN_KindOf(*apPin[i]) == PIN_KIND_GND;
+    const PINMPG_BUS &szOther = bGnd ? mapping.szPullupRef : mapping.szPulldownRef;
+    if (szOther.empty() || CMN_StrEqualNoCase(szOther.c_str(), "NC")) continue;
+    RPT_Error(MSG_SUPPLY_PIN_BUS_NOT_NC, szComponent, bGnd ? "pullup_ref" : "pulldown_ref",
+              bGnd ? "GND" : "POWER", mapping.szPin.c_str(), szOther.c_str());
+  }
+
+  if (!VER_Rules().bSignalNameBusLabels) return;
+  // Each bus a supply pin's mapping names, with the signal_name of the first such pin; a bus is
+  // reported once, at the first pin of another signal_name.
+  struct BusSignal {
+    const PIN *pFirst = nullptr;
+    bool bReported = false;
+  };
+  CMN_NAMEMAP<BusSignal> signals;
+  for (size_t i = 0; i < mappings.size(); ++i) {
+    if (!abSupply[i]) continue;
+    for (const PINMPG_BUS *pBus : {&mappings[i].szPulldownRef, &mappings[i].szPullupRef}) {
+      if (pBus->empty() || CMN_StrEqualNoCase(pBus->c_str(), "NC")) continue;
+      BusSignal &signal = signals.Get(*pBus);
+      if (signal.pFirst == nullptr) {
+        signal.pFirst = apPin[i];
+      } else if (!signal.bReported && !(signal.pFirst->szSignalName == apPin[i]->szSignalName)) {
+        signal.bReported = true;
+        RPT_Error(MSG_BUS_LABEL_SIGNAL_NAMES_DIFFER, szComponent, pBus->c_str(),
+                  signal.pFirst->szSignalName.c_str(), apPin[i]->szSignalName.c_str());
+      }
+    }
+  }
 }
 
 PINMPG_INDEX PINMPG_BuildIndex(const PINMPG_LIST &mappings) {

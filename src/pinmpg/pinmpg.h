@@ -16,6 +16,7 @@ struct PINMPG {
   PINMPG_BUS szPullupRef;
   PINMPG_BUS szGndClampRef;
   PINMPG_BUS szPowerClampRef;
+  PINMPG_BUS szExtRef;  // IBIS 4.1; empty when the column is absent
 };
 
 // A component's mappings in file order.
@@ -27,9 +28,10 @@ using PINMPG_LIST = CMN_LIST<PINMPG>;
 // mapping that departs from the pins.
 using PINMPG_NAME_COUNTS = CMN_NAMECOUNTS;
 
-// Reads one [Pin Mapping] data line; iHeaderColumns is the column count of the table's header.
-// The mapping is returned however faulty.
-PINMPG PINMPG_ParseRow(const char *szText, int iHeaderColumns);
+// Reads one [Pin Mapping] data line; iHeaderColumns is the column count of the table's header,
+// bExtRef whether the table may have the ext_ref column (a check of a later version). The
+// mapping is returned however faulty.
+PINMPG PINMPG_ParseRow(const char *szText, int iHeaderColumns, bool bExtRef = false);
 
 // Reports a bus word that is "NA" (any case); the word is stored all the same.
 void PINMPG_CheckEntry(const char *szWord);
@@ -43,7 +45,16 @@ void PINMPG_Append(PINMPG_LIST &mappings, PINMPG_NAME_COUNTS &counts, PINMPG map
 
 // The checks of one component's mappings after the scan (nothing when it has no pins): every
 // mapped pin is declared, every pulldown and pullup bus of a signal pin reaches a supply pin.
-void PINMPG_CheckAll(const PINMPG_LIST &mappings, const PIN_LIST &pins, const char *szComponent);
+// pLabels, when given, holds further bus labels that reach supply pins (IBIS 7.0).
+void PINMPG_CheckAll(const PINMPG_LIST &mappings, const PIN_LIST &pins, const char *szComponent,
+                     const CMN_NAMEMAP<bool> *pLabels = nullptr);
+
+// The checks of later versions over one component's mappings after the scan (nothing when it
+// has no pins): the clamp and ext_ref buses of signal pins reach supply pins (also through
+// pLabels, when given), a GND pin's pullup_ref and a POWER pin's pulldown_ref are NC, and (from
+// 7.0) the supply pins that share a bus share a signal_name.
+void PINMPG_CheckLaterVersions(const PINMPG_LIST &mappings, const PIN_LIST &pins,
+                               const CMN_NAMEMAP<bool> *pLabels, const char *szComponent);
 
 // The pin names that have a mapping line, valid while the list is not changed. The pin checks
 // ask in the order of the pin list, which is mostly that of the mapping list too, so a question

@@ -94,3 +94,35 @@ int PKGMDL_SearchPkgFiles(const char *szName) {
   }
   return bScanned;
 }
+
+int PKGMDL_SearchPkgFilesForAny(const CMN_NAMEMAP<bool> &names) {
+  if (names.Size() == 0) return 0;
+  char szPrefix[CMN_PATH_MAX + 1];
+  CMN_GetDirectoryPrefix(szPrefix);
+  std::vector<std::string> files;
+  if (!PKGMDL_ListPkgFiles(szPrefix, files)) return 0;
+  int bScanned = 0;
+  for (const std::string &szFile : files) {
+    bool bDefines = false;
+    {
+      CMN_FileHandle file;
+      std::string szOpenedName;
+      if (!CMN_OpenFile(szFile.c_str(), MODE_PKG, file, szOpenedName)) continue;
+      char acLine[kDefineLineSize];
+      while (!bDefines && CMN_ReadLine(acLine, sizeof acLine, file.get()) != nullptr) {
+        const char *pCursor = acLine;
+        CMN_SkipBlanks(pCursor);
+        if (!IsDefineLine(pCursor)) continue;
+        CMN_SkipPastBracket(pCursor);
+        // A wanted name is one of the beginnings of the defined name: the line is short, so
+        // trying each of them costs less than comparing every wanted name.
+        const std::string_view szDefined(pCursor);
+        for (size_t uiLength = 1; uiLength <= szDefined.size() && !bDefines; ++uiLength) {
+          bDefines = names.Find(szDefined.substr(0, uiLength)) != nullptr;
+        }
+      }
+    }
+    if (bDefines && PARSE_File(szFile.c_str(), MODE_PKG)) bScanned = 1;
+  }
+  return bScanned;
+}

@@ -71,6 +71,10 @@ int PKGMDL_NextPinNumber(PKGMDL *pFirst, const char *szName, int bRestart, const
 // of their names; 1 when at least one was scanned. The search reports nothing of its own; the
 // files it opens and scans report as any file does.
 int PKGMDL_SearchPkgFiles(const char *szName);
+// PKGMDL_SearchPkgFiles for many names at once: each package file is read once, and scanned
+// once when it defines one of the names (its [Define Package Model] name begins with it, as
+// PKGMDL_FileDefines matches). Empty names match nothing. 1 when a file was scanned.
+int PKGMDL_SearchPkgFilesForAny(const CMN_NAMEMAP<bool> &names);
 // Whether the package file (a bare name, opened in the .ibs file's directory) has a
 // [Define Package Model] line whose name begins with szName.
 int PKGMDL_FileDefines(const char *szFileName, const char *szName);

@@ -44,28 +44,37 @@ struct VER_RULES {
   size_t uiSignalNameLimit;   // signal_name of [Pin]
   size_t uiWaveformRowLimit;  // rows of a V-T table
   bool bAsciiOnly;            // printable ASCII, tab and line ends only
-  bool bUniquePinNames;       // the names of a [Pin] table must differ
+  // A repeated [Pin] name is an error; otherwise a warning, as the format did not forbid it
+  // before 7.0. The 2.1 checker has always reported it as an error, and still does.
+  bool bUniquePinNames;
+  // Every pin of a POWER or GND pin's signal_name has that model_name.
+  bool bSupplySignalNames;
+  // Bus labels also come from [Bus Label], [Die Supply Pads] and the signal_name of a POWER or
+  // GND pin without a [Pin Mapping] row; such pins, and NC pins, need no row; the POWER and GND
+  // pins that share a label share a signal_name.
+  bool bSignalNameBusLabels;
   size_t uiPkgDescriptionLimit;  // characters of a package model's [Description] (0: no limit
                                  // of its own, the line's)
 };
 
 // ORDER VERSIONS
 inline constexpr VER_RULES kVersions[] = {
-    // name   line  file stem lower  set    model signal rows ascii unique-pins pkg-description
-    {"2.1", 80, 12, 0, true, false, 20, 20, 100, false, false, 60},
-    {"3.0", 80, 12, 0, true, false, 20, 20, 100, false, false, 0},
-    {"3.1", 80, 12, 0, true, false, 20, 20, 100, false, false, 0},
-    {"3.2", 80, 20, 0, true, false, 20, 20, 100, true, false, 0},
-    {"4.0", 80, 20, 0, true, false, 20, 20, 1000, true, false, 0},
-    {"4.1", 120, 20, 0, true, false, 20, 20, 1000, true, false, 0},
-    {"4.2", 120, 40, 0, true, false, 40, 40, 1000, true, false, 0},
-    {"5.0", 120, 40, 0, true, false, 40, 40, 1000, true, false, 0},
-    {"5.1", 120, 40, 0, true, false, 40, 40, 1000, true, false, 0},
-    {"6.0", 120, 40, 0, true, false, 40, 40, 1000, true, false, 0},
-    {"6.1", 120, 40, 0, true, false, 40, 40, 1000, true, false, 0},
-    {"7.0", 1024, 0, 60, false, true, 40, 40, 1000, true, true, 0},
-    {"7.1", 1024, 0, 60, false, true, 40, 40, 1000, true, true, 0},
-    {"7.2", 1024, 0, 60, false, true, 40, 40, 1000, true, true, 0},
+    // name   line  file stem lower  set    model signal rows ascii unique-pins supply-signals
+    //                                                   signal-name-bus-labels pkg-description
+    {"2.1", 80, 12, 0, true, false, 20, 20, 100, false, true, false, false, 60},
+    {"3.0", 80, 12, 0, true, false, 20, 20, 100, false, false, false, false, 0},
+    {"3.1", 80, 12, 0, true, false, 20, 20, 100, false, false, false, false, 0},
+    {"3.2", 80, 20, 0, true, false, 20, 20, 100, true, false, false, false, 0},
+    {"4.0", 80, 20, 0, true, false, 20, 20, 1000, true, false, false, false, 0},
+    {"4.1", 120, 20, 0, true, false, 20, 20, 1000, true, false, false, false, 0},
+    {"4.2", 120, 40, 0, true, false, 40, 40, 1000, true, false, false, false, 0},
+    {"5.0", 120, 40, 0, true, false, 40, 40, 1000, true, false, false, false, 0},
+    {"5.1", 120, 40, 0, true, false, 40, 40, 1000, true, false, false, false, 0},
+    {"6.0", 120, 40, 0, true, false, 40, 40, 1000, true, false, false, false, 0},
+    {"6.1", 120, 40, 0, true, false, 40, 40, 1000, true, false, false, false, 0},
+    {"7.0", 1024, 0, 60, false, true, 40, 40, 1000, true, true, true, true, 0},
+    {"7.1", 1024, 0, 60, false, true, 40, 40, 1000, true, true, true, true, 0},
+    {"7.2", 1024, 0, 60, false, true, 40, 40, 1000, true, true, true, true, 0},
 };
 static_assert(std::size(kVersions) == VER_COUNT, "one row per version");
 

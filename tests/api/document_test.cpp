@@ -639,6 +639,120 @@ std::string Digest(const Document &doc) {
   return out;
 }
 
+// The sub-parameters and tables of later versions' component keywords, as written, each row
+// with its line; the ext_ref column of [Pin Mapping] beside the others.
+const char kLaterComponentFile[] =
+    "[IBIS Ver]      7.0\n"
+    "[File Name]     later.ibs\n"
+    "[File Rev]      1.0\n"
+    "[Component]     LATER\n"
+    "Si_location     Die\n"
+    "Timing_location Pin\n"
+    "[Manufacturer]  Example Devices\n"
+    "[Package]\n"
+    "R_pkg           0.2       0.1       0.3\n"
+    "L_pkg           3.0nH     2.0nH     4.0nH\n"
+    "C_pkg           0.5pF     0.4pF     0.6pF\n"
+    "[Package Model] PKG A\n"
+    "[Alternate Package Models]\n"
+    "PKG B wide\n"
+    "PKG A\n"
+    "[End Alternate Package Models]\n"
+    "[Pin]  signal_name  model_name\n"
+    "1      RXP          io_buf\n"
+    "2      RXN          io_buf\n"
+    "3      TXP          io_buf\n"
+    "4      TXN          io_buf\n"
+    "11     VSS          GND\n"
+    "21     VDD          POWER\n"
+    "[Pin Mapping] pulldown_ref pullup_ref gnd_clamp_ref power_clamp_ref ext_ref\n"
+    "1      VSS          VDD          VSS          VDD          VREF\n"
+    "2      VSS          VDD\n"
+    "[Diff Pin]  inv_pin  vdiff  tdelay_typ\n"
+    "1           2        0.1V   0ns\n"
+    "3           4        0.1V   0ns\n"
+    "[Repeater Pin]  tx_non_inv_pin\n"
+    "1           3\n"
+    "[Series Pin Mapping]  pin_2  model_name  function_table_group\n"
+    "1      2      sw           G1\n"
+    "3      4      fixed\n"
+    "[Series Switch Groups]\n"
+    "On G1 /\n"
+    "Off G1\n"
+    "    G2 On G3 /\n"
+    "[Bus Label]    signal_name\n"
+    "VSS_A          VSS\n"
+    "[Die Supply Pads]  signal_name  bus_label\n"
+    "PAD1           VSS          VSS_A\n"
+    "PAD2           VDD\n"
+    "[Model]         io_buf\n"
+    "Model_type      Input\n"
+    "Vinl = 0.8V\n"
+    "Vinh = 2.0V\n"
+    "C_comp          3.0pF     2.5pF     3.5pF\n"
+    "[Voltage Range]         3.3V      3.0V      3.6V\n"
+    "[End]\n";
+
+TEST_F(DocumentTest, LaterComponentKeywordsHoldTheirRowsAndLines) {
+  const std::string path = Write("later.ibs", kLaterComponentFile);
+  vortanik::Options options;
+  options.newer_versions = true;
+  const Document doc = vortanik::load_file(path, options);
+  ASSERT_EQ(doc.result.checker, "7.0");
+  ASSERT_EQ(doc.components.size(), 1u);
+  const vortanik::Component &c = doc.components[0];
+  const std::string text = kLaterComponentFile;
+  EXPECT_EQ(c.si_location, "Die");
+  EXPECT_EQ(c.timing_location, "Pin");
+
+  ASSERT_EQ(c.pin_mappings.size(), 2u);
+  EXPECT_EQ(c.pin_mappings[0].ext_ref, "VREF");
+  EXPECT_EQ(c.pin_mappings[0].power_clamp_ref, "VDD");
+  EXPECT_EQ(c.pin_mappings[1].ext_ref, "");
+
+  ASSERT_EQ(c.alternate_package_models.size(), 2u);
+  EXPECT_EQ(c.alternate_package_models[0].name, "PKG B wide");
+  EXPECT_EQ(c.alternate_package_models[0].line, LineOf(text, "PKG B wide"));
+  EXPECT_EQ(c.alternate_package_models[1].name, "PKG A");
+  EXPECT_EQ(c.alternate_package_models[1].line, LineOf(text, "PKG B wide") + 1);
+
+  ASSERT_EQ(c.repeater_pins.size(), 1u);
+  EXPECT_EQ(c.repeater_pins[0].pin, "1");
+  EXPECT_EQ(c.repeater_pins[0].tx_non_inv_pin, "3");
+  EXPECT_EQ(c.repeater_pins[0].line, LineOf(text, "1           3"));
+
+  ASSERT_EQ(c.series_pin_mappings.size(), 2u);
+  const vortanik::SeriesPinMapping &sw = c.series_pin_mappings[0];
+  EXPECT_EQ(sw.pin + " " + sw.pin_2 + " " + sw.model_name + " " + sw.function_table_group,
+            "1 2 sw G1");
+  EXPECT_EQ(sw.line, LineOf(text, "1      2      sw"));
+  EXPECT_EQ(c.series_pin_mappings[1].model_name, "fixed");
+  EXPECT_EQ(c.series_pin_mappings[1].function_table_group, "");
+
+  // A state runs from its On or Off to its "/", over lines and through both words.
+  ASSERT_EQ(c.series_switch_groups.size(), 2u);
+  EXPECT_EQ(c.series_switch_groups[0].on, std::vector<std::string>{"G1"});
+  EXPECT_EQ(c.series_switch_groups[0].off, std::vector<std::string>());
+  EXPECT_EQ(c.series_switch_groups[0].line, LineOf(text, "On G1 /"));
+  EXPECT_EQ(c.series_switch_groups[1].on, std::vector<std::string>{"G3"});
+  EXPECT_EQ(c.series_switch_groups[1].off, (std::vector<std::string>{"G1", "G2"}));
+  EXPECT_EQ(c.series_switch_groups[1].line, LineOf(text, "Off G1"));
+
+  ASSERT_EQ(c.bus_labels.size(), 1u);
+  EXPECT_EQ(c.bus_labels[0].bus_label + " " + c.bus_labels[0].signal_name, "VSS_A VSS");
+  EXPECT_EQ(c.bus_labels[0].line, LineOf(text, "VSS_A"));
+  ASSERT_EQ(c.die_supply_pads.size(), 2u);
+  EXPECT_EQ(c.die_supply_pads[0].pad_name + " " + c.die_supply_pads[0].signal_name + " " +
+                c.die_supply_pads[0].bus_label,
+            "PAD1 VSS VSS_A");
+  EXPECT_EQ(c.die_supply_pads[1].bus_label, "");
+  EXPECT_EQ(c.die_supply_pads[1].line, LineOf(text, "PAD2"));
+
+  // Without the option the file is not read at all; a 2.1 file has none of these.
+  const Document refused = vortanik::load_file(path);
+  EXPECT_TRUE(refused.components.empty());
+}
+
 // The engine's state is kept per thread: views made on four threads at once are the serial ones.
 TEST_F(DocumentTest, FourThreadsAtOnceGiveTheSerialViews) {
   const std::vector<std::string> paths = {Write("full.ibs", kFullFile),

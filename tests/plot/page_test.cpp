@@ -265,7 +265,7 @@ TEST(Page, NoTextOfTheFileBecomesMarkup) {
   pin.signal = evil;
   pin.model = evil;
   c.pins.push_back(pin);
-  c.pin_mappings.push_back({evil, evil, evil, evil, evil});
+  c.pin_mappings.push_back({evil, evil, evil, evil, evil, evil});
   c.diff_pins.push_back({evil, evil, {}, {}, {}, {}});
   d.components.push_back(c);
   Model m;

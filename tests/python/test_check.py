@@ -218,7 +218,9 @@ class Module(unittest.TestCase):
             self.assertTrue(doc and doc.startswith(name + "("), name)
         for name in ("Result", "Finding", "Counts", "Document", "Header", "Model", "Waveform",
                      "Ramp", "Component", "Pin", "PinMapping", "DiffPin", "Package",
-                     "PackageModel", "Matrix", "MessageInfo"):
+                     "PackageModel", "Matrix", "MessageInfo", "SeriesPinMapping",
+                     "SeriesSwitchGroup", "RepeaterPin", "BusLabel", "DieSupplyPad",
+                     "AlternatePackageModel"):
             cls = getattr(vortanik, name)
             self.assertTrue(cls.__doc__, name)
             for attribute, value in vars(cls).items():

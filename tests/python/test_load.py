@@ -348,5 +348,88 @@ Fork Len=0 R=0.1/ Endfork
         repr(doc.components[0])
 
 
+LATER_FILE = """[IBIS Ver] 7.0
+[File Name] later.ibs
+[File Rev] 1.0
+[Component] later
+Si_location Die
+[Manufacturer] Example Devices
+[Package]
+R_pkg 0.2 0.1 0.3
+L_pkg 3n 2n 4n
+C_pkg 0.5p 0.4p 0.6p
+[Package Model] pkg a
+[Alternate Package Models]
+pkg b
+[End Alternate Package Models]
+[Pin] signal_name model_name
+1 rxp buf
+2 rxn buf
+3 txp buf
+4 txn buf
+11 vss GND
+[Pin Mapping] pulldown_ref pullup_ref gnd_clamp_ref power_clamp_ref ext_ref
+1 vss NC vss NC vref
+2 vss NC
+[Diff Pin] inv_pin vdiff tdelay_typ
+1 2 0.1 0
+3 4 0.1 0
+[Repeater Pin] tx_non_inv_pin
+1 3
+[Series Pin Mapping] pin_2 model_name function_table_group
+1 2 sw g1
+3 4 fixed
+[Series Switch Groups]
+On g1 /
+Off g1
+g2 /
+[Bus Label] signal_name
+vss_a vss
+[Die Supply Pads] signal_name bus_label
+pad1 vss vss_a
+pad2 vss
+[Model] buf
+Model_type Input
+Vinl = 0.8
+Vinh = 2.0
+C_comp 3p 2p 4p
+[Voltage Range] 3.3 3.0 3.6
+[End]
+"""
+
+
+class LaterComponentKeywords(FilesTestCase):
+    def test_rows_values_and_lines(self):
+        path = self.write("later.ibs", LATER_FILE)
+        # A file of a later version is read only when asked.
+        self.assertEqual(vortanik.load(path, newer_versions=False).components, [])
+        doc = vortanik.load(path, newer_versions=True)
+        self.assertEqual(doc.result.checker, "7.0")
+        (chip,) = doc.components
+        self.assertEqual((chip.si_location, chip.timing_location), ("Die", None))
+        self.assertEqual([(m.ext_ref, m.power_clamp_ref) for m in chip.pin_mappings],
+                         [("vref", "NC"), (None, None)])
+        self.assertEqual([(a.name, a.line) for a in chip.alternate_package_models],
+                         [("pkg b", line_of(LATER_FILE, "pkg b"))])
+        self.assertEqual([(r.pin, r.tx_non_inv_pin, r.line) for r in chip.repeater_pins],
+                         [("1", "3", line_of(LATER_FILE, "1 3"))])
+        self.assertEqual([(s.pin, s.pin_2, s.model_name, s.function_table_group, s.line)
+                          for s in chip.series_pin_mappings],
+                         [("1", "2", "sw", "g1", line_of(LATER_FILE, "1 2 sw")),
+                          ("3", "4", "fixed", None, line_of(LATER_FILE, "3 4 fixed"))])
+        self.assertEqual([(g.on, g.off, g.line) for g in chip.series_switch_groups],
+                         [(["g1"], [], line_of(LATER_FILE, "On g1")),
+                          ([], ["g1", "g2"], line_of(LATER_FILE, "Off g1"))])
+        self.assertEqual([(b.bus_label, b.signal_name, b.line) for b in chip.bus_labels],
+                         [("vss_a", "vss", line_of(LATER_FILE, "vss_a"))])
+        self.assertEqual([(d.pad_name, d.signal_name, d.bus_label)
+                          for d in chip.die_supply_pads],
+                         [("pad1", "vss", "vss_a"), ("pad2", "vss", None)])
+        self.assertRegex(repr(chip.series_pin_mappings[0]), r"^<SeriesPinMapping '1' '2' 'sw' ")
+        # The check itself takes the option too.
+        self.assertEqual(vortanik.check(path, newer_versions=True).checker, "7.0")
+        self.assertEqual(vortanik.check(path, newer_versions=False).status, 3)
+
+
 if __name__ == "__main__":
     unittest.main()

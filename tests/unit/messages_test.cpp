@@ -213,6 +213,18 @@ TEST(Findings, EveryCaseFindingNamesItsMessage) {
     std::filesystem::current_path(entry.path());
     const vortanik::Result result = vortanik::check_file(szArg, CaseOptions(entry.path()));
     std::filesystem::current_path(start);
+    // A keyword or item newer than the file is reported as needing its version, then read as
+    // that version reads it: the rules of that version may then be checked too.
+    VER_Id eRead = result.checker.empty() ? VER_2_1 : VER_FromText(result.checker.c_str());
+    for (const vortanik::Finding &finding : result.findings) {
+      if (finding.code != "S210" && finding.code != "N206") continue;
+      const std::string szNeeds = "requires IBIS Version ";
+      const size_t uiAt = finding.text.find(szNeeds);
+      if (uiAt == std::string::npos) continue;
+      const std::string szVersion = finding.text.substr(uiAt + szNeeds.size(), 3);
+      const VER_Id eNeeds = VER_FromText(szVersion.c_str());
+      if (eNeeds != VER_COUNT && eNeeds > eRead) eRead = eNeeds;
+    }
     for (const vortanik::Finding &finding : result.findings) {
       ++uiFindings;
       auto it = byCode.find(finding.code);
@@ -223,12 +235,13 @@ TEST(Findings, EveryCaseFindingNamesItsMessage) {
       EXPECT_EQ(vortanik::to_string(finding.severity), RPT_SeverityName(message.eSeverity));
       EXPECT_EQ(finding.line.has_value(), message.bAtLine);
       // File-name findings come before any version is known; a rule is never checked in a
-      // file of an earlier version than the one that brought it.
+      // file of an earlier version than the one that brought it, unless the file uses a
+      // keyword or item of that version.
       if (!result.checker.empty()) {
         if (message.szCode[0] == 'L') {
           EXPECT_EQ(result.checker, "1.1");
         } else {
-          EXPECT_LE(VER_FromText(message.szSince), VER_FromText(result.checker.c_str()));
+          EXPECT_LE(VER_FromText(message.szSince), eRead);
         }
       }
       if (HasConversion(message.szFormat)) {
