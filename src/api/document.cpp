@@ -5,6 +5,7 @@
 // The container's lists run newest first, since records are prepended as they are read; every
 // list here is turned round on the way out. Tables and pin lists are kept in file order already.
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -129,6 +130,101 @@ const char *EnableName(int eEnable) {
   }
 }
 
+// ORDER MODEL_SPEC
+constexpr std::optional<TypMinMax> ModelSpec::*kModelSpecFields[] = {
+    &ModelSpec::vinh,
+    &ModelSpec::vinl,
+    &ModelSpec::vinh_plus,
+    &ModelSpec::vinh_minus,
+    &ModelSpec::vinl_plus,
+    &ModelSpec::vinl_minus,
+    &ModelSpec::s_overshoot_high,
+    &ModelSpec::s_overshoot_low,
+    &ModelSpec::d_overshoot_high,
+    &ModelSpec::d_overshoot_low,
+    &ModelSpec::d_overshoot_time,
+    &ModelSpec::d_overshoot_area_h,
+    &ModelSpec::d_overshoot_area_l,
+    &ModelSpec::d_overshoot_ampl_h,
+    &ModelSpec::d_overshoot_ampl_l,
+    &ModelSpec::pulse_high,
+    &ModelSpec::pulse_low,
+    &ModelSpec::pulse_time,
+    &ModelSpec::vmeas,
+    &ModelSpec::vref,
+    &ModelSpec::cref,
+    &ModelSpec::rref,
+    &ModelSpec::cref_rising,
+    &ModelSpec::cref_falling,
+    &ModelSpec::rref_rising,
+    &ModelSpec::rref_falling,
+    &ModelSpec::vref_rising,
+    &ModelSpec::vref_falling,
+    &ModelSpec::vmeas_rising,
+    &ModelSpec::vmeas_falling,
+    &ModelSpec::rref_diff,
+    &ModelSpec::cref_diff,
+    &ModelSpec::weak_r,
+    &ModelSpec::weak_i,
+    &ModelSpec::weak_v,
+};
+static_assert(std::size(kModelSpecFields) == MS_COUNT, "one field per sub-parameter");
+
+// ORDER RECEIVER_THRESHOLDS
+constexpr std::optional<double> ReceiverThresholds::*kReceiverThresholdFields[] = {
+    &ReceiverThresholds::vth,
+    &ReceiverThresholds::vth_min,
+    &ReceiverThresholds::vth_max,
+    &ReceiverThresholds::vinh_ac,
+    &ReceiverThresholds::vinh_dc,
+    &ReceiverThresholds::vinl_ac,
+    &ReceiverThresholds::vinl_dc,
+    &ReceiverThresholds::threshold_sensitivity,
+    &ReceiverThresholds::vcross_low,
+    &ReceiverThresholds::vcross_high,
+    &ReceiverThresholds::vdiff_ac,
+    &ReceiverThresholds::vdiff_dc,
+    &ReceiverThresholds::tslew_ac,
+    &ReceiverThresholds::tdiffslew_ac,
+};
+static_assert(std::size(kReceiverThresholdFields) == RT_COUNT, "one field per sub-parameter");
+
+// ORDER C_COMP_CORNER
+constexpr std::optional<TypMinMax> CCompCorner::*kCCompCornerFields[] = {
+    &CCompCorner::c_comp,
+    &CCompCorner::c_comp_pullup,
+    &CCompCorner::c_comp_pulldown,
+    &CCompCorner::c_comp_power_clamp,
+    &CCompCorner::c_comp_gnd_clamp,
+};
+static_assert(std::size(kCCompCornerFields) == CC_COUNT, "one field per sub-parameter");
+
+std::optional<ModelSpec> ModelSpecOf(const MDLSPEC *pSpec) {
+  if (pSpec == nullptr) return std::nullopt;
+  ModelSpec out;
+  for (int i = 0; i < MS_COUNT; ++i) out.*kModelSpecFields[i] = TripleOf(pSpec->aValues[i]);
+  out.line = pSpec->ulLine;
+  return out;
+}
+
+std::optional<ReceiverThresholds> ReceiverThresholdsOf(const RCVTHR *pRcvthr) {
+  if (pRcvthr == nullptr) return std::nullopt;
+  ReceiverThresholds out;
+  for (int i = 0; i < RT_COUNT; ++i) out.*kReceiverThresholdFields[i] = pRcvthr->adValues[i];
+  const char *szSupply = RCVTHR_SupplyName(pRcvthr->eReferenceSupply);
+  out.reference_supply = szSupply != nullptr ? szSupply : "";
+  out.line = pRcvthr->ulLine;
+  return out;
+}
+
+std::optional<CCompCorner> CCompCornerOf(const CCOMPCNR *pCorner) {
+  if (pCorner == nullptr) return std::nullopt;
+  CCompCorner out;
+  for (int i = 0; i < CC_COUNT; ++i) out.*kCCompCornerFields[i] = TripleOf(pCorner->aValues[i]);
+  out.line = pCorner->ulLine;
+  return out;
+}
+
 Model ModelOf(const MDL &mdl) {
   Model out;
   out.name = mdl.szName;
@@ -161,6 +257,16 @@ Model ModelOf(const MDL &mdl) {
   out.rising = WaveformsOf(mdl.rising);
   out.falling = WaveformsOf(mdl.falling);
   out.line = mdl.ulLine;
+  out.c_comp_pullup = TripleOf(mdl.pCCompPullup);
+  out.c_comp_pulldown = TripleOf(mdl.pCCompPulldown);
+  out.c_comp_power_clamp = TripleOf(mdl.pCCompPowerClamp);
+  out.c_comp_gnd_clamp = TripleOf(mdl.pCCompGndClamp);
+  out.external_reference = TripleOf(mdl.pExternalRef);
+  out.rref_diff = mdl.pdRrefDiff;
+  out.cref_diff = mdl.pdCrefDiff;
+  out.model_spec = ModelSpecOf(mdl.pModelSpec.get());
+  out.receiver_thresholds = ReceiverThresholdsOf(mdl.pReceiverThresholds.get());
+  out.c_comp_corner = CCompCornerOf(mdl.pCCompCorner.get());
   return out;
 }
 
