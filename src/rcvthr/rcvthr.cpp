@@ -128,7 +128,12 @@ void RCVTHR_CheckAll(const MDL *pModels, const CMPNT *pComponents) {
   const CMN_NAMEMAP<bool> differential = DifferentialModels(pComponents);
   for (const MDL *pMdl = pModels; pMdl != nullptr; pMdl = pMdl->pNext.get()) {
     const RCVTHR *pRcvthr = pMdl->pReceiverThresholds.get();
-    if (pRcvthr == nullptr) continue;
+    // A model of a type without an input was reported at the keyword: what its block lacks does
+    // not matter then.
+    if (pRcvthr == nullptr ||
+        (MDL_ModelTypeName(pMdl->eModelType) != nullptr && !MDL_HasInput(pMdl->eModelType))) {
+      continue;
+    }
     const char *szName = pMdl->szName.c_str();
     const bool bDifferential =
         MDL_IsDiff(pMdl->eModelType) || differential.Find(pMdl->szName) != nullptr;

@@ -77,7 +77,8 @@ void RCVTHR_KeywordEnd(const RCVTHR *pRcvthr, const char *szModelName);
 
 // After the scan: every model's thresholds against the kind of receiver it is (differential
 // when its type is a _diff one or a pin of a [Diff Pin] pair uses it, else single-ended), and
-// Ext_ref against the model's [External Reference]. The lists run from their heads.
+// Ext_ref against the model's [External Reference]; a model whose type has no input is passed
+// over. The lists run from their heads.
 void RCVTHR_CheckAll(const MDL *pModels, const CMPNT *pComponents);
 
 // Forgets the open block without its end checks: the model holding it has ended or is going.
