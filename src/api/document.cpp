@@ -24,11 +24,14 @@ std::optional<double> ValueOf(double dValue, int iState) {
   return std::nullopt;
 }
 
+TypMinMax TripleOf(const RNG &rng) {
+  return TypMinMax{ValueOf(rng.typ.dValue, rng.typ.iState), ValueOf(rng.min.dValue, rng.min.iState),
+                   ValueOf(rng.max.dValue, rng.max.iState)};
+}
+
 std::optional<TypMinMax> TripleOf(const std::optional<RNG> &rng) {
   if (!rng) return std::nullopt;
-  return TypMinMax{ValueOf(rng->typ.dValue, rng->typ.iState),
-                   ValueOf(rng->min.dValue, rng->min.iState),
-                   ValueOf(rng->max.dValue, rng->max.iState)};
+  return TripleOf(*rng);
 }
 
 // The records of a prepended list, oldest (first in the file) first.
@@ -202,7 +205,9 @@ static_assert(std::size(kCCompCornerFields) == CC_COUNT, "one field per sub-para
 std::optional<ModelSpec> ModelSpecOf(const MDLSPEC *pSpec) {
   if (pSpec == nullptr) return std::nullopt;
   ModelSpec out;
-  for (int i = 0; i < MS_COUNT; ++i) out.*kModelSpecFields[i] = TripleOf(pSpec->aValues[i]);
+  for (const MDLSPEC::VALUE &value : pSpec->values) {
+    out.*kModelSpecFields[value.eSub] = TripleOf(value.rng);
+  }
   out.line = pSpec->ulLine;
   return out;
 }
@@ -257,16 +262,18 @@ Model ModelOf(const MDL &mdl) {
   out.rising = WaveformsOf(mdl.rising);
   out.falling = WaveformsOf(mdl.falling);
   out.line = mdl.ulLine;
-  out.c_comp_pullup = TripleOf(mdl.pCCompPullup);
-  out.c_comp_pulldown = TripleOf(mdl.pCCompPulldown);
-  out.c_comp_power_clamp = TripleOf(mdl.pCCompPowerClamp);
-  out.c_comp_gnd_clamp = TripleOf(mdl.pCCompGndClamp);
-  out.external_reference = TripleOf(mdl.pExternalRef);
-  out.rref_diff = mdl.pdRrefDiff;
-  out.cref_diff = mdl.pdCrefDiff;
-  out.model_spec = ModelSpecOf(mdl.pModelSpec.get());
-  out.receiver_thresholds = ReceiverThresholdsOf(mdl.pReceiverThresholds.get());
-  out.c_comp_corner = CCompCornerOf(mdl.pCCompCorner.get());
+  if (const MDL_LATER *pLater = mdl.pLater.get()) {
+    out.c_comp_pullup = TripleOf(pLater->pCCompPullup);
+    out.c_comp_pulldown = TripleOf(pLater->pCCompPulldown);
+    out.c_comp_power_clamp = TripleOf(pLater->pCCompPowerClamp);
+    out.c_comp_gnd_clamp = TripleOf(pLater->pCCompGndClamp);
+    out.external_reference = TripleOf(pLater->pExternalRef);
+    out.rref_diff = pLater->pdRrefDiff;
+    out.cref_diff = pLater->pdCrefDiff;
+    out.model_spec = ModelSpecOf(pLater->pModelSpec.get());
+    out.receiver_thresholds = ReceiverThresholdsOf(pLater->pReceiverThresholds.get());
+    out.c_comp_corner = CCompCornerOf(pLater->pCCompCorner.get());
+  }
   return out;
 }
 

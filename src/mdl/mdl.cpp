@@ -94,29 +94,33 @@ struct SubEntry {
   const char *szWord;
   MdlSub eSub;
   std::optional<double> MDL::*pValue;  // the field of the single-value sub-parameters
-  std::optional<RNG> MDL::*pTriple;    // the field of the C_comp parts
   VER_Id eSince;
+  // The field of a later version's sub-parameter: a value, or a part of C_comp.
+  std::optional<double> MDL_LATER::*pLaterValue = nullptr;
+  std::optional<RNG> MDL_LATER::*pLaterTriple = nullptr;
 };
 // ORDER SEARCH: compared exactly, case included; the end entry is never matched. The
 // sub-parameters of later versions come after those of 2.1.
 constexpr SubEntry kSubParameters[] = {
-    {"Model_type", SUB_MODEL_TYPE, nullptr, nullptr, VER_2_1},
-    {"Polarity", SUB_POLARITY, nullptr, nullptr, VER_2_1},
-    {"Enable", SUB_ENABLE, nullptr, nullptr, VER_2_1},
-    {"Vinl", SUB_VINL, &MDL::pdVinl, nullptr, VER_2_1},
-    {"Vinh", SUB_VINH, &MDL::pdVinh, nullptr, VER_2_1},
-    {"Vmeas", SUB_VMEAS, &MDL::pdVmeas, nullptr, VER_2_1},
-    {"Cref", SUB_CREF, &MDL::pdCref, nullptr, VER_2_1},
-    {"Rref", SUB_RREF, &MDL::pdRref, nullptr, VER_2_1},
-    {"Vref", SUB_VREF, &MDL::pdVref, nullptr, VER_2_1},
-    {"C_comp", SUB_C_COMP, nullptr, &MDL::pCComp, VER_2_1},
-    {"C_comp_pullup", SUB_C_COMP_PULLUP, nullptr, &MDL::pCCompPullup, VER_4_0},
-    {"C_comp_pulldown", SUB_C_COMP_PULLDOWN, nullptr, &MDL::pCCompPulldown, VER_4_0},
-    {"C_comp_power_clamp", SUB_C_COMP_POWER_CLAMP, nullptr, &MDL::pCCompPowerClamp, VER_4_0},
-    {"C_comp_gnd_clamp", SUB_C_COMP_GND_CLAMP, nullptr, &MDL::pCCompGndClamp, VER_4_0},
-    {"Rref_diff", SUB_RREF_DIFF, &MDL::pdRrefDiff, nullptr, VER_4_1},
-    {"Cref_diff", SUB_CREF_DIFF, &MDL::pdCrefDiff, nullptr, VER_4_1},
-    {"NOT_SUB", SUB_NONE, nullptr, nullptr, VER_2_1},
+    {"Model_type", SUB_MODEL_TYPE, nullptr, VER_2_1},
+    {"Polarity", SUB_POLARITY, nullptr, VER_2_1},
+    {"Enable", SUB_ENABLE, nullptr, VER_2_1},
+    {"Vinl", SUB_VINL, &MDL::pdVinl, VER_2_1},
+    {"Vinh", SUB_VINH, &MDL::pdVinh, VER_2_1},
+    {"Vmeas", SUB_VMEAS, &MDL::pdVmeas, VER_2_1},
+    {"Cref", SUB_CREF, &MDL::pdCref, VER_2_1},
+    {"Rref", SUB_RREF, &MDL::pdRref, VER_2_1},
+    {"Vref", SUB_VREF, &MDL::pdVref, VER_2_1},
+    {"C_comp", SUB_C_COMP, nullptr, VER_2_1},
+    {"C_comp_pullup", SUB_C_COMP_PULLUP, nullptr, VER_4_0, nullptr, &MDL_LATER::pCCompPullup},
+    {"C_comp_pulldown", SUB_C_COMP_PULLDOWN, nullptr, VER_4_0, nullptr, &MDL_LATER::pCCompPulldown},
+    {"C_comp_power_clamp", SUB_C_COMP_POWER_CLAMP, nullptr, VER_4_0, nullptr,
+     &MDL_LATER::pCCompPowerClamp},
+    {"C_comp_gnd_clamp", SUB_C_COMP_GND_CLAMP, nullptr, VER_4_0, nullptr,
+     &MDL_LATER::pCCompGndClamp},
+    {"Rref_diff", SUB_RREF_DIFF, nullptr, VER_4_1, &MDL_LATER::pdRrefDiff},
+    {"Cref_diff", SUB_CREF_DIFF, nullptr, VER_4_1, &MDL_LATER::pdCrefDiff},
+    {"NOT_SUB", SUB_NONE, nullptr, VER_2_1},
 };
 static_assert(std::size(kSubParameters) == SUB_CREF_DIFF + 1,
               "one entry per sub-parameter, end last");
@@ -139,9 +143,8 @@ constexpr RangeKeyword kRangeKeywords[] = {
     {RPOWER, "Rpower", &MDL::pRpower},
     {RAC, "Rac", &MDL::pRac},
     {CAC, "Cac", &MDL::pCac},
-    {EXTERNAL_REFERENCE, "External Reference", &MDL::pExternalRef},
 };
-static_assert(std::size(kRangeKeywords) == 11, "ids 17 to 22 and 27 to 30, and the later ones");
+static_assert(std::size(kRangeKeywords) == 10, "ids 17 to 22 and 27 to 30");
 
 struct TableKeyword {
   KeywordId eId;
@@ -389,15 +392,17 @@ void ParseSubParameter(const char *szText, MDL &model) {
     case SUB_VMEAS:
     case SUB_CREF:
     case SUB_RREF:
-    case SUB_VREF:
+    case SUB_VREF: SetValue(szText, szName, model.*(pEntry->pValue), pEntry->szWord); break;
     case SUB_RREF_DIFF:
-    case SUB_CREF_DIFF: SetValue(szText, szName, model.*(pEntry->pValue), pEntry->szWord); break;
-    case SUB_C_COMP:
+    case SUB_CREF_DIFF:
+      SetValue(szText, szName, model.Later().*(pEntry->pLaterValue), pEntry->szWord);
+      break;
+    case SUB_C_COMP: SetCComp(szText, model, model.pCComp, pEntry->szWord); break;
     case SUB_C_COMP_PULLUP:
     case SUB_C_COMP_PULLDOWN:
     case SUB_C_COMP_POWER_CLAMP:
     case SUB_C_COMP_GND_CLAMP:
-      SetCComp(szText, model, model.*(pEntry->pTriple), pEntry->szWord);
+      SetCComp(szText, model, model.Later().*(pEntry->pLaterTriple), pEntry->szWord);
       break;
     case SUB_NONE:
       RPT_BugAtLine(MSG_MDL_UNKNOWN_SUBPARAMETER, __FILE_NAME__,
@@ -421,9 +426,10 @@ bool NeedsInputThresholds(int eModelType) {
 
 // C_comp or, from IBIS 4.0 on, one of its parts.
 bool HasDieCapacitance(const MDL &model) {
-  return model.pCComp.has_value() || model.pCCompPullup.has_value() ||
-         model.pCCompPulldown.has_value() || model.pCCompPowerClamp.has_value() ||
-         model.pCCompGndClamp.has_value();
+  if (model.pCComp.has_value()) return true;
+  const MDL_LATER &later = MDL_Later(model);
+  return later.pCCompPullup.has_value() || later.pCCompPulldown.has_value() ||
+         later.pCCompPowerClamp.has_value() || later.pCCompGndClamp.has_value();
 }
 
 // A series model ignores C_comp, and a true differential one is described by its [External
@@ -529,16 +535,19 @@ void ParseKeywordLine(int iId, const char *szText, MDL &model) {
   } else if (iId == FALLING_WAVEFORM) {
     WVFRM_Init(szText, model.falling, "Falling Waveform", model.rising.size(), szName);
   } else if (const RangeKeyword *pRange = FindRangeKeyword(iId)) {
-    const bool bFirst = !(model.*(pRange->pField)).has_value();
     SetRange(szText, pRange->szWord, model, model.*(pRange->pField));
-    if (iId == EXTERNAL_REFERENCE && bFirst) CheckExternalReference(*model.pExternalRef);
+  } else if (iId == EXTERNAL_REFERENCE) {
+    std::optional<RNG> &place = model.Later().pExternalRef;
+    const bool bFirst = !place.has_value();
+    SetRange(szText, "External Reference", model, place);
+    if (bFirst) CheckExternalReference(*place);
   } else if (iId == MODEL_SPEC) {
-    MDLSPEC_Init(szText, model.pModelSpec, szName);
+    MDLSPEC_Init(szText, model.Later().pModelSpec, szName);
   } else if (iId == RECEIVER_THRESHOLDS) {
-    RCVTHR_Init(szText, model.pReceiverThresholds, szName, model.eModelType,
+    RCVTHR_Init(szText, model.Later().pReceiverThresholds, szName, model.eModelType,
                 model.bOtherKeywordSeen);
   } else if (iId == C_COMP_CORNER) {
-    CCOMPCNR_Init(szText, model.pCCompCorner, szName);
+    CCOMPCNR_Init(szText, model.Later().pCCompCorner, szName);
   }
 }
 
@@ -555,19 +564,19 @@ void ParseDataLine(int iId, const char *szText, MDL &model) {
     ParseSubParameter(szText, model);
   } else if (iId == KEY_RAMP) {
     if (model.pRamp != nullptr) RAMP_Parse(szText, model.pRamp.get(), model.szName.c_str());
-  } else if (FindRangeKeyword(iId) != nullptr) {
+  } else if (FindRangeKeyword(iId) != nullptr || iId == EXTERNAL_REFERENCE) {
     RPT_ErrorAtLine(MSG_EXPECTING_KEYWORD);
   } else if (iId == MODEL_SPEC) {
-    if (model.pModelSpec != nullptr) {
-      MDLSPEC_Parse(szText, model.pModelSpec.get(), model.szName.c_str());
+    if (MDLSPEC *pSpec = MDL_Later(model).pModelSpec.get()) {
+      MDLSPEC_Parse(szText, pSpec, model.szName.c_str());
     }
   } else if (iId == RECEIVER_THRESHOLDS) {
-    if (model.pReceiverThresholds != nullptr) {
-      RCVTHR_Parse(szText, model.pReceiverThresholds.get(), model.szName.c_str());
+    if (RCVTHR *pRcvthr = MDL_Later(model).pReceiverThresholds.get()) {
+      RCVTHR_Parse(szText, pRcvthr, model.szName.c_str());
     }
   } else if (iId == C_COMP_CORNER) {
-    if (model.pCCompCorner != nullptr) {
-      CCOMPCNR_Parse(szText, model.pCCompCorner.get(), model.szName.c_str());
+    if (CCOMPCNR *pCorner = MDL_Later(model).pCCompCorner.get()) {
+      CCOMPCNR_Parse(szText, pCorner, model.szName.c_str());
     }
   } else {
     RPT_BugAtLine(MSG_MDL_UNKNOWN_KEYWORD_DATA, __FILE_NAME__,
@@ -589,11 +598,11 @@ void CloseBlock(int iKeyword, MDL &model) {
   } else if (iKeyword == FALLING_WAVEFORM) {
     WVFRM_KeywordEnd("Falling");
   } else if (iKeyword == MODEL_SPEC) {
-    MDLSPEC_KeywordEnd(model.pModelSpec.get(), szName);
+    MDLSPEC_KeywordEnd(MDL_Later(model).pModelSpec.get(), szName);
   } else if (iKeyword == RECEIVER_THRESHOLDS) {
-    RCVTHR_KeywordEnd(model.pReceiverThresholds.get(), szName);
+    RCVTHR_KeywordEnd(MDL_Later(model).pReceiverThresholds.get(), szName);
   } else if (iKeyword == C_COMP_CORNER) {
-    CCOMPCNR_KeywordEnd(model.pCCompCorner.get(), szName);
+    CCOMPCNR_KeywordEnd(MDL_Later(model).pCCompCorner.get(), szName);
   }
 }
 
@@ -688,6 +697,11 @@ void MDL_ReadValue(const char *szText, const char *szModelName, const char *szWo
                    std::optional<double> &place) {
   RPT_ASSERT(szText != nullptr && szModelName != nullptr && szWord != nullptr);
   SetValue(szText, szModelName, place, szWord);
+}
+
+const MDL_LATER &MDL_Later(const MDL &mdl) {
+  static const MDL_LATER kNone;
+  return mdl.pLater != nullptr ? *mdl.pLater : kNone;
 }
 
 const char *MDL_ModelTypeName(int eModelType) {

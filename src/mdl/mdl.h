@@ -80,6 +80,21 @@ constexpr bool MDL_HasInput(int eModelType) {
   }
 }
 
+// The items of later versions a model holds; made at the first of them, so that a model of a
+// 2.1 file stays the record it was.
+struct MDL_LATER {
+  std::optional<RNG> pCCompPullup;
+  std::optional<RNG> pCCompPulldown;
+  std::optional<RNG> pCCompPowerClamp;
+  std::optional<RNG> pCCompGndClamp;
+  std::optional<double> pdRrefDiff;
+  std::optional<double> pdCrefDiff;
+  std::optional<RNG> pExternalRef;  // [External Reference]
+  std::unique_ptr<MDLSPEC> pModelSpec;
+  std::unique_ptr<RCVTHR> pReceiverThresholds;
+  std::unique_ptr<CCOMPCNR> pCCompCorner;
+};
+
 // One [Model]. An empty optional or a null pointer means the item was not given.
 struct MDL {
   std::unique_ptr<MDL> pNext;  // the model defined before this one
@@ -112,21 +127,19 @@ struct MDL {
   WVFRM_LIST rising;   // the [Rising Waveform]s, file order
   WVFRM_LIST falling;  // the [Falling Waveform]s, file order
   unsigned long ulLine = 0;  // the line of its [Model] keyword
-  // The items of later versions.
-  std::optional<RNG> pCCompPullup;
-  std::optional<RNG> pCCompPulldown;
-  std::optional<RNG> pCCompPowerClamp;
-  std::optional<RNG> pCCompGndClamp;
-  std::optional<double> pdRrefDiff;
-  std::optional<double> pdCrefDiff;
-  std::optional<RNG> pExternalRef;  // [External Reference]
-  std::unique_ptr<MDLSPEC> pModelSpec;
-  std::unique_ptr<RCVTHR> pReceiverThresholds;
-  std::unique_ptr<CCOMPCNR> pCCompCorner;
+  std::unique_ptr<MDL_LATER> pLater;  // null while the model holds no item of a later version
   // A keyword of the model other than [Model], [Model Spec] and [Receiver Thresholds] was read:
   // [Receiver Thresholds] comes too late from now on.
   bool bOtherKeywordSeen = false;
+
+  MDL_LATER &Later() {
+    if (pLater == nullptr) pLater = std::make_unique<MDL_LATER>();
+    return *pLater;
+  }
 };
+
+// The items of later versions the model holds: none for a model without any.
+const MDL_LATER &MDL_Later(const MDL &mdl);
 
 // Scanner hooks of the model group.
 // Keyword-start hook of [Model]: a new model at the head of the container's list, current from

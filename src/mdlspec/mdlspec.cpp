@@ -165,15 +165,15 @@ void MDLSPEC_Parse(const char *szText, MDLSPEC *pSpec, const char *szModelName) 
   }
   const MDLSPEC_Sub eSub = static_cast<MDLSPEC_Sub>(iSub);
   VER_AllowItem(kModelSpecSubs[eSub].eSince, Word(eSub));
-  std::optional<RNG> &place = pSpec->aValues[eSub];
-  if (place.has_value()) {
+  if (pSpec->Has(eSub)) {
     RPT_ErrorAtLine(MSG_MODEL_ITEM_REPEATED, Word(eSub), szModelName);
     return;
   }
-  RNG_Parse(pCursor, Word(eSub), place.emplace());
-  if (place->typ.iState == VAL_NA) RPT_ErrorAtLine(MSG_NA_TYPICAL);
+  RNG &rng = pSpec->values.emplace_back(MDLSPEC::VALUE{eSub, RNG()}).rng;
+  RNG_Parse(pCursor, Word(eSub), rng);
+  if (rng.typ.iState == VAL_NA) RPT_ErrorAtLine(MSG_NA_TYPICAL);
   if (eSub == MS_D_OVERSHOOT_AMPL_H || eSub == MS_D_OVERSHOOT_AMPL_L) {
-    CheckAmplitude(*place, Word(eSub));
+    CheckAmplitude(rng, Word(eSub));
   }
 }
 
@@ -186,11 +186,18 @@ void MDLSPEC_KeywordEnd(const MDLSPEC *pSpec, const char *szModelName) {
 }
 
 int MDLSPEC_CornerValue(const MDLSPEC &spec, MDLSPEC_Sub eSub, int iCorner, double &dValue) {
-  const std::optional<RNG> &rng = spec[eSub];
-  if (!rng) return 0;
+  const RNG *pRng = spec.Find(eSub);
+  if (pRng == nullptr) return 0;
   // NA (or an unreadable column) stands for the typical value.
-  if (PWL_RngCorner(rng, iCorner, dValue)) return 1;
-  return PWL_RngCorner(rng, CORNER_TYP, dValue);
+  const RNG_VALUE *apCorners[] = {&pRng->typ, &pRng->min, &pRng->max};
+  RPT_ASSERT(iCorner >= CORNER_TYP && iCorner <= CORNER_MAX);
+  for (const RNG_VALUE *pValue : {apCorners[iCorner], &pRng->typ}) {
+    if (pValue->iState == VAL_GIVEN) {
+      dValue = pValue->dValue;
+      return 1;
+    }
+  }
+  return 0;
 }
 
 void MDLSPEC_Forget() { gSpec = SpecState(); }

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "rng/rng.h"
 #include "ver/ver.h"
@@ -95,13 +96,24 @@ inline constexpr MDLSPEC_SUB kModelSpecSubs[] = {
 };
 static_assert(std::size(kModelSpecSubs) == MS_COUNT, "one entry per sub-parameter");
 
-// One [Model Spec] block. An empty optional is a sub-parameter not given.
+// One [Model Spec] block: the sub-parameters given, in the order read. A block gives a few of
+// the many sub-parameters, so it keeps only those.
 struct MDLSPEC {
-  std::optional<RNG> aValues[MS_COUNT];
+  struct VALUE {
+    MDLSPEC_Sub eSub;
+    RNG rng;
+  };
+  std::vector<VALUE> values;
   unsigned long ulLine = 0;  // the line of its keyword
 
-  const std::optional<RNG> &operator[](MDLSPEC_Sub eSub) const { return aValues[eSub]; }
-  bool Has(MDLSPEC_Sub eSub) const { return aValues[eSub].has_value(); }
+  // The sub-parameter's triple, or nullptr when the block does not give it.
+  const RNG *Find(MDLSPEC_Sub eSub) const {
+    for (const VALUE &value : values) {
+      if (value.eSub == eSub) return &value.rng;
+    }
+    return nullptr;
+  }
+  bool Has(MDLSPEC_Sub eSub) const { return Find(eSub) != nullptr; }
 };
 
 // Keyword line of [Model Spec]: a block already in the slot is reported and replaced. The new

@@ -122,12 +122,13 @@ void RCVTHR_KeywordEnd(const RCVTHR *pRcvthr, const char *szModelName) {
 void RCVTHR_CheckAll(const MDL *pModels, const CMPNT *pComponents) {
   bool bAny = false;
   for (const MDL *pMdl = pModels; pMdl != nullptr && !bAny; pMdl = pMdl->pNext.get()) {
-    bAny = pMdl->pReceiverThresholds != nullptr;
+    bAny = MDL_Later(*pMdl).pReceiverThresholds != nullptr;
   }
   if (!bAny) return;
   const CMN_NAMEMAP<bool> differential = DifferentialModels(pComponents);
   for (const MDL *pMdl = pModels; pMdl != nullptr; pMdl = pMdl->pNext.get()) {
-    const RCVTHR *pRcvthr = pMdl->pReceiverThresholds.get();
+    const MDL_LATER &later = MDL_Later(*pMdl);
+    const RCVTHR *pRcvthr = later.pReceiverThresholds.get();
     // A model of a type without an input was reported at the keyword: what its block lacks does
     // not matter then.
     if (pRcvthr == nullptr ||
@@ -152,7 +153,7 @@ void RCVTHR_CheckAll(const MDL *pModels, const CMPNT *pComponents) {
         }
       }
     }
-    if (pRcvthr->eReferenceSupply == RS_EXT_REF && !pMdl->pExternalRef.has_value()) {
+    if (pRcvthr->eReferenceSupply == RS_EXT_REF && !later.pExternalRef.has_value()) {
       RPT_Error(MSG_EXT_REF_SUPPLY_WITHOUT_REFERENCE, szName);
     }
   }

@@ -101,18 +101,20 @@ int CheckCCompPart(const std::optional<RNG> &triple, const char *szModelName, co
 int LIMCHK_CheckModel(const MDL &mdl) {
   const char *szName = mdl.szName.c_str();
   int iOk = LIMCHK_CheckRange(mdl.pCComp, 0, kCCompMax, MSG_C_COMP_RANGE, szName, 1e12);
-  const std::pair<const std::optional<RNG> &, const char *> parts[] = {
-      {mdl.pCCompPullup, "C_comp_pullup"},
-      {mdl.pCCompPulldown, "C_comp_pulldown"},
-      {mdl.pCCompPowerClamp, "C_comp_power_clamp"},
-      {mdl.pCCompGndClamp, "C_comp_gnd_clamp"}};
-  for (const auto &[triple, szWord] : parts) {
-    if (!CheckCCompPart(triple, szName, szWord)) iOk = 0;
-  }
-  if (mdl.pCCompCorner) {
-    for (int i = 0; i < CC_COUNT; ++i) {
-      const std::string szWord = std::string("C Comp Corner ") + kCCompCornerSubs[i];
-      if (!CheckCCompPart(mdl.pCCompCorner->aValues[i], szName, szWord.c_str())) iOk = 0;
+  if (const MDL_LATER *pLater = mdl.pLater.get()) {
+    const std::pair<const std::optional<RNG> &, const char *> parts[] = {
+        {pLater->pCCompPullup, "C_comp_pullup"},
+        {pLater->pCCompPulldown, "C_comp_pulldown"},
+        {pLater->pCCompPowerClamp, "C_comp_power_clamp"},
+        {pLater->pCCompGndClamp, "C_comp_gnd_clamp"}};
+    for (const auto &[triple, szWord] : parts) {
+      if (!CheckCCompPart(triple, szName, szWord)) iOk = 0;
+    }
+    if (const CCOMPCNR *pCorner = pLater->pCCompCorner.get()) {
+      for (int i = 0; i < CC_COUNT; ++i) {
+        const std::string szWord = std::string("C Comp Corner ") + kCCompCornerSubs[i];
+        if (!CheckCCompPart(pCorner->aValues[i], szName, szWord.c_str())) iOk = 0;
+      }
     }
   }
   if (mdl.pRamp) {

@@ -155,25 +155,24 @@ struct TimingLoad {
   bool operator==(const TimingLoad &other) const = default;
 };
 
-std::optional<double> LoadValue(const MDL &mdl, int iCorner, MDLSPEC_Sub eEdge, MDLSPEC_Sub eBoth,
-                                const std::optional<double> &pdModel) {
-  if (mdl.pModelSpec) {
-    double dValue = 0.0;
-    if (MDLSPEC_CornerValue(*mdl.pModelSpec, eEdge, iCorner, dValue) ||
-        MDLSPEC_CornerValue(*mdl.pModelSpec, eBoth, iCorner, dValue)) {
-      return dValue;
-    }
+std::optional<double> LoadValue(const MDLSPEC &spec, int iCorner, MDLSPEC_Sub eEdge,
+                                MDLSPEC_Sub eBoth, const std::optional<double> &pdModel) {
+  double dValue = 0.0;
+  if (MDLSPEC_CornerValue(spec, eEdge, iCorner, dValue) ||
+      MDLSPEC_CornerValue(spec, eBoth, iCorner, dValue)) {
+    return dValue;
   }
   return pdModel;
 }
 
 TimingLoad LoadOf(const MDL &mdl, int iCorner, bool bRising) {
-  if (!mdl.pModelSpec) return {mdl.pdVmeas, mdl.pdRref, mdl.pdVref};
-  return {LoadValue(mdl, iCorner, bRising ? MS_VMEAS_RISING : MS_VMEAS_FALLING, MS_VMEAS,
-                    mdl.pdVmeas),
-          LoadValue(mdl, iCorner, bRising ? MS_RREF_RISING : MS_RREF_FALLING, MS_RREF, mdl.pdRref),
-          LoadValue(mdl, iCorner, bRising ? MS_VREF_RISING : MS_VREF_FALLING, MS_VREF,
-                    mdl.pdVref)};
+  const MDLSPEC *pSpec = MDL_Later(mdl).pModelSpec.get();
+  if (pSpec == nullptr) return {mdl.pdVmeas, mdl.pdRref, mdl.pdVref};
+  return {
+      LoadValue(*pSpec, iCorner, bRising ? MS_VMEAS_RISING : MS_VMEAS_FALLING, MS_VMEAS,
+                mdl.pdVmeas),
+      LoadValue(*pSpec, iCorner, bRising ? MS_RREF_RISING : MS_RREF_FALLING, MS_RREF, mdl.pdRref),
+      LoadValue(*pSpec, iCorner, bRising ? MS_VREF_RISING : MS_VREF_FALLING, MS_VREF, mdl.pdVref)};
 }
 
 void WarnVmeas(const MDL &mdl, int iCorner, const TimingLoad &load) {
