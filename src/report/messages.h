@@ -87,7 +87,7 @@ inline constexpr RPT_MESSAGE_AREA kMessageAreas[] = {
     {"M3", "Ramps"},
     {"M4", "Waveforms"},
     {"M5", "Curve arithmetic"},
-    {"M6", "Model specifications"},
+    {"M6", "Model Spec"},
     {"M7", "Receiver thresholds"},
     {"M8", "C_comp corners"},
     {"N1", "Numbers, triples and table rows"},
