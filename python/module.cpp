@@ -339,12 +339,113 @@ PYBIND11_MODULE(vortanik, m) {
         return out + " " + LineText(w.line) + ">";
       });
 
+  py::class_<ModelSpec> modelSpec(m, "ModelSpec",
+                                  "A model's [Model Spec]: each sub-parameter as (typ, min, max).");
+  const std::pair<const char *, std::optional<TypMinMax> ModelSpec::*> specValues[] = {
+      {"vinh", &ModelSpec::vinh},
+      {"vinl", &ModelSpec::vinl},
+      {"vinh_plus", &ModelSpec::vinh_plus},
+      {"vinh_minus", &ModelSpec::vinh_minus},
+      {"vinl_plus", &ModelSpec::vinl_plus},
+      {"vinl_minus", &ModelSpec::vinl_minus},
+      {"s_overshoot_high", &ModelSpec::s_overshoot_high},
+      {"s_overshoot_low", &ModelSpec::s_overshoot_low},
+      {"d_overshoot_high", &ModelSpec::d_overshoot_high},
+      {"d_overshoot_low", &ModelSpec::d_overshoot_low},
+      {"d_overshoot_time", &ModelSpec::d_overshoot_time},
+      {"d_overshoot_area_h", &ModelSpec::d_overshoot_area_h},
+      {"d_overshoot_area_l", &ModelSpec::d_overshoot_area_l},
+      {"d_overshoot_ampl_h", &ModelSpec::d_overshoot_ampl_h},
+      {"d_overshoot_ampl_l", &ModelSpec::d_overshoot_ampl_l},
+      {"pulse_high", &ModelSpec::pulse_high},
+      {"pulse_low", &ModelSpec::pulse_low},
+      {"pulse_time", &ModelSpec::pulse_time},
+      {"vmeas", &ModelSpec::vmeas},
+      {"vref", &ModelSpec::vref},
+      {"cref", &ModelSpec::cref},
+      {"rref", &ModelSpec::rref},
+      {"cref_rising", &ModelSpec::cref_rising},
+      {"cref_falling", &ModelSpec::cref_falling},
+      {"rref_rising", &ModelSpec::rref_rising},
+      {"rref_falling", &ModelSpec::rref_falling},
+      {"vref_rising", &ModelSpec::vref_rising},
+      {"vref_falling", &ModelSpec::vref_falling},
+      {"vmeas_rising", &ModelSpec::vmeas_rising},
+      {"vmeas_falling", &ModelSpec::vmeas_falling},
+      {"rref_diff", &ModelSpec::rref_diff},
+      {"cref_diff", &ModelSpec::cref_diff},
+      {"weak_r", &ModelSpec::weak_r},
+      {"weak_i", &ModelSpec::weak_i},
+      {"weak_v", &ModelSpec::weak_v}};
+  for (const auto &[szName, pField] : specValues) {
+    Property(
+        modelSpec, szName, [pField = pField](const ModelSpec &x) { return Triple(x.*pField); },
+        "(typ, min, max), None for a corner NA (the typical value then stands for it); None "
+        "when not given.");
+  }
+  modelSpec.def_readonly("line", &ModelSpec::line, "The line of its [Model Spec] keyword.")
+      .def("__repr__", [](const ModelSpec &x) { return "<ModelSpec " + LineText(x.line) + ">"; });
+
+  py::class_<ReceiverThresholds> receiverThresholds(m, "ReceiverThresholds",
+                                                    "A model's [Receiver Thresholds].");
+  const std::pair<const char *, std::optional<double> ReceiverThresholds::*> thresholds[] = {
+      {"vth", &ReceiverThresholds::vth},
+      {"vth_min", &ReceiverThresholds::vth_min},
+      {"vth_max", &ReceiverThresholds::vth_max},
+      {"vinh_ac", &ReceiverThresholds::vinh_ac},
+      {"vinh_dc", &ReceiverThresholds::vinh_dc},
+      {"vinl_ac", &ReceiverThresholds::vinl_ac},
+      {"vinl_dc", &ReceiverThresholds::vinl_dc},
+      {"threshold_sensitivity", &ReceiverThresholds::threshold_sensitivity},
+      {"vcross_low", &ReceiverThresholds::vcross_low},
+      {"vcross_high", &ReceiverThresholds::vcross_high},
+      {"vdiff_ac", &ReceiverThresholds::vdiff_ac},
+      {"vdiff_dc", &ReceiverThresholds::vdiff_dc},
+      {"tslew_ac", &ReceiverThresholds::tslew_ac},
+      {"tdiffslew_ac", &ReceiverThresholds::tdiffslew_ac}};
+  for (const auto &[szName, pField] : thresholds) {
+    Property(
+        receiverThresholds, szName,
+        [pField = pField](const ReceiverThresholds &x) { return Value(x.*pField); },
+        "The value, or None when not given (0.0 when its line was unreadable).");
+  }
+  Property(
+      receiverThresholds, "reference_supply",
+      [](const ReceiverThresholds &x) { return Text(x.reference_supply); },
+      "The Reference_supply word (\"Pullup_ref\", ..., \"Ext_ref\"), or None.");
+  receiverThresholds
+      .def_readonly("line", &ReceiverThresholds::line,
+                    "The line of its [Receiver Thresholds] keyword.")
+      .def("__repr__", [](const ReceiverThresholds &x) {
+        std::string out = "<ReceiverThresholds";
+        if (x.vth) out += " Vth=" + Number(*x.vth);
+        return out + " " + LineText(x.line) + ">";
+      });
+
+  py::class_<CCompCorner> cCompCorner(m, "CCompCorner",
+                                      "A model's [C Comp Corner]: the values of each corner.");
+  const std::pair<const char *, std::optional<TypMinMax> CCompCorner::*> cornerValues[] = {
+      {"c_comp", &CCompCorner::c_comp},
+      {"c_comp_pullup", &CCompCorner::c_comp_pullup},
+      {"c_comp_pulldown", &CCompCorner::c_comp_pulldown},
+      {"c_comp_power_clamp", &CCompCorner::c_comp_power_clamp},
+      {"c_comp_gnd_clamp", &CCompCorner::c_comp_gnd_clamp}};
+  for (const auto &[szName, pField] : cornerValues) {
+    Property(
+        cCompCorner, szName, [pField = pField](const CCompCorner &x) { return Triple(x.*pField); },
+        "(typ, min, max) as the corners give them, None for NA; None when not given.");
+  }
+  cCompCorner.def_readonly("line", &CCompCorner::line, "The line of its [C Comp Corner] keyword.")
+      .def("__repr__",
+           [](const CCompCorner &x) { return "<CCompCorner " + LineText(x.line) + ">"; });
+
   py::class_<Model> model(m, "Model", "A [Model] with its sub-parameters, tables and waveforms.");
   TextField(model, "name", &Model::name, "The model's name.");
   model.def_readonly("line", &Model::line, "The line of its [Model] keyword.");
   Property(
       model, "model_type", [](const Model &x) { return Text(x.model_type); },
-      "The Model_type word (\"I/O\", \"Input\", ...), or None when not given or not valid.");
+      "The Model_type word (\"I/O\", \"Input\", \"Series\", ...), or None when not given or "
+      "not valid.");
   Property(
       model, "polarity", [](const Model &x) { return Text(x.polarity); },
       "\"Non-Inverting\", \"Inverting\", or None.");
@@ -362,7 +463,12 @@ PYBIND11_MODULE(vortanik, m) {
       {"rgnd", &Model::rgnd},
       {"rpower", &Model::rpower},
       {"rac", &Model::rac},
-      {"cac", &Model::cac}};
+      {"cac", &Model::cac},
+      {"c_comp_pullup", &Model::c_comp_pullup},
+      {"c_comp_pulldown", &Model::c_comp_pulldown},
+      {"c_comp_power_clamp", &Model::c_comp_power_clamp},
+      {"c_comp_gnd_clamp", &Model::c_comp_gnd_clamp},
+      {"external_reference", &Model::external_reference}};
   for (const auto &[szName, pField] : triples) {
     Property(
         model, szName, [pField = pField](const Model &x) { return Triple(x.*pField); },
@@ -370,7 +476,8 @@ PYBIND11_MODULE(vortanik, m) {
   }
   const std::pair<const char *, std::optional<double> Model::*> values[] = {
       {"vinl", &Model::vinl}, {"vinh", &Model::vinh}, {"vmeas", &Model::vmeas},
-      {"cref", &Model::cref}, {"rref", &Model::rref}, {"vref", &Model::vref}};
+      {"cref", &Model::cref}, {"rref", &Model::rref}, {"vref", &Model::vref},
+      {"rref_diff", &Model::rref_diff}, {"cref_diff", &Model::cref_diff}};
   for (const auto &[szName, pField] : values) {
     Property(
         model, szName, [pField = pField](const Model &x) { return Value(x.*pField); },
@@ -400,6 +507,18 @@ PYBIND11_MODULE(vortanik, m) {
   Property(
       model, "ramp", [](py::object self) { return View(self.cast<const Model &>().ramp, self); },
       "The Ramp, or None.");
+  Property(
+      model, "model_spec",
+      [](py::object self) { return View(self.cast<const Model &>().model_spec, self); },
+      "The ModelSpec, or None.");
+  Property(
+      model, "receiver_thresholds",
+      [](py::object self) { return View(self.cast<const Model &>().receiver_thresholds, self); },
+      "The ReceiverThresholds, or None.");
+  Property(
+      model, "c_comp_corner",
+      [](py::object self) { return View(self.cast<const Model &>().c_comp_corner, self); },
+      "The CCompCorner, or None.");
   Property(
       model, "rising",
       [](py::object self) { return Views(self.cast<const Model &>().rising, self); },

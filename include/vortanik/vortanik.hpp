@@ -156,9 +156,37 @@ struct Waveform {
   unsigned long line = 0;
 };
 
+// [Model Spec]: each sub-parameter's typical, minimum and maximum column as read ("NA" gives
+// none: the typical value stands for it).
+struct ModelSpec {
+  std::optional<TypMinMax> vinh, vinl, vinh_plus, vinh_minus, vinl_plus, vinl_minus,
+      s_overshoot_high, s_overshoot_low, d_overshoot_high, d_overshoot_low, d_overshoot_time,
+      d_overshoot_area_h, d_overshoot_area_l, d_overshoot_ampl_h, d_overshoot_ampl_l, pulse_high,
+      pulse_low, pulse_time, vmeas, vref, cref, rref, cref_rising, cref_falling, rref_rising,
+      rref_falling, vref_rising, vref_falling, vmeas_rising, vmeas_falling, rref_diff, cref_diff,
+      weak_r, weak_i, weak_v;
+  unsigned long line = 0;
+};
+
+// [Receiver Thresholds]. A value is given once its line was read, 0.0 when it could not be.
+struct ReceiverThresholds {
+  std::optional<double> vth, vth_min, vth_max, vinh_ac, vinh_dc, vinl_ac, vinl_dc,
+      threshold_sensitivity, vcross_low, vcross_high, vdiff_ac, vdiff_dc, tslew_ac, tdiffslew_ac;
+  std::string reference_supply;  // "Pullup_ref", ..., "Ext_ref"; "" when not given or invalid
+  unsigned long line = 0;
+};
+
+// [C Comp Corner]: the values of each corner (not ordered by magnitude as C_comp's are).
+struct CCompCorner {
+  std::optional<TypMinMax> c_comp, c_comp_pullup, c_comp_pulldown, c_comp_power_clamp,
+      c_comp_gnd_clamp;
+  unsigned long line = 0;
+};
+
 struct Model {
   std::string name;
-  std::string model_type;  // the Model_type word ("I/O", "Input", ...); "" when not given or invalid
+  // The Model_type word ("I/O", "Input", "Series", "I/O_diff", ...); "" when not given or invalid
+  std::string model_type;
   std::string polarity;    // "Non-Inverting", "Inverting" or ""
   std::string enable;      // "Active-High", "Active-Low" or ""
   std::optional<TypMinMax> c_comp, temperature_range, voltage_range, pullup_reference,
@@ -170,6 +198,14 @@ struct Model {
   std::optional<Ramp> ramp;
   std::vector<Waveform> rising, falling;
   unsigned long line = 0;
+  // IBIS 4.0 and later: the die capacitance split among the four structures, the differential
+  // timing test load, the external threshold reference, and the keyword blocks.
+  std::optional<TypMinMax> c_comp_pullup, c_comp_pulldown, c_comp_power_clamp, c_comp_gnd_clamp,
+      external_reference;
+  std::optional<double> rref_diff, cref_diff;
+  std::optional<ModelSpec> model_spec;
+  std::optional<ReceiverThresholds> receiver_thresholds;
+  std::optional<CCompCorner> c_comp_corner;
 };
 
 struct Package {

@@ -6,6 +6,7 @@
 // list here is turned round on the way out. Tables and pin lists are kept in file order already.
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,11 +26,14 @@ std::optional<double> ValueOf(double dValue, int iState) {
   return std::nullopt;
 }
 
+TypMinMax TripleOf(const RNG &rng) {
+  return TypMinMax{ValueOf(rng.typ.dValue, rng.typ.iState), ValueOf(rng.min.dValue, rng.min.iState),
+                   ValueOf(rng.max.dValue, rng.max.iState)};
+}
+
 std::optional<TypMinMax> TripleOf(const std::optional<RNG> &rng) {
   if (!rng) return std::nullopt;
-  return TypMinMax{ValueOf(rng->typ.dValue, rng->typ.iState),
-                   ValueOf(rng->min.dValue, rng->min.iState),
-                   ValueOf(rng->max.dValue, rng->max.iState)};
+  return TripleOf(*rng);
 }
 
 // The records of a prepended list, oldest (first in the file) first.
@@ -131,6 +135,103 @@ const char *EnableName(int eEnable) {
   }
 }
 
+// ORDER MODEL_SPEC
+constexpr std::optional<TypMinMax> ModelSpec::*kModelSpecFields[] = {
+    &ModelSpec::vinh,
+    &ModelSpec::vinl,
+    &ModelSpec::vinh_plus,
+    &ModelSpec::vinh_minus,
+    &ModelSpec::vinl_plus,
+    &ModelSpec::vinl_minus,
+    &ModelSpec::s_overshoot_high,
+    &ModelSpec::s_overshoot_low,
+    &ModelSpec::d_overshoot_high,
+    &ModelSpec::d_overshoot_low,
+    &ModelSpec::d_overshoot_time,
+    &ModelSpec::d_overshoot_area_h,
+    &ModelSpec::d_overshoot_area_l,
+    &ModelSpec::d_overshoot_ampl_h,
+    &ModelSpec::d_overshoot_ampl_l,
+    &ModelSpec::pulse_high,
+    &ModelSpec::pulse_low,
+    &ModelSpec::pulse_time,
+    &ModelSpec::vmeas,
+    &ModelSpec::vref,
+    &ModelSpec::cref,
+    &ModelSpec::rref,
+    &ModelSpec::cref_rising,
+    &ModelSpec::cref_falling,
+    &ModelSpec::rref_rising,
+    &ModelSpec::rref_falling,
+    &ModelSpec::vref_rising,
+    &ModelSpec::vref_falling,
+    &ModelSpec::vmeas_rising,
+    &ModelSpec::vmeas_falling,
+    &ModelSpec::rref_diff,
+    &ModelSpec::cref_diff,
+    &ModelSpec::weak_r,
+    &ModelSpec::weak_i,
+    &ModelSpec::weak_v,
+};
+static_assert(std::size(kModelSpecFields) == MS_COUNT, "one field per sub-parameter");
+
+// ORDER RECEIVER_THRESHOLDS
+constexpr std::optional<double> ReceiverThresholds::*kReceiverThresholdFields[] = {
+    &ReceiverThresholds::vth,
+    &ReceiverThresholds::vth_min,
+    &ReceiverThresholds::vth_max,
+    &ReceiverThresholds::vinh_ac,
+    &ReceiverThresholds::vinh_dc,
+    &ReceiverThresholds::vinl_ac,
+    &ReceiverThresholds::vinl_dc,
+    &ReceiverThresholds::threshold_sensitivity,
+    &ReceiverThresholds::vcross_low,
+    &ReceiverThresholds::vcross_high,
+    &ReceiverThresholds::vdiff_ac,
+    &ReceiverThresholds::vdiff_dc,
+    &ReceiverThresholds::tslew_ac,
+    &ReceiverThresholds::tdiffslew_ac,
+};
+static_assert(std::size(kReceiverThresholdFields) == RT_COUNT, "one field per sub-parameter");
+
+// ORDER C_COMP_CORNER
+constexpr std::optional<TypMinMax> CCompCorner::*kCCompCornerFields[] = {
+    &CCompCorner::c_comp,
+    &CCompCorner::c_comp_pullup,
+    &CCompCorner::c_comp_pulldown,
+    &CCompCorner::c_comp_power_clamp,
+    &CCompCorner::c_comp_gnd_clamp,
+};
+static_assert(std::size(kCCompCornerFields) == CC_COUNT, "one field per sub-parameter");
+
+std::optional<ModelSpec> ModelSpecOf(const MDLSPEC *pSpec) {
+  if (pSpec == nullptr) return std::nullopt;
+  ModelSpec out;
+  for (const MDLSPEC::VALUE &value : pSpec->values) {
+    out.*kModelSpecFields[value.eSub] = TripleOf(value.rng);
+  }
+  out.line = pSpec->ulLine;
+  return out;
+}
+
+std::optional<ReceiverThresholds> ReceiverThresholdsOf(const RCVTHR *pRcvthr) {
+  if (pRcvthr == nullptr) return std::nullopt;
+  ReceiverThresholds out;
+  for (int i = 0; i < RT_COUNT; ++i) out.*kReceiverThresholdFields[i] = pRcvthr->adValues[i];
+  const char *szSupply = RCVTHR_SupplyName(pRcvthr->eReferenceSupply);
+  out.reference_supply = szSupply != nullptr ? szSupply : "";
+  out.line = pRcvthr->ulLine;
+  return out;
+}
+
+std::optional<CCompCorner> CCompCornerOf(const CCOMPCNR *pCorner) {
+  if (pCorner == nullptr) return std::nullopt;
+  CCompCorner out;
+  for (int i = 0; i < CC_COUNT; ++i) out.*kCCompCornerFields[i] = TripleOf(pCorner->aValues[i]);
+  out.line = pCorner->ulLine;
+  return out;
+}
+
 // The tables are released as they are copied: they are the bulk of a models file, and the view
 // then takes their place instead of standing beside them.
 Model ModelOf(MDL &mdl) {
@@ -171,6 +272,18 @@ Model ModelOf(MDL &mdl) {
   out.falling = WaveformsOf(mdl.falling);
   mdl.falling.clear();
   out.line = mdl.ulLine;
+  if (const MDL_LATER *pLater = mdl.pLater.get()) {
+    out.c_comp_pullup = TripleOf(pLater->pCCompPullup);
+    out.c_comp_pulldown = TripleOf(pLater->pCCompPulldown);
+    out.c_comp_power_clamp = TripleOf(pLater->pCCompPowerClamp);
+    out.c_comp_gnd_clamp = TripleOf(pLater->pCCompGndClamp);
+    out.external_reference = TripleOf(pLater->pExternalRef);
+    out.rref_diff = pLater->pdRrefDiff;
+    out.cref_diff = pLater->pdCrefDiff;
+    out.model_spec = ModelSpecOf(pLater->pModelSpec.get());
+    out.receiver_thresholds = ReceiverThresholdsOf(pLater->pReceiverThresholds.get());
+    out.c_comp_corner = CCompCornerOf(pLater->pCCompCorner.get());
+  }
   return out;
 }
 

@@ -3,12 +3,15 @@
 
 #include <string>
 
+#include "ccompcnr/ccompcnr.h"
 #include "cmn/cmn.h"
 #include "ibis/ibis.h"
 #include "legacy/legacy.h"
+#include "mdlspec/mdlspec.h"
 #include "mtx/mtx.h"
 #include "parse/parse.h"
 #include "pkgsect/pkgsect.h"
+#include "rcvthr/rcvthr.h"
 #include "report/report.h"
 #include "xchk/xchk.h"
 
@@ -103,12 +106,15 @@ void DRV_FinalChecks() {
   IBIS *pIbis = nullptr;
   if (!IBIS_Get(pIbis)) return;
   MDL *pModels = nullptr;
+  CMPNT *pComponents = nullptr;
+  const bool bComponents = IBIS_GetComponents(pIbis, pComponents);
   if (IBIS_GetModels(pIbis, pModels)) {
     XCHK_CheckModels(pModels);
     LIMCHK_CheckModels(pModels);
+    // Only later versions have receiver thresholds.
+    if (VER_Newer()) RCVTHR_CheckAll(pModels, pComponents);
   }
-  CMPNT *pComponents = nullptr;
-  if (IBIS_GetComponents(pIbis, pComponents)) {
+  if (bComponents) {
     LIMCHK_CheckComponents(pComponents);
     CMPNT_CheckAll(pComponents);
   } else {
@@ -139,6 +145,9 @@ void DRV_ResetRun() {
   CRV_ResetRun();
   RAMP_ResetRun();
   WVFRM_ResetRun();
+  MDLSPEC_ResetRun();
+  RCVTHR_ResetRun();
+  CCOMPCNR_ResetRun();
   PKGMDL_ResetRun();
   PKGSECT_ResetRun();
   MTX_ResetRun();

@@ -22,11 +22,9 @@ namespace {
 
 constexpr size_t kNameLimit = 20;
 
-struct SettingEntry {
-  const char *szWord;
-  int iCode;
-};
-// ORDER MODEL_TYPE: searched in this order; the end entry is never matched.
+using SettingEntry = MDL_SETTING;
+// ORDER MODEL_TYPE: searched in this order; the end entry is never matched. The types of later
+// versions come after those of 2.1, so a 2.1 run searches its own table as before.
 constexpr SettingEntry kModelTypes[] = {
     {"Input", MT_INPUT},
     {"Output", MT_OUTPUT},
@@ -42,10 +40,19 @@ constexpr SettingEntry kModelTypes[] = {
     {"Output_ECL", MT_OUTPUT_ECL},
     {"I/O_ECL", MT_IO_ECL},
     {"Terminator", MT_TERMINATOR},
+    {"3-state_ECL", MT_3STATE_ECL, VER_3_2},
+    {"Series", MT_SERIES, VER_3_0},
+    {"Series_switch", MT_SERIES_SWITCH, VER_3_0},
+    {"Input_diff", MT_INPUT_DIFF, VER_4_1},
+    {"Output_diff", MT_OUTPUT_DIFF, VER_4_1},
+    {"I/O_diff", MT_IO_DIFF, VER_4_1},
+    {"3-state_diff", MT_3STATE_DIFF, VER_4_1},
     {"No Type", MT_NO_TYPE},
 };
-static_assert(std::size(kModelTypes) == MT_TERMINATOR, "one entry per valid code, end last");
-static_assert(kModelTypes[MT_TERMINATOR - MT_INPUT].iCode == MT_TERMINATOR, "codes in order");
+static_assert(std::size(kModelTypes) == MT_3STATE_DIFF, "one entry per valid code, end last");
+static_assert(kModelTypes[MT_TERMINATOR - MT_INPUT].iCode == MT_TERMINATOR &&
+                  kModelTypes[MT_3STATE_DIFF - MT_INPUT].iCode == MT_3STATE_DIFF,
+              "codes in order");
 
 // ORDER POLARITY
 constexpr SettingEntry kPolarities[] = {
@@ -75,24 +82,49 @@ enum MdlSub : int {
   SUB_RREF = 8,
   SUB_VREF = 9,
   SUB_C_COMP = 10,
+  SUB_C_COMP_PULLUP = 11,
+  SUB_C_COMP_PULLDOWN = 12,
+  SUB_C_COMP_POWER_CLAMP = 13,
+  SUB_C_COMP_GND_CLAMP = 14,
+  SUB_RREF_DIFF = 15,
+  SUB_CREF_DIFF = 16,
 };
 
 struct SubEntry {
   const char *szWord;
   MdlSub eSub;
   std::optional<double> MDL::*pValue;  // the field of the single-value sub-parameters
+  VER_Id eSince;
+  // The field of a later version's sub-parameter: a value, or a part of C_comp.
+  std::optional<double> MDL_LATER::*pLaterValue = nullptr;
+  std::optional<RNG> MDL_LATER::*pLaterTriple = nullptr;
 };
-// ORDER SEARCH: compared exactly, case included; the end entry is never matched.
+// ORDER SEARCH: compared exactly, case included; the end entry is never matched. The
+// sub-parameters of later versions come after those of 2.1.
 constexpr SubEntry kSubParameters[] = {
-    {"Model_type", SUB_MODEL_TYPE, nullptr}, {"Polarity", SUB_POLARITY, nullptr},
-    {"Enable", SUB_ENABLE, nullptr},         {"Vinl", SUB_VINL, &MDL::pdVinl},
-    {"Vinh", SUB_VINH, &MDL::pdVinh},        {"Vmeas", SUB_VMEAS, &MDL::pdVmeas},
-    {"Cref", SUB_CREF, &MDL::pdCref},        {"Rref", SUB_RREF, &MDL::pdRref},
-    {"Vref", SUB_VREF, &MDL::pdVref},        {"C_comp", SUB_C_COMP, nullptr},
-    {"NOT_SUB", SUB_NONE, nullptr},
+    {"Model_type", SUB_MODEL_TYPE, nullptr, VER_2_1},
+    {"Polarity", SUB_POLARITY, nullptr, VER_2_1},
+    {"Enable", SUB_ENABLE, nullptr, VER_2_1},
+    {"Vinl", SUB_VINL, &MDL::pdVinl, VER_2_1},
+    {"Vinh", SUB_VINH, &MDL::pdVinh, VER_2_1},
+    {"Vmeas", SUB_VMEAS, &MDL::pdVmeas, VER_2_1},
+    {"Cref", SUB_CREF, &MDL::pdCref, VER_2_1},
+    {"Rref", SUB_RREF, &MDL::pdRref, VER_2_1},
+    {"Vref", SUB_VREF, &MDL::pdVref, VER_2_1},
+    {"C_comp", SUB_C_COMP, nullptr, VER_2_1},
+    {"C_comp_pullup", SUB_C_COMP_PULLUP, nullptr, VER_4_0, nullptr, &MDL_LATER::pCCompPullup},
+    {"C_comp_pulldown", SUB_C_COMP_PULLDOWN, nullptr, VER_4_0, nullptr, &MDL_LATER::pCCompPulldown},
+    {"C_comp_power_clamp", SUB_C_COMP_POWER_CLAMP, nullptr, VER_4_0, nullptr,
+     &MDL_LATER::pCCompPowerClamp},
+    {"C_comp_gnd_clamp", SUB_C_COMP_GND_CLAMP, nullptr, VER_4_0, nullptr,
+     &MDL_LATER::pCCompGndClamp},
+    {"Rref_diff", SUB_RREF_DIFF, nullptr, VER_4_1, &MDL_LATER::pdRrefDiff},
+    {"Cref_diff", SUB_CREF_DIFF, nullptr, VER_4_1, &MDL_LATER::pdCrefDiff},
+    {"NOT_SUB", SUB_NONE, nullptr, VER_2_1},
 };
-static_assert(std::size(kSubParameters) == SUB_C_COMP + 1, "one entry per sub-parameter, end last");
-static_assert(kSubParameters[SUB_C_COMP - 1].eSub == SUB_C_COMP, "numbers in order");
+static_assert(std::size(kSubParameters) == SUB_CREF_DIFF + 1,
+              "one entry per sub-parameter, end last");
+static_assert(kSubParameters[SUB_CREF_DIFF - 1].eSub == SUB_CREF_DIFF, "numbers in order");
 
 // The keywords whose typ/min/max values stand on the keyword line itself.
 struct RangeKeyword {
@@ -150,6 +182,9 @@ void ForgetBlocks() {
   CRV_Forget();
   RAMP_Forget();
   WVFRM_Forget();
+  MDLSPEC_Forget();
+  RCVTHR_Forget();
+  CCOMPCNR_Forget();
 }
 
 const RangeKeyword *FindRangeKeyword(int iId) {
@@ -222,11 +257,10 @@ void SetName(const char *szText, MDL &model) {
 }
 
 // Model_type, Polarity and Enable: a word, then one setting from its table.
-template <size_t N>
-void SetSetting(const char *szText, const MDL &model, const char *szWord, int &iField,
-                const SettingEntry (&table)[N]) {
+void SetSetting(const char *szText, const char *szModelName, const char *szWord, int &iField,
+                const SettingEntry *pTable, size_t uiCount) {
   if (iField != 0) {
-    RPT_ErrorAtLine(MSG_MODEL_ITEM_REPEATED, szWord, model.szName.c_str());
+    RPT_ErrorAtLine(MSG_MODEL_ITEM_REPEATED, szWord, szModelName);
     return;
   }
   iField = 1;  // given, and so it stays unless the setting is valid
@@ -246,24 +280,35 @@ void SetSetting(const char *szText, const MDL &model, const char *szWord, int &i
     return;
   }
   const char *szSetting = fields.Item(1);
-  for (size_t i = 0; i + 1 < N; ++i) {
-    if (std::strcmp(table[i].szWord, szSetting) == 0) {
-      iField = table[i].iCode;
+  // The settings of later versions exist only for a run that applies a later version's rules.
+  const bool bNewer = VER_Newer();
+  for (size_t i = 0; i < uiCount; ++i) {
+    const SettingEntry &entry = pTable[i];
+    if (!bNewer && entry.eSince != VER_2_1) continue;
+    if (std::strcmp(entry.szWord, szSetting) == 0) {
+      VER_AllowItem(entry.eSince, szSetting);
+      iField = entry.iCode;
       return;
     }
-    if (CMN_StrEqualNoCase(table[i].szWord, szSetting)) {
-      RPT_ErrorAtLine(MSG_INVALID_SETTING_TRY, szWord, szSetting, table[i].szWord);
+    if (CMN_StrEqualNoCase(entry.szWord, szSetting)) {
+      RPT_ErrorAtLine(MSG_INVALID_SETTING_TRY, szWord, szSetting, entry.szWord);
       return;
     }
   }
   RPT_ErrorAtLine(MSG_INVALID_SETTING, szWord, szSetting);
 }
 
+template <size_t N>
+void SetSetting(const char *szText, const MDL &model, const char *szWord, int &iField,
+                const SettingEntry (&table)[N]) {
+  SetSetting(szText, model.szName.c_str(), szWord, iField, table, N - 1);
+}
+
 // Vinl … Vref: word, "=", value.
-void SetValue(const char *szText, const MDL &model, std::optional<double> &place,
+void SetValue(const char *szText, const char *szModelName, std::optional<double> &place,
               const char *szWord) {
   if (place.has_value()) {
-    RPT_ErrorAtLine(MSG_MODEL_ITEM_REPEATED, szWord, model.szName.c_str());
+    RPT_ErrorAtLine(MSG_MODEL_ITEM_REPEATED, szWord, szModelName);
     return;
   }
   // Given from here on, however bad the line.
@@ -285,16 +330,17 @@ void SetValue(const char *szText, const MDL &model, std::optional<double> &place
   }
 }
 
-void SetCComp(const char *szText, MDL &model) {
-  if (model.pCComp.has_value()) {
-    RPT_ErrorAtLine(MSG_MODEL_ITEM_REPEATED, "C_comp", model.szName.c_str());
+// C_comp and its parts: word, typical, minimum, maximum.
+void SetCComp(const char *szText, MDL &model, std::optional<RNG> &place, const char *szWord) {
+  if (place.has_value()) {
+    RPT_ErrorAtLine(MSG_MODEL_ITEM_REPEATED, szWord, model.szName.c_str());
     return;
   }
   const char *pCursor = szText;
   CMN_SkipBlanks(pCursor);
   CMN_SkipToken(pCursor);
-  RNG_Parse(pCursor, "C_comp", model.pCComp.emplace());
-  if (model.pCComp->typ.iState == VAL_NA) RPT_ErrorAtLine(MSG_NA_TYPICAL);
+  RNG_Parse(pCursor, szWord, place.emplace());
+  if (place->typ.iState == VAL_NA) RPT_ErrorAtLine(MSG_NA_TYPICAL);
 }
 
 void SetRange(const char *szText, const char *szWord, const MDL &model, std::optional<RNG> &place) {
@@ -312,11 +358,14 @@ void SetRange(const char *szText, const char *szWord, const MDL &model, std::opt
   if (place->typ.iState == VAL_NA) RPT_ErrorAtLine(MSG_NA_TYPICAL);
 }
 
-// szWord is not empty.
+// szWord is not empty. A sub-parameter of a later version exists only for a run that applies a
+// later version's rules.
 const SubEntry *LookupSubParameter(std::string_view szWord) {
   for (size_t i = 0; i + 1 < std::size(kSubParameters); ++i) {
-    const char *szEntry = kSubParameters[i].szWord;
-    if (szEntry[0] == szWord[0] && szWord == szEntry) return &kSubParameters[i];
+    const SubEntry &entry = kSubParameters[i];
+    if (entry.szWord[0] == szWord[0] && szWord == entry.szWord) {
+      return entry.eSince == VER_2_1 || VER_Newer() ? &entry : nullptr;
+    }
   }
   return nullptr;
 }
@@ -328,6 +377,8 @@ void ParseSubParameter(const char *szText, MDL &model) {
     RPT_ErrorAtLine(MSG_UNKNOWN_MODEL_LINE);
     return;
   }
+  if (pEntry->eSince != VER_2_1) VER_AllowItem(pEntry->eSince, pEntry->szWord);
+  const char *szName = model.szName.c_str();
   switch (pEntry->eSub) {
     case SUB_MODEL_TYPE:
       SetSetting(szText, model, pEntry->szWord, model.eModelType, kModelTypes);
@@ -341,8 +392,18 @@ void ParseSubParameter(const char *szText, MDL &model) {
     case SUB_VMEAS:
     case SUB_CREF:
     case SUB_RREF:
-    case SUB_VREF: SetValue(szText, model, model.*(pEntry->pValue), pEntry->szWord); break;
-    case SUB_C_COMP: SetCComp(szText, model); break;
+    case SUB_VREF: SetValue(szText, szName, model.*(pEntry->pValue), pEntry->szWord); break;
+    case SUB_RREF_DIFF:
+    case SUB_CREF_DIFF:
+      SetValue(szText, szName, model.Later().*(pEntry->pLaterValue), pEntry->szWord);
+      break;
+    case SUB_C_COMP: SetCComp(szText, model, model.pCComp, pEntry->szWord); break;
+    case SUB_C_COMP_PULLUP:
+    case SUB_C_COMP_PULLDOWN:
+    case SUB_C_COMP_POWER_CLAMP:
+    case SUB_C_COMP_GND_CLAMP:
+      SetCComp(szText, model, model.Later().*(pEntry->pLaterTriple), pEntry->szWord);
+      break;
     case SUB_NONE:
       RPT_BugAtLine(MSG_MDL_UNKNOWN_SUBPARAMETER, __FILE_NAME__,
                     RPT_PLACE(MSG_MDL_UNKNOWN_SUBPARAMETER));
@@ -363,11 +424,27 @@ bool NeedsInputThresholds(int eModelType) {
   }
 }
 
+// C_comp or, from IBIS 4.0 on, one of its parts.
+bool HasDieCapacitance(const MDL &model) {
+  if (model.pCComp.has_value()) return true;
+  const MDL_LATER &later = MDL_Later(model);
+  return later.pCCompPullup.has_value() || later.pCCompPulldown.has_value() ||
+         later.pCCompPowerClamp.has_value() || later.pCCompGndClamp.has_value();
+}
+
+// A series model ignores C_comp, and a true differential one is described by its [External
+// Model], which makes C_comp optional.
+bool NeedsDieCapacitance(int eModelType) {
+  return !MDL_IsSeries(eModelType) && !MDL_IsDiff(eModelType);
+}
+
 // End of the [Model] block.
 void CheckModelKeyword(const MDL &model) {
   const char *szName = model.szName.c_str();
   if (model.eModelType == MT_NONE) RPT_Error(MSG_MODEL_REQUIRED_MISSING, szName, "Model_type");
-  if (!model.pCComp.has_value()) RPT_Error(MSG_MODEL_REQUIRED_MISSING, szName, "C_comp");
+  if (!HasDieCapacitance(model) && NeedsDieCapacitance(model.eModelType)) {
+    RPT_Error(MSG_MODEL_REQUIRED_MISSING, szName, "C_comp");
+  }
   if (!NeedsInputThresholds(model.eModelType)) return;
   const char *szType = MDL_ModelTypeName(model.eModelType);
   if (szType == nullptr) {
@@ -379,6 +456,20 @@ void CheckModelKeyword(const MDL &model) {
   }
   if (!model.pdVinh.has_value()) {
     RPT_Warning(MSG_VIN_THRESHOLD_MISSING, szName, szType, "Vinh");
+  }
+}
+
+// The types that drive and so need [Ramp]: all but the inputs, the terminators and the series
+// elements.
+bool NeedsRamp(int eModelType) {
+  switch (eModelType) {
+    case MT_INPUT:
+    case MT_INPUT_ECL:
+    case MT_TERMINATOR:
+    case MT_SERIES:
+    case MT_SERIES_SWITCH:
+    case MT_INPUT_DIFF: return false;
+    default: return true;
   }
 }
 
@@ -412,42 +503,81 @@ void Close(const MDL &model) {
       }
     }
   }
-  if (model.eModelType != MT_INPUT && model.eModelType != MT_INPUT_ECL &&
-      model.eModelType != MT_TERMINATOR && model.pRamp == nullptr) {
+  if (NeedsRamp(model.eModelType) && model.pRamp == nullptr) {
     RPT_Error(MSG_RAMP_MISSING, szName);
   }
 }
 
+// [External Reference]: the smallest value belongs under min, the largest under max.
+void CheckExternalReference(const RNG &rng) {
+  const RNG_VALUE *apOrder[] = {&rng.min, &rng.typ, &rng.max};
+  const RNG_VALUE *pLast = nullptr;
+  for (const RNG_VALUE *pValue : apOrder) {
+    if (pValue->iState != VAL_GIVEN) continue;
+    if (pLast != nullptr && pLast->dValue > pValue->dValue) {
+      RPT_WarningAtLine(MSG_EXTERNAL_REFERENCE_ORDER);
+      return;
+    }
+    pLast = pValue;
+  }
+}
+
 void ParseKeywordLine(int iId, const char *szText, MDL &model) {
+  const char *szName = model.szName.c_str();
   if (iId == MODEL) {
     SetName(szText, model);
-  } else if (const RangeKeyword *pRange = FindRangeKeyword(iId)) {
-    SetRange(szText, pRange->szWord, model, model.*(pRange->pField));
   } else if (const TableKeyword *pTable = FindTableKeyword(iId)) {
     CRV_Init(szText, pTable->szWord, model.*(pTable->pField));
   } else if (iId == KEY_RAMP) {
     RAMP_Init(szText, model.pRamp);
   } else if (iId == RISING_WAVEFORM) {
-    WVFRM_Init(szText, model.rising, "Rising Waveform");
+    WVFRM_Init(szText, model.rising, "Rising Waveform", model.falling.size(), szName);
   } else if (iId == FALLING_WAVEFORM) {
-    WVFRM_Init(szText, model.falling, "Falling Waveform");
+    WVFRM_Init(szText, model.falling, "Falling Waveform", model.rising.size(), szName);
+  } else if (const RangeKeyword *pRange = FindRangeKeyword(iId)) {
+    SetRange(szText, pRange->szWord, model, model.*(pRange->pField));
+  } else if (iId == EXTERNAL_REFERENCE) {
+    std::optional<RNG> &place = model.Later().pExternalRef;
+    const bool bFirst = !place.has_value();
+    SetRange(szText, "External Reference", model, place);
+    if (bFirst) CheckExternalReference(*place);
+  } else if (iId == MODEL_SPEC) {
+    MDLSPEC_Init(szText, model.Later().pModelSpec, szName);
+  } else if (iId == RECEIVER_THRESHOLDS) {
+    RCVTHR_Init(szText, model.Later().pReceiverThresholds, szName, model.eModelType,
+                model.bOtherKeywordSeen);
+  } else if (iId == C_COMP_CORNER) {
+    CCOMPCNR_Init(szText, model.Later().pCCompCorner, szName);
   }
 }
 
+// The tables come first: their rows are most of a file's lines.
 void ParseDataLine(int iId, const char *szText, MDL &model) {
-  if (iId == MODEL) {
-    ParseSubParameter(szText, model);
-  } else if (FindRangeKeyword(iId) != nullptr) {
-    RPT_ErrorAtLine(MSG_EXPECTING_KEYWORD);
-  } else if (const TableKeyword *pTable = FindTableKeyword(iId)) {
+  if (const TableKeyword *pTable = FindTableKeyword(iId)) {
     CRV *pCrv = (model.*(pTable->pField)).get();
     if (pCrv != nullptr) CRV_Parse(szText, pCrv, pTable->szWord);
-  } else if (iId == KEY_RAMP) {
-    if (model.pRamp != nullptr) RAMP_Parse(szText, model.pRamp.get(), model.szName.c_str());
   } else if (iId == RISING_WAVEFORM) {
     WVFRM_Parse(szText, "Rising Waveform");
   } else if (iId == FALLING_WAVEFORM) {
     WVFRM_Parse(szText, "Falling Waveform");
+  } else if (iId == MODEL) {
+    ParseSubParameter(szText, model);
+  } else if (iId == KEY_RAMP) {
+    if (model.pRamp != nullptr) RAMP_Parse(szText, model.pRamp.get(), model.szName.c_str());
+  } else if (FindRangeKeyword(iId) != nullptr || iId == EXTERNAL_REFERENCE) {
+    RPT_ErrorAtLine(MSG_EXPECTING_KEYWORD);
+  } else if (iId == MODEL_SPEC) {
+    if (MDLSPEC *pSpec = MDL_Later(model).pModelSpec.get()) {
+      MDLSPEC_Parse(szText, pSpec, model.szName.c_str());
+    }
+  } else if (iId == RECEIVER_THRESHOLDS) {
+    if (RCVTHR *pRcvthr = MDL_Later(model).pReceiverThresholds.get()) {
+      RCVTHR_Parse(szText, pRcvthr, model.szName.c_str());
+    }
+  } else if (iId == C_COMP_CORNER) {
+    if (CCOMPCNR *pCorner = MDL_Later(model).pCCompCorner.get()) {
+      CCOMPCNR_Parse(szText, pCorner, model.szName.c_str());
+    }
   } else {
     RPT_BugAtLine(MSG_MDL_UNKNOWN_KEYWORD_DATA, __FILE_NAME__,
                   RPT_PLACE(MSG_MDL_UNKNOWN_KEYWORD_DATA));
@@ -455,17 +585,24 @@ void ParseDataLine(int iId, const char *szText, MDL &model) {
 }
 
 void CloseBlock(int iKeyword, MDL &model) {
+  const char *szName = model.szName.c_str();
   if (iKeyword == MODEL) {
     CheckModelKeyword(model);
   } else if (const TableKeyword *pTable = FindTableKeyword(iKeyword)) {
-    CRV_KeywordEnd(model.szName.c_str(), model.eModelType, iKeyword,
-                   (model.*(pTable->pField)).get(), pTable->szWord);
+    CRV_KeywordEnd(szName, model.eModelType, iKeyword, (model.*(pTable->pField)).get(),
+                   pTable->szWord);
   } else if (iKeyword == KEY_RAMP) {
     RAMP_KeywordEnd(model.pRamp.get());
   } else if (iKeyword == RISING_WAVEFORM) {
     WVFRM_KeywordEnd("Rising");
   } else if (iKeyword == FALLING_WAVEFORM) {
     WVFRM_KeywordEnd("Falling");
+  } else if (iKeyword == MODEL_SPEC) {
+    MDLSPEC_KeywordEnd(MDL_Later(model).pModelSpec.get(), szName);
+  } else if (iKeyword == RECEIVER_THRESHOLDS) {
+    RCVTHR_KeywordEnd(MDL_Later(model).pReceiverThresholds.get(), szName);
+  } else if (iKeyword == C_COMP_CORNER) {
+    CCOMPCNR_KeywordEnd(MDL_Later(model).pCCompCorner.get(), szName);
   }
 }
 
@@ -501,6 +638,9 @@ void MDL_Parse(int iKind, int iId, char *szText) {
   }
   if (iKind == LINE_KEYWORD) {
     gMdl.eKeyword = iId;
+    if (iId != MODEL && iId != MODEL_SPEC && iId != RECEIVER_THRESHOLDS) {
+      pMdl->bOtherKeywordSeen = true;
+    }
     ParseKeywordLine(iId, szText, *pMdl);
   } else if (iKind == LINE_DATA) {
     ParseDataLine(iId, szText, *pMdl);
@@ -545,6 +685,23 @@ int MDL_Find(const char *szName, const MDL *pFirst) {
     if (p->szName == szName) return 1;
   }
   return 0;
+}
+
+void MDL_ReadSetting(const char *szText, const char *szModelName, const char *szWord,
+                     const MDL_SETTING *pTable, size_t uiCount, int &iField) {
+  RPT_ASSERT(szText != nullptr && szModelName != nullptr && szWord != nullptr && pTable != nullptr);
+  SetSetting(szText, szModelName, szWord, iField, pTable, uiCount);
+}
+
+void MDL_ReadValue(const char *szText, const char *szModelName, const char *szWord,
+                   std::optional<double> &place) {
+  RPT_ASSERT(szText != nullptr && szModelName != nullptr && szWord != nullptr);
+  SetValue(szText, szModelName, place, szWord);
+}
+
+const MDL_LATER &MDL_Later(const MDL &mdl) {
+  static const MDL_LATER kNone;
+  return mdl.pLater != nullptr ? *mdl.pLater : kNone;
 }
 
 const char *MDL_ModelTypeName(int eModelType) {

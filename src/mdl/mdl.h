@@ -6,9 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "ccompcnr/ccompcnr.h"
 #include "crv/crv.h"
+#include "mdlspec/mdlspec.h"
 #include "ramp/ramp.h"
+#include "rcvthr/rcvthr.h"
 #include "rng/rng.h"
+#include "ver/ver.h"
 #include "wvfrm/wvfrm.h"
 
 // ORDER MODEL_TYPE: the codes of the Model_type table; 0 not given, 1 given but not valid.
@@ -29,6 +33,14 @@ enum MDL_ModelType : int {
   MT_OUTPUT_ECL = 13,
   MT_IO_ECL = 14,
   MT_TERMINATOR = 15,
+  // The types of later versions follow, in the order the format lists them.
+  MT_3STATE_ECL = 16,
+  MT_SERIES = 17,
+  MT_SERIES_SWITCH = 18,
+  MT_INPUT_DIFF = 19,
+  MT_OUTPUT_DIFF = 20,
+  MT_IO_DIFF = 21,
+  MT_3STATE_DIFF = 22,
 };
 
 // ORDER POLARITY and ORDER ENABLE: the codes of the Polarity and Enable tables; 0 not given, 1
@@ -42,8 +54,46 @@ enum MDL_Polarity : int {
 enum MDL_Enable : int { EN_NONE = 0, EN_NO_ENABLE = 1, EN_ACTIVE_HIGH = 2, EN_ACTIVE_LOW = 3 };
 
 constexpr bool MDL_IsEcl(int eModelType) {
-  return eModelType >= MT_INPUT_ECL && eModelType <= MT_IO_ECL;
+  return (eModelType >= MT_INPUT_ECL && eModelType <= MT_IO_ECL) || eModelType == MT_3STATE_ECL;
 }
+// A series element between two pins ([Series Pin Mapping] names such models).
+constexpr bool MDL_IsSeries(int eModelType) {
+  return eModelType == MT_SERIES || eModelType == MT_SERIES_SWITCH;
+}
+// A true differential model, which an [External Model] describes.
+constexpr bool MDL_IsDiff(int eModelType) {
+  return eModelType >= MT_INPUT_DIFF && eModelType <= MT_3STATE_DIFF;
+}
+// A type whose model receives: the types [Receiver Thresholds] is valid for.
+constexpr bool MDL_HasInput(int eModelType) {
+  switch (eModelType) {
+    case MT_INPUT:
+    case MT_IO:
+    case MT_IO_OPEN_DRAIN:
+    case MT_IO_OPEN_SINK:
+    case MT_IO_OPEN_SOURCE:
+    case MT_INPUT_ECL:
+    case MT_IO_ECL:
+    case MT_INPUT_DIFF:
+    case MT_IO_DIFF: return true;
+    default: return false;
+  }
+}
+
+// The items of later versions a model holds; made at the first of them, so that a model of a
+// 2.1 file stays the record it was.
+struct MDL_LATER {
+  std::optional<RNG> pCCompPullup;
+  std::optional<RNG> pCCompPulldown;
+  std::optional<RNG> pCCompPowerClamp;
+  std::optional<RNG> pCCompGndClamp;
+  std::optional<double> pdRrefDiff;
+  std::optional<double> pdCrefDiff;
+  std::optional<RNG> pExternalRef;  // [External Reference]
+  std::unique_ptr<MDLSPEC> pModelSpec;
+  std::unique_ptr<RCVTHR> pReceiverThresholds;
+  std::unique_ptr<CCOMPCNR> pCCompCorner;
+};
 
 // One [Model]. An empty optional or a null pointer means the item was not given.
 struct MDL {
@@ -77,7 +127,19 @@ struct MDL {
   WVFRM_LIST rising;   // the [Rising Waveform]s, file order
   WVFRM_LIST falling;  // the [Falling Waveform]s, file order
   unsigned long ulLine = 0;  // the line of its [Model] keyword
+  std::unique_ptr<MDL_LATER> pLater;  // null while the model holds no item of a later version
+  // A keyword of the model other than [Model], [Model Spec] and [Receiver Thresholds] was read:
+  // [Receiver Thresholds] comes too late from now on.
+  bool bOtherKeywordSeen = false;
+
+  MDL_LATER &Later() {
+    if (pLater == nullptr) pLater = std::make_unique<MDL_LATER>();
+    return *pLater;
+  }
 };
+
+// The items of later versions the model holds: none for a model without any.
+const MDL_LATER &MDL_Later(const MDL &mdl);
 
 // Scanner hooks of the model group.
 // Keyword-start hook of [Model]: a new model at the head of the container's list, current from
@@ -100,6 +162,23 @@ int MDL_Find(const char *szName, const MDL *pFirst);
 
 // The word of a Model_type code, or nullptr for a code without one (0, 1, unknown).
 const char *MDL_ModelTypeName(int eModelType);
+
+// One setting of a table of words: the word as the file writes it, its code, the version that
+// brought it. In a 2.1 run a setting of a later version does not exist.
+struct MDL_SETTING {
+  const char *szWord;
+  int iCode;
+  VER_Id eSince = VER_2_1;
+};
+// A line of a word and one setting from the table's uiCount settings, read into iField (1 when
+// given but not valid) with the findings of Model_type, Polarity and Enable. A field already set
+// is a repetition under the model szModelName.
+void MDL_ReadSetting(const char *szText, const char *szModelName, const char *szWord,
+                     const MDL_SETTING *pTable, size_t uiCount, int &iField);
+// A line of a word, "=" and a value, read into place with the findings of Vinl … Vref: a line
+// once met counts as given, however bad.
+void MDL_ReadValue(const char *szText, const char *szModelName, const char *szWord,
+                   std::optional<double> &place);
 
 // Module state (current model, last keyword, name index) back to its program-start values,
 // with the state of the table, ramp and waveform readers.

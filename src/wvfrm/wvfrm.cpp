@@ -13,11 +13,14 @@
 #include "cmn/cmn.h"
 #include "parse/parse.h"
 #include "report/report.h"
+#include "ver/ver.h"
 
 namespace {
 
-constexpr size_t kMaxWaveforms = 100;  // of one kind in one model
-constexpr size_t kMaxRows = 100;
+// Of one kind in one model, as the 2.1 checker reads the limit; of both kinds together in a
+// run of a later version, as the format's text states it.
+constexpr size_t kMaxWaveforms = 100;
+static_assert(kVersions[VER_2_1].uiWaveformRowLimit == 100, "the 2.1 limit of rows");
 
 using FixtureField = std::optional<double> WVFRM::*;
 
@@ -94,8 +97,14 @@ void AddPoint(const char *szText, RNGP_LIST &points, const char *szWord) {
   if (RNGP_Parse(szText, szWord, "Time", row) != 1) return;
   size_t uiCount = 0;
   RNGP_Append(points, row, uiCount);
-  if (uiCount == kMaxRows + 1) {
-    RPT_ErrorAtLine(MSG_WAVEFORM_TOO_MANY_POINTS, szWord);
+  const VER_RULES &rules = VER_Rules();
+  if (uiCount == rules.uiWaveformRowLimit + 1) {
+    if (VER_Newer()) {
+      RPT_ErrorAtLine(MSG_WAVEFORM_ROWS_FOR_VERSION, szWord,
+                      static_cast<unsigned>(rules.uiWaveformRowLimit), rules.szName);
+    } else {
+      RPT_ErrorAtLine(MSG_WAVEFORM_TOO_MANY_POINTS, szWord);
+    }
   }
   if (row.State(COL_FIRST) == VAL_NA) RPT_ErrorAtLine(MSG_WAVEFORM_TIME_NA, "Time");
   // Only two given times in a row are compared: a row after an NA or unreadable time is not.
@@ -109,12 +118,19 @@ void AddPoint(const char *szText, RNGP_LIST &points, const char *szWord) {
 
 }  // namespace
 
-int WVFRM_Init(const char *szText, WVFRM_LIST &list, const char *szWord) {
-  RPT_ASSERT(szText != nullptr && szWord != nullptr);
+int WVFRM_Init(const char *szText, WVFRM_LIST &list, const char *szWord, size_t uiOtherKind,
+               const char *szModelName) {
+  RPT_ASSERT(szText != nullptr && szWord != nullptr && szModelName != nullptr);
   size_t uiEarlier = list.size();
   list.push_back(std::make_unique<WVFRM>());
   list.back()->ulLine = PARSE_GetLineNumber();
-  if (uiEarlier >= kMaxWaveforms) RPT_ErrorAtLine(MSG_TOO_MANY_WAVEFORMS, szWord);
+  if (VER_Newer()) {
+    if (uiEarlier + uiOtherKind >= kMaxWaveforms) {
+      RPT_ErrorAtLine(MSG_WAVEFORM_TABLES_PER_MODEL, szModelName);
+    }
+  } else if (uiEarlier >= kMaxWaveforms) {
+    RPT_ErrorAtLine(MSG_TOO_MANY_WAVEFORMS, szWord);
+  }
 
   CMN_CheckKeywordAlone(szText, szWord, __FILE_NAME__, MSG_WVFRM_KEYWORD_NOT_CLOSED);
   gWvfrm.pCurrent = list.back().get();

@@ -27,8 +27,10 @@ struct WVFRM {
 using WVFRM_LIST = std::vector<std::unique_ptr<WVFRM>>;
 
 // Keyword line ("Rising Waveform" or "Falling Waveform"): appends a new waveform to the list
-// and makes it current. Returns 1.
-int WVFRM_Init(const char *szText, WVFRM_LIST &list, const char *szWord);
+// and makes it current. uiOtherKind: the waveforms of the other kind the model szModelName holds.
+// Returns 1.
+int WVFRM_Init(const char *szText, WVFRM_LIST &list, const char *szWord, size_t uiOtherKind,
+               const char *szModelName);
 // A data line of the current waveform: fixture line or table row. With no current waveform,
 // nothing.
 void WVFRM_Parse(const char *szText, const char *szWord);

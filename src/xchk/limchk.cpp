@@ -1,5 +1,8 @@
 // limchk.cpp — plausibility of single values after the scan: C_comp and ramp times of the
 // models, package and pin parasitics of the components.
+#include <string>
+#include <utility>
+
 #include "pwl/pwl.h"
 #include "report/report.h"
 #include "xchk/xchk.h"
@@ -74,9 +77,46 @@ int LIMCHK_CheckRampTime(const std::optional<DVDT> &dvdt, double dLimit, const c
   return iOk;
 }
 
+namespace {
+
+// A part of C_comp, or a value of [C Comp Corner], against the range of C_comp.
+int CheckCCompPart(const std::optional<RNG> &triple, const char *szModelName, const char *szWord) {
+  if (!triple) return 1;
+  int iOk = 1;
+  const RNG_VALUE *apCorners[] = {&triple->typ, &triple->min, &triple->max};
+  for (int iCorner : {CORNER_TYP, CORNER_MIN, CORNER_MAX}) {
+    const RNG_VALUE &value = *apCorners[iCorner];
+    if (value.iState != VAL_GIVEN) continue;
+    if (value.dValue < 0 || value.dValue > kCCompMax) {
+      RPT_Warning(MSG_C_COMP_PART_RANGE, szModelName, szWord, PWL_CornerName(iCorner),
+                  value.dValue * 1e12, 0.0, kCCompMax * 1e12);
+      iOk = 0;
+    }
+  }
+  return iOk;
+}
+
+}  // namespace
+
 int LIMCHK_CheckModel(const MDL &mdl) {
   const char *szName = mdl.szName.c_str();
   int iOk = LIMCHK_CheckRange(mdl.pCComp, 0, kCCompMax, MSG_C_COMP_RANGE, szName, 1e12);
+  if (const MDL_LATER *pLater = mdl.pLater.get()) {
+    const std::pair<const std::optional<RNG> &, const char *> parts[] = {
+        {pLater->pCCompPullup, "C_comp_pullup"},
+        {pLater->pCCompPulldown, "C_comp_pulldown"},
+        {pLater->pCCompPowerClamp, "C_comp_power_clamp"},
+        {pLater->pCCompGndClamp, "C_comp_gnd_clamp"}};
+    for (const auto &[triple, szWord] : parts) {
+      if (!CheckCCompPart(triple, szName, szWord)) iOk = 0;
+    }
+    if (const CCOMPCNR *pCorner = pLater->pCCompCorner.get()) {
+      for (int i = 0; i < CC_COUNT; ++i) {
+        const std::string szWord = std::string("C Comp Corner ") + kCCompCornerSubs[i];
+        if (!CheckCCompPart(pCorner->aValues[i], szName, szWord.c_str())) iOk = 0;
+      }
+    }
+  }
   if (mdl.pRamp) {
     if (!LIMCHK_CheckRampTime(mdl.pRamp->pDvdtR, kRampTimeMax, "Rising", szName)) iOk = 0;
     if (!LIMCHK_CheckRampTime(mdl.pRamp->pDvdtF, kRampTimeMax, "Falling", szName)) iOk = 0;

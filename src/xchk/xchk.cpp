@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "pwl/pwl.h"
 #include "report/report.h"
@@ -143,20 +144,73 @@ int CheckEndpoints(const MDL &mdl, int iCorner, const WVFRM &wvfrm, LoadSolution
   return 1;
 }
 
+// The timing test load of one edge at one corner: [Model Spec] overrides the [Model] values, and
+// an edge's own value there the one of both edges.
+struct TimingLoad {
+  std::optional<double> pdVmeas;
+  std::optional<double> pdRref;
+  std::optional<double> pdVref;
+
+  bool Complete() const { return pdVmeas && pdRref && pdVref; }
+  bool operator==(const TimingLoad &other) const = default;
+};
+
+std::optional<double> LoadValue(const MDLSPEC &spec, int iCorner, MDLSPEC_Sub eEdge,
+                                MDLSPEC_Sub eBoth, const std::optional<double> &pdModel) {
+  double dValue = 0.0;
+  if (MDLSPEC_CornerValue(spec, eEdge, iCorner, dValue) ||
+      MDLSPEC_CornerValue(spec, eBoth, iCorner, dValue)) {
+    return dValue;
+  }
+  return pdModel;
+}
+
+TimingLoad LoadOf(const MDL &mdl, int iCorner, bool bRising) {
+  const MDLSPEC *pSpec = MDL_Later(mdl).pModelSpec.get();
+  if (pSpec == nullptr) return {mdl.pdVmeas, mdl.pdRref, mdl.pdVref};
+  return {
+      LoadValue(*pSpec, iCorner, bRising ? MS_VMEAS_RISING : MS_VMEAS_FALLING, MS_VMEAS,
+                mdl.pdVmeas),
+      LoadValue(*pSpec, iCorner, bRising ? MS_RREF_RISING : MS_RREF_FALLING, MS_RREF, mdl.pdRref),
+      LoadValue(*pSpec, iCorner, bRising ? MS_VREF_RISING : MS_VREF_FALLING, MS_VREF, mdl.pdVref)};
+}
+
+void WarnVmeas(const MDL &mdl, int iCorner, const TimingLoad &load) {
+  RPT_Warning(MSG_VMEAS_UNREACHABLE, mdl.szName.c_str(), PWL_CornerName(iCorner), *load.pdVmeas,
+              *load.pdRref, *load.pdVref);
+}
+
 int CheckVmeas(const MDL &mdl, int iCorner, LoadSolutions &low, LoadSolutions &high) {
-  if (!mdl.pdVmeas || !mdl.pdRref || !mdl.pdVref) return 1;
-  double dVLow = 0.0, dVHigh = 0.0;
-  if (!low.Solve(*mdl.pdVref, *mdl.pdRref, dVLow) ||
-      !high.Solve(*mdl.pdVref, *mdl.pdRref, dVHigh)) {
+  // The high side ends a rising edge, the low side a falling one.
+  const TimingLoad rising = LoadOf(mdl, iCorner, true);
+  const TimingLoad falling = LoadOf(mdl, iCorner, false);
+  if (rising == falling) {
+    if (!rising.Complete()) return 1;
+    double dVLow = 0.0, dVHigh = 0.0;
+    if (!low.Solve(*rising.pdVref, *rising.pdRref, dVLow) ||
+        !high.Solve(*rising.pdVref, *rising.pdRref, dVHigh)) {
+      return 1;
+    }
+    // The low side must reach Vmeas or below, the high side Vmeas or above.
+    if (dVLow > *rising.pdVmeas || dVHigh < *rising.pdVmeas) {
+      WarnVmeas(mdl, iCorner, rising);
+      return 0;
+    }
     return 1;
   }
-  // The low side must reach Vmeas or below, the high side Vmeas or above.
-  if (dVLow > *mdl.pdVmeas || dVHigh < *mdl.pdVmeas) {
-    RPT_Warning(MSG_VMEAS_UNREACHABLE,
-        mdl.szName.c_str(), PWL_CornerName(iCorner), *mdl.pdVmeas, *mdl.pdRref, *mdl.pdVref);
-    return 0;
+  int iOk = 1;
+  double dV = 0.0;
+  if (falling.Complete() && low.Solve(*falling.pdVref, *falling.pdRref, dV) &&
+      dV > *falling.pdVmeas) {
+    WarnVmeas(mdl, iCorner, falling);
+    iOk = 0;
   }
-  return 1;
+  if (rising.Complete() && high.Solve(*rising.pdVref, *rising.pdRref, dV) &&
+      dV < *rising.pdVmeas) {
+    WarnVmeas(mdl, iCorner, rising);
+    iOk = 0;
+  }
+  return iOk;
 }
 
 // The work of XCHK_CheckCorner, with the corner-free table copies and the corner's buffers kept
@@ -206,6 +260,13 @@ int CheckCorner(const MDL &mdl, int iCorner, CheckBuffers &buffers) {
   return iOk;
 }
 
+// A series element has no VI curves of a driver, and a true differential model given by its
+// [External Model] may leave them out: then there is nothing to drive a load with.
+bool DrivesThroughVICurves(const MDL &mdl) {
+  if (MDL_IsSeries(mdl.eModelType)) return false;
+  return !MDL_IsDiff(mdl.eModelType) || mdl.pPulldown || mdl.pPullup;
+}
+
 bool IsOpenSource(int eModelType) {
   return eModelType == MT_OPEN_SOURCE || eModelType == MT_IO_OPEN_SOURCE;
 }
@@ -227,7 +288,9 @@ int XCHK_CheckModels(MDL *pFirst) {
 int XCHK_CheckModel(const MDL &mdl) {
   int iOk = 1;
   bool bHasWaveforms = !mdl.rising.empty() || !mdl.falling.empty();
-  if (bHasWaveforms || (mdl.pdVmeas && mdl.pdRref && mdl.pdVref)) {
+  bool bHasLoad = LoadOf(mdl, CORNER_TYP, true).Complete() ||
+                  LoadOf(mdl, CORNER_TYP, false).Complete();
+  if (DrivesThroughVICurves(mdl) && (bHasWaveforms || bHasLoad)) {
     CheckBuffers buffers;
     for (int iCorner : {CORNER_TYP, CORNER_MIN, CORNER_MAX}) {
       if (!CheckCorner(mdl, iCorner, buffers)) iOk = 0;

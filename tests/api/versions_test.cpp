@@ -146,15 +146,21 @@ TEST(Versions, CharactersFromVersion32) {
 }
 
 TEST(Versions, AKeywordNewerThanTheFileIsReportedAndReadAllTheSame) {
-  const std::string szThresholds = "[Receiver Thresholds]\nVth = 1.5\n";
+  const std::string szThresholds =
+      "[Receiver Thresholds]\nVth = 1.5\nVinh_ac = +225mV\nVinh_dc = +100mV\n"
+      "Vinl_ac = -225mV\nVinl_dc = -100mV\nTslew_ac = 1.2ns\n";
   EXPECT_EQ(Check(File("3.2", "", szThresholds)).texts,
             (Texts{"Keyword [Receiver Thresholds] requires IBIS Version 4.0 or later, the file "
+                   "declares 3.2."}));
+  EXPECT_EQ(Check(File("4.0", "", szThresholds)).texts, Texts());
+  // Read as 4.0 reads it: a block without the thresholds a receiver requires is reported.
+  EXPECT_EQ(Check(File("3.2", "", "[Receiver Thresholds]\nVth = 1.5\nVinh_ac = +225mV\n"
+                                  "Vinh_dc = +100mV\nVinl_ac = -225mV\nVinl_dc = -100mV\n"))
+                .texts,
+            (Texts{"Keyword [Receiver Thresholds] requires IBIS Version 4.0 or later, the file "
                    "declares 3.2.",
-                   "Keyword [Receiver Thresholds] is recognised but its rules are not checked "
-                   "yet; its lines are read over."}));
-  EXPECT_EQ(Check(File("4.0", "", szThresholds)).texts,
-            Texts{"Keyword [Receiver Thresholds] is recognised but its rules are not checked "
-                  "yet; its lines are read over."});
+                   "Model 'io_buf': Receiver Thresholds of a single-ended receiver requires "
+                   "Tslew_ac"}));
 }
 
 }  // namespace

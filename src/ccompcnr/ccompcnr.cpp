@@ -1,0 +1,80 @@
+// ccompcnr.cpp — reading [C Comp Corner]: one line per C_comp sub-parameter with the values of
+// the typical, minimum and maximum corners, and the check at the end of the block that it gives
+// at least one of them.
+//
+// The range checks after the scan look at the values as they do at the C_comp of [Model].
+#include "ccompcnr/ccompcnr.h"
+
+#include <string_view>
+
+#include "cmn/cmn.h"
+#include "parse/parse.h"
+#include "report/report.h"
+
+namespace {
+
+constexpr const char *kKeywordWord = "C Comp Corner";
+
+struct CornerState {
+  const CCOMPCNR *pOpen = nullptr;  // the block last started, or none
+};
+thread_local CornerState gCorner;
+
+// szWord is not empty: the sub-parameter's number, or -1.
+int LookupSubParameter(std::string_view szWord) {
+  for (int i = 0; i < CC_COUNT; ++i) {
+    if (szWord == kCCompCornerSubs[i]) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void CCOMPCNR_Init(const char *szText, std::unique_ptr<CCOMPCNR> &pSlot, const char *szModelName) {
+  RPT_ASSERT(szText != nullptr && szModelName != nullptr);
+  if (pSlot != nullptr) RPT_ErrorAtLine(MSG_MODEL_ITEM_REPEATED, kKeywordWord, szModelName);
+  pSlot = std::make_unique<CCOMPCNR>();
+  pSlot->ulLine = PARSE_GetLineNumber();
+  const char *pCursor = szText;
+  const int iClosed = CMN_SkipPastBracket(pCursor);  // the scanner saw the "]"
+  RPT_ASSERT(iClosed);
+  FIELDS fields;
+  CMN_SplitFields(pCursor, 0, fields);
+  if (fields.iTotal > 0) RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal + 1, kKeywordWord, 1);
+  gCorner.pOpen = pSlot.get();
+}
+
+void CCOMPCNR_Parse(const char *szText, CCOMPCNR *pCorner, const char *szModelName) {
+  RPT_ASSERT(szText != nullptr && pCorner != nullptr && szModelName != nullptr);
+  const char *pCursor = szText;
+  CMN_SkipBlanks(pCursor);
+  const char *pWord = pCursor;
+  CMN_SkipToken(pCursor);
+  const std::string_view szWord(pWord, static_cast<size_t>(pCursor - pWord));
+  const int iSub = szWord.empty() ? -1 : LookupSubParameter(szWord);
+  if (iSub < 0) {
+    RPT_ErrorAtLine(MSG_UNKNOWN_MODEL_BLOCK_LINE, kKeywordWord);
+    return;
+  }
+  const char *szSub = kCCompCornerSubs[iSub];
+  std::optional<RNG> &place = pCorner->aValues[iSub];
+  if (place.has_value()) {
+    RPT_ErrorAtLine(MSG_MODEL_ITEM_REPEATED, szSub, szModelName);
+    return;
+  }
+  RNG_Parse(pCursor, szSub, place.emplace());
+  if (place->typ.iState == VAL_NA) RPT_ErrorAtLine(MSG_NA_TYPICAL);
+}
+
+void CCOMPCNR_KeywordEnd(const CCOMPCNR *pCorner, const char *szModelName) {
+  RPT_ASSERT(szModelName != nullptr);
+  if (pCorner == nullptr || pCorner != gCorner.pOpen) return;
+  for (const std::optional<RNG> &value : pCorner->aValues) {
+    if (value.has_value()) return;
+  }
+  RPT_Error(MSG_C_COMP_CORNER_EMPTY, szModelName);
+}
+
+void CCOMPCNR_Forget() { gCorner = CornerState(); }
+
+void CCOMPCNR_ResetRun() { gCorner = CornerState(); }

@@ -1,0 +1,162 @@
+// document_newer_test.cpp — load_file on files of IBIS 4.0 and later: the model records those
+// versions brought (C_comp parts, the differential test load, [External Reference], [Model
+// Spec], [Receiver Thresholds], [C Comp Corner]) hold the values written, with their lines.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "vortanik/vortanik.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kFile[] = R"([IBIS Ver] 5.1
+[File Name] t.ibs
+[File Rev] 1.0
+[Component] chip
+[Manufacturer] acme
+[Package]
+R_pkg 0.2 0.1 0.3
+L_pkg 3n 2n 4n
+C_pkg 0.5p 0.4p 0.6p
+[Pin] signal_name model_name
+1 dq rx
+2 gnd GND
+[Model] rx
+Model_type Input
+Vinl = 0.7
+Vinh = 1.1
+C_comp_pullup 0.1p NA 0.3p
+C_comp_pulldown 0.2p 0.15p 0.25p
+C_comp_power_clamp 0.3p 0.2p 0.4p
+C_comp_gnd_clamp 0.4p 0.3p 0.5p
+Rref_diff = 100
+Cref_diff = 5p
+[Model Spec]
+Vinh 1.1 1.05 1.15
+Vmeas 0.9 NA 0.95
+Vref_rising 0 NA NA
+Vref_falling 1.8 1.7 1.9
+[Receiver Thresholds]
+Vth = 0.9
+Vinh_ac = 0.2
+Vinh_dc = 0.125
+Vinl_ac = -0.2
+Vinl_dc = -0.125
+Tslew_ac = 5n
+Threshold_sensitivity = 0.5
+Reference_supply Ext_ref
+[Voltage Range] 1.8 1.7 1.9
+[External Reference] 0.9 0.85 0.95
+[C Comp Corner]
+C_comp 1p 1.2p 0.8p
+C_comp_gnd_clamp 0.5p NA NA
+[End]
+)";
+
+unsigned long LineOf(const std::string &text, const std::string &prefix) {
+  std::istringstream in(text);
+  std::string line;
+  for (unsigned long n = 1; std::getline(in, line); ++n) {
+    if (line.rfind(prefix, 0) == 0) return n;
+  }
+  return 0;
+}
+
+// A triple as text, "-" for a corner not given, so a mismatch shows the corner.
+std::string Show(const std::optional<vortanik::TypMinMax> &triple) {
+  if (!triple) return "none";
+  std::string out;
+  for (const std::optional<double> *p : {&triple->typ, &triple->min, &triple->max}) {
+    char acText[32] = "-";
+    if (*p) std::snprintf(acText, sizeof acText, "%.9g", **p);
+    out += (out.empty() ? "" : " ") + std::string(acText);
+  }
+  return out;
+}
+
+vortanik::Document Load(const std::string &szPath) {
+  vortanik::Options options;
+  options.newer_versions = true;
+  return vortanik::load_file(szPath, options);
+}
+
+TEST(DocumentNewer, ModelRecordsOfLaterVersionsHoldTheValuesWritten) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("vortanik_document_newer_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "t.ibs", std::ios::binary) << kFile;
+  const vortanik::Document doc = Load((dir / "t.ibs").string());
+  fs::remove_all(dir);
+  ASSERT_EQ(doc.result.checker, "5.1");
+  ASSERT_TRUE(doc.result.passed) << doc.result.output;
+  ASSERT_EQ(doc.models.size(), 1u);
+  const vortanik::Model &rx = doc.models[0];
+
+  EXPECT_FALSE(rx.c_comp);
+  EXPECT_EQ(Show(rx.c_comp_pullup), "1e-13 - 3e-13");
+  EXPECT_EQ(Show(rx.c_comp_pulldown), "2e-13 1.5e-13 2.5e-13");
+  EXPECT_EQ(Show(rx.c_comp_power_clamp), "3e-13 2e-13 4e-13");
+  EXPECT_EQ(Show(rx.c_comp_gnd_clamp), "4e-13 3e-13 5e-13");
+  EXPECT_EQ(rx.rref_diff, 100.0);
+  EXPECT_EQ(rx.cref_diff, 5e-12);
+  EXPECT_EQ(Show(rx.external_reference), "0.9 0.85 0.95");
+
+  ASSERT_TRUE(rx.model_spec);
+  const vortanik::ModelSpec &spec = *rx.model_spec;
+  EXPECT_EQ(spec.line, LineOf(kFile, "[Model Spec]"));
+  EXPECT_EQ(Show(spec.vinh), "1.1 1.05 1.15");
+  EXPECT_EQ(Show(spec.vmeas), "0.9 - 0.95");
+  EXPECT_EQ(Show(spec.vref_rising), "0 - -");
+  EXPECT_EQ(Show(spec.vref_falling), "1.8 1.7 1.9");
+  EXPECT_EQ(Show(spec.vinl), "none");
+  EXPECT_EQ(Show(spec.vref), "none");
+
+  ASSERT_TRUE(rx.receiver_thresholds);
+  const vortanik::ReceiverThresholds &thresholds = *rx.receiver_thresholds;
+  EXPECT_EQ(thresholds.line, LineOf(kFile, "[Receiver Thresholds]"));
+  EXPECT_EQ(thresholds.vth, 0.9);
+  EXPECT_EQ(thresholds.vinl_ac, -0.2);
+  EXPECT_EQ(thresholds.tslew_ac, 5e-9);
+  EXPECT_EQ(thresholds.threshold_sensitivity, 0.5);
+  EXPECT_FALSE(thresholds.vcross_low);
+  EXPECT_EQ(thresholds.reference_supply, "Ext_ref");
+
+  ASSERT_TRUE(rx.c_comp_corner);
+  EXPECT_EQ(rx.c_comp_corner->line, LineOf(kFile, "[C Comp Corner]"));
+  EXPECT_EQ(Show(rx.c_comp_corner->c_comp), "1e-12 1.2e-12 8e-13");
+  EXPECT_EQ(Show(rx.c_comp_corner->c_comp_gnd_clamp), "5e-13 - -");
+  EXPECT_EQ(Show(rx.c_comp_corner->c_comp_pullup), "none");
+}
+
+// A real 3.2 file: its [Model Spec] under the input model, its other models without one.
+TEST(DocumentNewer, ModelSpecOfARealFile) {
+  const std::string szPath = std::string(VORTANIK_CORPUS_DIR) + "/hct1g08.ibs";
+  if (!fs::exists(szPath)) GTEST_SKIP() << "no corpus at " << szPath;
+  std::ifstream in(szPath, std::ios::binary);
+  const std::string szText((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const vortanik::Document doc = Load(szPath);
+  ASSERT_EQ(doc.result.checker, "3.2");
+  const vortanik::Model *pInput = nullptr;
+  for (const vortanik::Model &model : doc.models) {
+    if (model.name == "HCT1G08_IN_50") pInput = &model;
+  }
+  ASSERT_NE(pInput, nullptr);
+  ASSERT_TRUE(pInput->model_spec);
+  EXPECT_EQ(pInput->model_spec->line, LineOf(szText, "[Model Spec]"));
+  EXPECT_EQ(Show(pInput->model_spec->vinl), "0.8 0.8 0.8");
+  EXPECT_EQ(Show(pInput->model_spec->s_overshoot_high), "7 7 7");
+  EXPECT_EQ(Show(pInput->model_spec->d_overshoot_low), "-1.3 -1.3 -1.3");
+  EXPECT_EQ(Show(pInput->model_spec->d_overshoot_time), "3e-09 3e-09 3e-09");
+  EXPECT_FALSE(pInput->receiver_thresholds);
+  // Without the option the file is not read at all.
+  EXPECT_TRUE(vortanik::load_file(szPath).models.empty());
+}
+
+}  // namespace
