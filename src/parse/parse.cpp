@@ -35,6 +35,7 @@ struct ScanState {
   int iCurrentKeyword = NOT_KEY;
   bool bIbisVerSeen = false;
   bool bEndSeen = false;
+  bool bKeywordSeen = false;  // a keyword line, [Comment Char] included, has been read
   // Inside a section whose rules are not checked yet: every keyword below the top of the tree
   // belongs to it and is read over with it.
   bool bReadingOver = false;
@@ -179,6 +180,11 @@ bool IsCommentCharLine(const char *pCursor) {
   if (pCursor[1] != 'C' && pCursor[1] != 'c') return false;
   return CMN_StrNEqualNoCase(pCursor, "[COMMENT_CHAR]", 14) ||
          CMN_StrNEqualNoCase(pCursor, "[COMMENT CHAR]", 14);
+}
+
+bool IsIbisVerLine(const char *pCursor) {
+  return CMN_StrNEqualNoCase(pCursor, "[IBIS Ver]", 10) ||
+         CMN_StrNEqualNoCase(pCursor, "[IBIS_Ver]", 10);
 }
 
 // The line from pCursor on, uiLength characters, cut at the comment character, which the reader
@@ -387,6 +393,12 @@ int PARSE_File(const char *szName, int eMode) {
     const size_t uiLength = CheckLine(acLine, facts);
     char *pCursor = acLine;
     int iKind = ClassifyLine(pCursor);
+    if (iKind == LINE_KEYWORD && !gState.bKeywordSeen) {
+      gState.bKeywordSeen = true;
+      // The .ibs file's first keyword was found to be [IBIS Ver] before the pass; a package file's
+      // is seen here first.
+      if (VER_Newer() && !IsIbisVerLine(pCursor)) RPT_ErrorAtLine(MSG_IBIS_VER_NOT_FIRST);
+    }
     if (gState.bEndSeen && iKind != LINE_NONE) {
       RPT_ErrorAtLine(MSG_LINE_AFTER_END);
     } else if (iKind == LINE_KEYWORD && IsCommentCharLine(pCursor)) {

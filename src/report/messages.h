@@ -71,6 +71,7 @@ struct RPT_MESSAGE_AREA {
 inline constexpr RPT_MESSAGE_AREA kMessageAreas[] = {
     {"F1", "File names and opening"},
     {"F2", "Version pre-scan"},
+    {"F3", "File references"},
     {"S1", "Scanner: line rules and the comment character"},
     {"S2", "Scanner: keywords and the end of the file"},
     {"H1", "File header: version"},
