@@ -1,5 +1,6 @@
 // The rules of the file level that later versions changed, each by the version a file
-// declares: what a [File Name] may be.
+// declares: what a [File Name] may be, how long model and signal names may be, which words are
+// reserved where.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -145,6 +146,11 @@ TEST(FileLevel, FileNameByVersion) {
        {"File_name 'buffer.IBS' contains an upper case character 'I'.",
         "File_name 'buffer.IBS' contains an upper case character 'B'.",
         "File_name 'buffer.IBS' contains an upper case character 'S'."}},
+      // Reserved words are names like others from 7.0.
+      {"6.1", "nc", "t.ibs",
+       {"File_name 'nc' must contain one period.", Mismatch("nc"),
+        "Illegal use of Reserved Word 'nc'."}},
+      {"7.0", "nc", "t.ibs", {"File_name 'nc' must contain one period.", Mismatch("nc")}},
   };
   for (const FileNameCase &c : cases) {
     SCOPED_TRACE(std::string(c.szVersion) + " " + c.szName);
@@ -159,6 +165,66 @@ TEST(FileLevel, A21FileKeepsThe21FileNameRules) {
             (Texts{"File_name string 'abcdefghi.ibs' is too long, truncating to 12 characters.",
                    "File name opened 'abcdefghi.ibs' not the same as File_name 'abcdefghi.ib'."}));
   EXPECT_EQ(Check(File("2.1", "buffer.txt")), Texts{Mismatch("buffer.txt")});
+}
+
+struct NamesCase {
+  const char *szVersion;
+  std::string szPins;
+  std::string szModels;
+  Texts expected;
+};
+
+TEST(FileLevel, ModelAndSignalNamesByVersion) {
+  const std::string m21(21, 'm'), m40(40, 'm'), m41(41, 'm'), g21(21, 'g'), g41(41, 'g');
+  const NamesCase cases[] = {
+      // Model names: 20 characters up to 4.1, 40 from 4.2.
+      {"4.1", "", Model(m21), {"Model Name Over 20 Characters Long"}},
+      {"4.2", "", Model(m21), {}},
+      {"7.0", "", Model(m40), {}},
+      {"7.0", "", Model(m41), {"Model Name Over 40 Characters Long"}},
+      // signal_name alike.
+      {"4.1", "3      " + g21 + " GND\n", "",
+       {"Signal name string '" + g21 + "' is too long, truncating to 20 characters."}},
+      {"4.2", "3      " + g21 + " GND\n", "", {}},
+      {"5.1", "3      " + g41 + " GND\n", "",
+       {"Signal name string '" + g41 + "' is too long, truncating to 40 characters."}},
+      // A pin's model_name is cut as the model's name is, so the two still match.
+      {"4.2", "3      IO3 " + m40 + "\n", Model(m40), {}},
+      {"4.2", "3      IO3 " + m41 + "\n", "",
+       {"Model name string '" + m41 + "' is too long, truncating to 40 characters.",
+        "Component 'EXBUF1': Model '" + m40 + "' for Pin '3' not defined."}},
+  };
+  for (const NamesCase &c : cases) {
+    SCOPED_TRACE(std::string(c.szVersion) + " " + c.szPins + c.szModels.substr(0, 60));
+    EXPECT_EQ(Check(File(c.szVersion, "t.ibs", c.szPins, c.szModels)), c.expected);
+  }
+}
+
+TEST(FileLevel, ReservedWordsByVersion) {
+  const NamesCase cases[] = {
+      // Up to 6.1 no name may be a reserved word; from 7.0 they are reserved where their use
+      // is laid down (model names) and names like any other elsewhere (pins, components).
+      {"6.1", "GND    VSS2         GND\n", "", {"Illegal use of Reserved Word 'GND'."}},
+      {"7.0", "GND    VSS2         GND\n", "", {}},
+      {"6.1", "", Model("NA"), {"Invalid Model Name (\"NA\"); Reserved Word."}},
+      {"7.0", "", Model("na"), {"Invalid Model Name (\"na\"); Reserved Word."}},
+      // 7.0 adds CIRCUITCALL to the words.
+      {"6.1", "", Model("CIRCUITCALL"), {}},
+      {"7.0", "", Model("CIRCUITCALL"), {"Invalid Model Name (\"CIRCUITCALL\"); Reserved Word."}},
+      // The model name of pins a [Circuit Call] connects, which needs no [Model]; it came with
+      // [Circuit Call] in 4.1.
+      {"4.1", "3      IO3          CIRCUITCALL\n", "", {}},
+      {"7.0", "3      IO3          circuitcall\n", "", {}},
+      {"3.2", "3      IO3          CIRCUITCALL\n", "",
+       {"'CIRCUITCALL' requires IBIS Version 4.1 or later, the file declares 3.2."}},
+      // A 2.x file knows no such word: it names a model.
+      {"2.1", "3      IO3          CIRCUITCALL\n", "",
+       {"Component 'EXBUF1': Model 'CIRCUITCALL' for Pin '3' not defined."}},
+  };
+  for (const NamesCase &c : cases) {
+    SCOPED_TRACE(std::string(c.szVersion) + " " + c.szPins + c.szModels.substr(0, 30));
+    EXPECT_EQ(Check(File(c.szVersion, "t.ibs", c.szPins, c.szModels)), c.expected);
+  }
 }
 
 }  // namespace
