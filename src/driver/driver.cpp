@@ -106,6 +106,10 @@ void DRV_FinalChecks() {
     XCHK_CheckModels(pModels);
     LIMCHK_CheckModels(pModels);
   }
+  // The sections of later versions come after the models whose names they list, before the
+  // components whose pins name them.
+  MDLSEL *pModelSelectors = nullptr;
+  if (IBIS_GetModelSelectors(pIbis, pModelSelectors)) MDLSEL_CheckAll(pModelSelectors);
   CMPNT *pComponents = nullptr;
   if (IBIS_GetComponents(pIbis, pComponents)) {
     LIMCHK_CheckComponents(pComponents);
@@ -135,6 +139,7 @@ void DRV_ResetRun() {
   HDR_ResetRun();
   CMPNT_ResetRun();
   MDL_ResetRun();
+  MDLSEL_ResetRun();
   CRV_ResetRun();
   RAMP_ResetRun();
   WVFRM_ResetRun();

@@ -15,6 +15,7 @@
 #include "cmpnt/cmpnt.h"
 #include "hdr/hdr.h"
 #include "mdl/mdl.h"
+#include "mdlsel/mdlsel.h"
 #include "pkgmdl/pkgmdl.h"
 #include "ver/ver.h"
 
@@ -65,6 +66,7 @@ constexpr PARSE_SECTION_HOOKS kModuleHooks[] = {
     {PKGMDL_Parse, PKGMDL_KeywordEnd, PKGMDL_Init},
     {nullptr, nullptr, nullptr},
     {nullptr, nullptr, nullptr},
+    {MDLSEL_Parse, MDLSEL_KeywordEnd, MDLSEL_Init},
 };
 static_assert(std::size(kModuleHooks) == GROUP_COUNT, "one hook set per keyword group");
 thread_local auto gHooks = [] {
@@ -297,6 +299,7 @@ void Dispatch(int eMode, int iKind, char *szText) {
       break;
     case GROUP_COMPONENT:
     case GROUP_MODEL:
+    case GROUP_MDLSEL:
       if (eMode == MODE_IBS) gHooks[PARSE_GroupOf(iCurrent)].pfnParse(iKind, iCurrent, szText);
       break;
     case GROUP_END:

@@ -7,6 +7,7 @@
 #include "cmpnt/cmpnt.h"
 #include "ibis/ibis.h"
 #include "mdl/mdl.h"
+#include "mdlsel/mdlsel.h"
 #include "pinmpg/pinmpg.h"
 #include "pkgmdl/pkgmdl.h"
 #include "report/report.h"
@@ -48,8 +49,10 @@ bool NeedsModel(const char *szModel) {
   return !IsSupplyModel(szModel) && !CMN_StrEqualNoCase(szModel, "NC") && !IsCircuitCall(szModel);
 }
 
+// A model or, in a check of a later version, a model selector of that name.
 bool ModelDefined(const char *szModel, const MDL *pModels) {
-  return pModels != nullptr && MDL_Find(szModel, pModels);
+  if (pModels != nullptr && MDL_Find(szModel, pModels)) return true;
+  return VER_Newer() && MDLSEL_Find(szModel) != nullptr;
 }
 
 constexpr size_t kNearby = 8;  // pins tried from the one after the pin found last

@@ -26,7 +26,7 @@ struct PIN {
   CMN_FIXSTR<5> szPin;          // at most 5 characters
   // At most 20 characters up to IBIS 4.1, 40 from 4.2.
   CMN_FIXSTR<40> szSignalName;
-  CMN_POOLSTR<40> szModelName;  // a model, or POWER, GND, NC (CIRCUITCALL)
+  CMN_POOLSTR<40> szModelName;  // a model or model selector, or POWER, GND, NC (CIRCUITCALL)
 };
 
 // A component's pins in file order.

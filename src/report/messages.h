@@ -88,6 +88,7 @@ inline constexpr RPT_MESSAGE_AREA kMessageAreas[] = {
     {"M3", "Ramps"},
     {"M4", "Waveforms"},
     {"M5", "Curve arithmetic"},
+    {"M6", "Model selectors"},
     {"N1", "Numbers, triples and table rows"},
     {"N2", "Keyword values and reserved words"},
     {"P1", "Package models"},

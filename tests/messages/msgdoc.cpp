@@ -72,7 +72,7 @@ const char *kIntroduction =
     "| C | components | C1xx `[Component]`, C2xx `[Package]`, C3xx `[Pin]`, C4xx `[Pin "
     "Mapping]`, C5xx `[Diff Pin]`, C6xx column headers |\n"
     "| M | models | M1xx `[Model]`, M2xx VI tables, M3xx `[Ramp]`, M4xx waveforms, M5xx curve "
-    "arithmetic |\n"
+    "arithmetic, M6xx `[Model Selector]` |\n"
     "| N | numbers and values shared by all sections | N1xx numbers, triples and table rows, "
     "N2xx keyword values and reserved words |\n"
     "| P | package models | P1xx `[Define Package Model]`, P2xx matrices, P3xx `[Row]`, P4xx "
