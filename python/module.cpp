@@ -142,10 +142,11 @@ std::string PathOf(const py::handle &path) {
 }
 
 Options OptionsOf(const std::optional<std::size_t> &maxFindings,
-                  const std::optional<std::size_t> &maxOutputBytes) {
+                  const std::optional<std::size_t> &maxOutputBytes, bool bNewerVersions) {
   Options options;
   options.max_findings = maxFindings;
   options.max_output_bytes = maxOutputBytes;
+  options.newer_versions = bNewerVersions;
   return options;
 }
 
@@ -167,19 +168,19 @@ std::optional<std::size_t> LimitOf(const py::handle &limit, const char *szName) 
 }
 
 Result Check(const py::object &path, const py::object &maxFindings,
-             const py::object &maxOutputBytes) {
+             const py::object &maxOutputBytes, bool bNewerVersions) {
   const std::string szPath = PathOf(path);
-  const Options options =
-      OptionsOf(LimitOf(maxFindings, "max_findings"), LimitOf(maxOutputBytes, "max_output_bytes"));
+  const Options options = OptionsOf(LimitOf(maxFindings, "max_findings"),
+                                    LimitOf(maxOutputBytes, "max_output_bytes"), bNewerVersions);
   py::gil_scoped_release release;
   return check_file(szPath, options);
 }
 
 std::unique_ptr<Document> Load(const py::object &path, const py::object &maxFindings,
-                               const py::object &maxOutputBytes) {
+                               const py::object &maxOutputBytes, bool bNewerVersions) {
   const std::string szPath = PathOf(path);
-  const Options options =
-      OptionsOf(LimitOf(maxFindings, "max_findings"), LimitOf(maxOutputBytes, "max_output_bytes"));
+  const Options options = OptionsOf(LimitOf(maxFindings, "max_findings"),
+                                    LimitOf(maxOutputBytes, "max_output_bytes"), bNewerVersions);
   py::gil_scoped_release release;
   return std::make_unique<Document>(load_file(szPath, options));
 }
@@ -580,6 +581,32 @@ PYBIND11_MODULE(vortanik, m) {
            Quoted(p.file, 40) + " " + LineText(p.line) + ">";
   });
 
+  py::class_<ModelSelectorEntry> selectorEntry(m, "ModelSelectorEntry",
+                                                "One line under a [Model Selector].");
+  TextField(selectorEntry, "model", &ModelSelectorEntry::model, "The [Model] name.");
+  Property(
+      selectorEntry, "description",
+      [](const ModelSelectorEntry &e) { return Text(e.description); },
+      "The description of the model's mode, as written, or None when missing.");
+  selectorEntry.def_readonly("line", &ModelSelectorEntry::line, "The line it stands on.");
+  selectorEntry.def("__repr__", [](const ModelSelectorEntry &e) {
+    return "<ModelSelectorEntry " + Quoted(e.model, 40) + " " + Quoted(e.description, 40) + " " +
+           LineText(e.line) + ">";
+  });
+
+  py::class_<ModelSelector> selector(m, "ModelSelector",
+                                     "A [Model Selector]: the models of a programmable buffer.");
+  TextField(selector, "name", &ModelSelector::name, "The name pins use as their model_name.");
+  selector.def_readonly("line", &ModelSelector::line, "The line of its [Model Selector] keyword.");
+  Property(
+      selector, "entries",
+      [](py::object self) { return Views(self.cast<const ModelSelector &>().entries, self); },
+      "Its lines in file order, the default first: a list of ModelSelectorEntry.");
+  selector.def("__repr__", [](const ModelSelector &x) {
+    return "<ModelSelector " + Quoted(x.name, 40) + " " + Plural(x.entries.size(), "model") + " " +
+           LineText(x.line) + ">";
+  });
+
   py::class_<Document> document(m, "Document",
                                 "What the 2.1 checker read from a file, beside its Result.");
   Property(
@@ -609,6 +636,11 @@ PYBIND11_MODULE(vortanik, m) {
       document, "package_models",
       [](py::object self) { return Views(self.cast<const Document &>().package_models, self); },
       "The package models in the order read: a list of PackageModel.");
+  Property(
+      document, "model_selectors",
+      [](py::object self) { return Views(self.cast<const Document &>().model_selectors, self); },
+      "The [Model Selector]s in file order (files of IBIS 3.0 and later, read with "
+      "newer_versions=True): a list of ModelSelector.");
   document.def("__repr__", [](const Document &d) {
     return "<Document " + Plural(d.models.size(), "model") + ", " +
            Plural(d.components.size(), "component") + ", " +
@@ -633,22 +665,23 @@ PYBIND11_MODULE(vortanik, m) {
   m.attr("DEFAULT_MAX_OUTPUT_BYTES") = kDefaultMaxOutputBytes;
   m.def(
       "check", &Check, py::arg("path"), py::kw_only(), py::arg("max_findings") = uiDefaultFindings,
-      py::arg("max_output_bytes") = kDefaultMaxOutputBytes,
-      "check(path, *, max_findings=DEFAULT_MAX_FINDINGS, max_output_bytes=DEFAULT_MAX_OUTPUT_BYTES)"
-      " -> Result\n\n"
+      py::arg("max_output_bytes") = kDefaultMaxOutputBytes, py::arg("newer_versions") = false,
+      "check(path, *, max_findings=DEFAULT_MAX_FINDINGS, max_output_bytes=DEFAULT_MAX_OUTPUT_BYTES,"
+      " newer_versions=False) -> Result\n\n"
       "Checks the IBIS file as the vortanik program does (same name rules: '.ibs' is added to a "
       "name without extension, package files are searched beside it) and returns its Result. "
       "A file that cannot be read gives a Result with status 2, never an exception. Findings "
       "past max_findings, and findings' text past max_output_bytes, are counted but not kept "
-      "(None: keep all). path is a str or os.PathLike.");
+      "(None: keep all). newer_versions=True checks a file of IBIS 3.0 or later by the rules of "
+      "the version it declares. path is a str or os.PathLike.");
   m.def(
       "load", &Load, py::arg("path"), py::kw_only(), py::arg("max_findings") = uiDefaultFindings,
-      py::arg("max_output_bytes") = kDefaultMaxOutputBytes,
-      "load(path, *, max_findings=DEFAULT_MAX_FINDINGS, max_output_bytes=DEFAULT_MAX_OUTPUT_BYTES)"
-      " -> Document\n\n"
-      "Checks the file as check() does and returns what the 2.1 checker read: header, models, "
-      "components and package models in file order, beside the Result. A file not read as 2.1 "
-      "gives an empty Document.");
+      py::arg("max_output_bytes") = kDefaultMaxOutputBytes, py::arg("newer_versions") = false,
+      "load(path, *, max_findings=DEFAULT_MAX_FINDINGS, max_output_bytes=DEFAULT_MAX_OUTPUT_BYTES,"
+      " newer_versions=False) -> Document\n\n"
+      "Checks the file as check() does and returns what the checker read: header, models, "
+      "components, package models and (newer_versions=True) model selectors in file order, "
+      "beside the Result. A file not read by the main checker gives an empty Document.");
   m.def(
       "catalogue",
       []() {

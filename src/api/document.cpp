@@ -270,6 +270,17 @@ PackageModel PackageModelOf(const PKGMDL &pkgMdl) {
   return out;
 }
 
+ModelSelector ModelSelectorOf(const MDLSEL &mdlsel) {
+  ModelSelector out;
+  out.name = mdlsel.szName;
+  out.entries.reserve(mdlsel.entries.size());
+  for (const MDLSEL_ENTRY &entry : mdlsel.entries) {
+    out.entries.push_back(ModelSelectorEntry{entry.szModel, entry.szDescription, entry.ulLine});
+  }
+  out.line = mdlsel.ulLine;
+  return out;
+}
+
 void Fill(Document &document, const IBIS &ibis) {
   for (const HDR *pHdr : InFileOrder(ibis.pHeaders.get())) {
     document.headers.push_back(HeaderOf(*pHdr));
@@ -283,6 +294,9 @@ void Fill(Document &document, const IBIS &ibis) {
   }
   for (const PKGMDL *pPkgMdl : InFileOrder(ibis.pPackageModels.get())) {
     document.package_models.push_back(PackageModelOf(*pPkgMdl));
+  }
+  for (const MDLSEL *pMdlsel : InFileOrder(ibis.pModelSelectors.get())) {
+    document.model_selectors.push_back(ModelSelectorOf(*pMdlsel));
   }
 }
 

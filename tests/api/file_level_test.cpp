@@ -1,6 +1,6 @@
 // The rules of the file level that later versions changed, each by the version a file
 // declares: what a [File Name] may be, how long model and signal names may be, which words are
-// reserved where.
+// reserved where; and the model selectors of the data view.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -224,6 +224,48 @@ TEST(FileLevel, ReservedWordsByVersion) {
   for (const NamesCase &c : cases) {
     SCOPED_TRACE(std::string(c.szVersion) + " " + c.szPins + c.szModels.substr(0, 30));
     EXPECT_EQ(Check(File(c.szVersion, "t.ibs", c.szPins, c.szModels)), c.expected);
+  }
+}
+
+const char kSelectors[] =
+    "[Model Selector]  progbuf   | the pins' model_name\n"
+    "io_buf       3.3 V input, the default\n"
+    "io_25        2.5 V input\n"
+    "[Model Selector]  bare\n"
+    "io_25\n";
+
+TEST(FileLevel, ModelSelectorsInTheDataView) {
+  const vortanik::Document document =
+      Load(File("3.2", "t.ibs", "3      IO3          progbuf\n", kSelectors + Model("io_25")));
+  EXPECT_EQ(TextsOf(document.result), Texts{"Model selector entry 'io_25' has no description."});
+  ASSERT_EQ(document.model_selectors.size(), 2u);
+  const vortanik::ModelSelector &first = document.model_selectors[0];
+  EXPECT_EQ(first.name, "progbuf");
+  EXPECT_EQ(first.line, 23u);
+  ASSERT_EQ(first.entries.size(), 2u);
+  EXPECT_EQ(first.entries[0].model, "io_buf");
+  EXPECT_EQ(first.entries[0].description, "3.3 V input, the default");
+  EXPECT_EQ(first.entries[0].line, 24u);
+  EXPECT_EQ(first.entries[1].model, "io_25");
+  EXPECT_EQ(first.entries[1].description, "2.5 V input");
+  const vortanik::ModelSelector &bare = document.model_selectors[1];
+  EXPECT_EQ(bare.name, "bare");
+  ASSERT_EQ(bare.entries.size(), 1u);
+  EXPECT_EQ(bare.entries[0].description, "");
+  EXPECT_EQ(bare.entries[0].line, 27u);
+}
+
+// A 2.1 file knows no [Model Selector], with or without later versions, and has none to show.
+TEST(FileLevel, A21FileHasNoModelSelectors) {
+  for (bool bNewer : {false, true}) {
+    const vortanik::Document document = Load(
+        File("2.1", "t.ibs", "3      IO3          progbuf\n", kSelectors + Model("io_25")),
+        "t.ibs", bNewer);
+    EXPECT_TRUE(document.model_selectors.empty());
+    const Texts texts = TextsOf(document.result);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), "Invalid Keyword. Model_Selector");
+    EXPECT_EQ(texts.back(), "Component 'EXBUF1': Model 'progbuf' for Pin '3' not defined.");
   }
 }
 
