@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ struct RefCase {
   unsigned uiFlags;
   Texts expected;  // nothing: the reference passes
 };
+
+void PrintTo(const RefCase &c, std::ostream *os) {
+  *os << VER_Name(c.eVersion) << " '" << c.szReference << "'";
+}
 
 class FileRef : public ::testing::TestWithParam<RefCase> {
  protected:
@@ -138,7 +143,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "of IBIS 3.0."}},
         RefCase{VER_3_0, "a b.pkg", "pkg", 0,
                 {"Executable file name 'a b.pkg' contains a character ' ' not allowed in file "
-                 "names."}}));
+                 "names."}}),
+    // "V7_0_4": the version and the case's place.
+    [](const ::testing::TestParamInfo<RefCase> &info) {
+      std::string szName = std::string("V") + VER_Name(info.param.eVersion) + "_" +
+                           std::to_string(info.index);
+      for (char &c : szName) c = c == '.' ? '_' : c;
+      return szName;
+    });
 
 // The faults of a name come in the order a reader meets them, as the [File Name] check
 // reports them.
