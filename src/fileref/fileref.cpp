@@ -26,7 +26,8 @@ bool IsAbsolute(std::string_view szPath) {
   if (szPath.empty()) return false;
   if (szPath[0] == '/' || szPath[0] == '\\') return true;
   const char c = szPath[0];
-  return szPath.size() >= 2 && szPath[1] == ':' && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
+  return szPath.size() >= 2 && szPath[1] == ':' &&
+         ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
 }
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
@@ -136,8 +137,8 @@ bool FILEREF_Check(std::string_view szReference, const char *szWhat, const char 
   if (szExtension != nullptr && szName.find('.') != std::string_view::npos) {
     const std::string_view szGiven = FILEREF_Extension(szName);
     // Where names are lower case an upper-case extension has been reported already.
-    const bool bSame = rules.bFileNameLowerCase ? EqualNoCase(szGiven, szExtension)
-                                                : szGiven == szExtension;
+    const bool bSame =
+        rules.bFileNameLowerCase ? EqualNoCase(szGiven, szExtension) : szGiven == szExtension;
     if (!bSame && !szGiven.empty()) {
       RPT_ErrorAtLine(MSG_FILE_REF_EXTENSION, szWhat, szShown, szExtension);
       bClean = false;

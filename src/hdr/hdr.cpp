@@ -112,8 +112,8 @@ void CheckFileName(const char *szValue) {
       case FF_NO_PERIOD: RPT_ErrorAtLine(MSG_FILE_NAME_NO_PERIOD, szShown); break;
       case FF_NAME_TOO_LONG: break;  // cut to the limit when stored
       case FF_STEM_TOO_LONG:
-        RPT_ErrorAtLine(MSG_FILE_NAME_STEM_TOO_LONG, szShown,
-                        static_cast<unsigned>(fault.uiLimit), rules.szName);
+        RPT_ErrorAtLine(MSG_FILE_NAME_STEM_TOO_LONG, szShown, static_cast<unsigned>(fault.uiLimit),
+                        rules.szName);
         break;
       case FF_ENDS_WITH_PERIOD: RPT_ErrorAtLine(MSG_FILE_NAME_ENDS_WITH_PERIOD, szShown); break;
       case FF_NO_STEM: RPT_ErrorAtLine(MSG_FILE_NAME_NO_STEM, szShown); break;

@@ -17,10 +17,10 @@ struct MDLSEL_ENTRY {
 };
 
 struct MDLSEL {
-  std::unique_ptr<MDLSEL> pNext;       // the selector defined before this one
-  std::string szName;                  // at most the version's model-name limit; may be empty
-  std::vector<MDLSEL_ENTRY> entries;   // file order; the first is the default
-  unsigned long ulLine = 0;            // the line of its [Model Selector] keyword
+  std::unique_ptr<MDLSEL> pNext;      // the selector defined before this one
+  std::string szName;                 // at most the version's model-name limit; may be empty
+  std::vector<MDLSEL_ENTRY> entries;  // file order; the first is the default
+  unsigned long ulLine = 0;           // the line of its [Model Selector] keyword
 };
 
 // Scanner hooks of the group.

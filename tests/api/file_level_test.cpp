@@ -49,7 +49,6 @@ std::string File(const std::string &szVersion, const std::string &szFileName = "
          szPins + Model("io_buf") + szModels + "[End]\n";
 }
 
-
 // The file written as szOpened in a directory of its own, checked with later versions on.
 vortanik::Document Load(const std::string &szContents, const std::string &szOpened = "t.ibs",
                         bool bNewer = true) {
@@ -94,60 +93,95 @@ TEST(FileLevel, FileNameByVersion) {
       s61(61, 's');
   const FileNameCase cases[] = {
       // Up to 3.1 the 2.1 rule: 12 characters, the value cut to them.
-      {"3.1", "abcdefghi.ibs", "abcdefghi.ibs",
+      {"3.1",
+       "abcdefghi.ibs",
+       "abcdefghi.ibs",
        {"File_name string 'abcdefghi.ibs' is too long, truncating to 12 characters.",
         "File_name 'abcdefghi.ib' has the extension 'ib'; IBIS 3.1 files end in .ibs, .pkg or "
         ".ebd.",
         "File name opened 'abcdefghi.ibs' not the same as File_name 'abcdefghi.ib'."}},
       // 3.2 counts 20 characters of stem, 4.2 40, 7.0 60; the name is kept whole.
       {"3.2", s20 + ".ibs", s20 + ".ibs", {}},
-      {"3.2", s21 + ".ibs", s21 + ".ibs",
-       {"File_name '" + s21 + ".ibs' has a stem of more than 20 characters, the limit of IBIS 3.2."}},
-      {"4.1", s21 + ".ibs", s21 + ".ibs",
-       {"File_name '" + s21 + ".ibs' has a stem of more than 20 characters, the limit of IBIS 4.1."}},
+      {"3.2",
+       s21 + ".ibs",
+       s21 + ".ibs",
+       {"File_name '" + s21 +
+        ".ibs' has a stem of more than 20 characters, the limit of IBIS 3.2."}},
+      {"4.1",
+       s21 + ".ibs",
+       s21 + ".ibs",
+       {"File_name '" + s21 +
+        ".ibs' has a stem of more than 20 characters, the limit of IBIS 4.1."}},
       {"4.2", s40 + ".ibs", s40 + ".ibs", {}},
-      {"6.1", s41 + ".ibs", s41 + ".ibs",
-       {"File_name '" + s41 + ".ibs' has a stem of more than 40 characters, the limit of IBIS 6.1."}},
+      {"6.1",
+       s41 + ".ibs",
+       s41 + ".ibs",
+       {"File_name '" + s41 +
+        ".ibs' has a stem of more than 40 characters, the limit of IBIS 6.1."}},
       {"7.0", s60 + ".ibs", s60 + ".ibs", {}},
-      {"7.2", s61 + ".ibs", s61 + ".ibs",
-       {"File_name '" + s61 + ".ibs' has a stem of more than 60 characters, the limit of IBIS 7.2."}},
+      {"7.2",
+       s61 + ".ibs",
+       s61 + ".ibs",
+       {"File_name '" + s61 +
+        ".ibs' has a stem of more than 60 characters, the limit of IBIS 7.2."}},
       // Lower case and one period up to 6.1; 7.0 takes both.
-      {"6.1", "Buffer.ibs", "Buffer.ibs",
+      {"6.1",
+       "Buffer.ibs",
+       "Buffer.ibs",
        {"File_name 'Buffer.ibs' contains an upper case character 'B'."}},
       {"7.0", "Buffer.ibs", "Buffer.ibs", {}},
-      {"6.1", "my.buffer.ibs", "my.buffer.ibs",
+      {"6.1",
+       "my.buffer.ibs",
+       "my.buffer.ibs",
        {"File_name 'my.buffer.ibs' contains more than one period."}},
       {"7.0", "my.buffer.ibs", "my.buffer.ibs", {}},
       // 7.0: a stem of one character or more, a period, an extension.
       {"7.0", "buffer.", "t.ibs", {"File_name 'buffer.' ends with a period.", Mismatch("buffer.")}},
       {"6.1", "buffer.", "t.ibs", {Mismatch("buffer.")}},
       {"7.0", ".ibs", ".ibs", {"File_name '.ibs' has nothing before its extension."}},
-      {"7.0", "buffer", "t.ibs", {"File_name 'buffer' must contain one period.", Mismatch("buffer")}},
+      {"7.0",
+       "buffer",
+       "t.ibs",
+       {"File_name 'buffer' must contain one period.", Mismatch("buffer")}},
       // The characters of DOS's names stay the set; a blank is none of them.
-      {"7.0", "buf fer.ibs", "buf fer.ibs",
+      {"7.0",
+       "buf fer.ibs",
+       "buf fer.ibs",
        {"File_name 'buf fer.ibs' contains a character ' ' that is illegal for DOS."}},
       // The extensions of the format's files, by version.
-      {"3.2", "buffer.txt", "t.ibs",
+      {"3.2",
+       "buffer.txt",
+       "t.ibs",
        {"File_name 'buffer.txt' has the extension 'txt'; IBIS 3.2 files end in .ibs, .pkg or .ebd.",
         Mismatch("buffer.txt")}},
-      {"7.0", "buffer.txt", "t.ibs",
+      {"7.0",
+       "buffer.txt",
+       "t.ibs",
        {"File_name 'buffer.txt' has the extension 'txt'; IBIS 7.0 files end in .ibs, .pkg, .ebd "
         "or .ims.",
         Mismatch("buffer.txt")}},
-      {"3.2", "buffer.ims", "t.ibs",
+      {"3.2",
+       "buffer.ims",
+       "t.ibs",
        {"'.ims' requires IBIS Version 7.0 or later, the file declares 3.2.",
         Mismatch("buffer.ims")}},
       {"7.0", "buffer.ebd", "t.ibs", {Mismatch("buffer.ebd")}},
       // Where upper case is no fault, the extension is the lower-case word exactly.
-      {"7.0", "buffer.IBS", "buffer.IBS",
+      {"7.0",
+       "buffer.IBS",
+       "buffer.IBS",
        {"File_name 'buffer.IBS' has the extension 'IBS'; IBIS 7.0 files end in .ibs, .pkg, .ebd "
         "or .ims."}},
-      {"5.0", "buffer.IBS", "buffer.IBS",
+      {"5.0",
+       "buffer.IBS",
+       "buffer.IBS",
        {"File_name 'buffer.IBS' contains an upper case character 'I'.",
         "File_name 'buffer.IBS' contains an upper case character 'B'.",
         "File_name 'buffer.IBS' contains an upper case character 'S'."}},
       // Reserved words are names like others from 7.0.
-      {"6.1", "nc", "t.ibs",
+      {"6.1",
+       "nc",
+       "t.ibs",
        {"File_name 'nc' must contain one period.", Mismatch("nc"),
         "Illegal use of Reserved Word 'nc'."}},
       {"7.0", "nc", "t.ibs", {"File_name 'nc' must contain one period.", Mismatch("nc")}},
@@ -183,14 +217,20 @@ TEST(FileLevel, ModelAndSignalNamesByVersion) {
       {"7.0", "", Model(m40), {}},
       {"7.0", "", Model(m41), {"Model Name Over 40 Characters Long"}},
       // signal_name alike.
-      {"4.1", "3      " + g21 + " GND\n", "",
+      {"4.1",
+       "3      " + g21 + " GND\n",
+       "",
        {"Signal name string '" + g21 + "' is too long, truncating to 20 characters."}},
       {"4.2", "3      " + g21 + " GND\n", "", {}},
-      {"5.1", "3      " + g41 + " GND\n", "",
+      {"5.1",
+       "3      " + g41 + " GND\n",
+       "",
        {"Signal name string '" + g41 + "' is too long, truncating to 40 characters."}},
       // A pin's model_name is cut as the model's name is, so the two still match.
       {"4.2", "3      IO3 " + m40 + "\n", Model(m40), {}},
-      {"4.2", "3      IO3 " + m41 + "\n", "",
+      {"4.2",
+       "3      IO3 " + m41 + "\n",
+       "",
        {"Model name string '" + m41 + "' is too long, truncating to 40 characters.",
         "Component 'EXBUF1': Model '" + m40 + "' for Pin '3' not defined."}},
   };
@@ -215,10 +255,14 @@ TEST(FileLevel, ReservedWordsByVersion) {
       // [Circuit Call] in 4.1.
       {"4.1", "3      IO3          CIRCUITCALL\n", "", {}},
       {"7.0", "3      IO3          circuitcall\n", "", {}},
-      {"3.2", "3      IO3          CIRCUITCALL\n", "",
+      {"3.2",
+       "3      IO3          CIRCUITCALL\n",
+       "",
        {"'CIRCUITCALL' requires IBIS Version 4.1 or later, the file declares 3.2."}},
       // A 2.x file knows no such word: it names a model.
-      {"2.1", "3      IO3          CIRCUITCALL\n", "",
+      {"2.1",
+       "3      IO3          CIRCUITCALL\n",
+       "",
        {"Component 'EXBUF1': Model 'CIRCUITCALL' for Pin '3' not defined."}},
   };
   for (const NamesCase &c : cases) {
@@ -258,9 +302,9 @@ TEST(FileLevel, ModelSelectorsInTheDataView) {
 // A 2.1 file knows no [Model Selector], with or without later versions, and has none to show.
 TEST(FileLevel, A21FileHasNoModelSelectors) {
   for (bool bNewer : {false, true}) {
-    const vortanik::Document document = Load(
-        File("2.1", "t.ibs", "3      IO3          progbuf\n", kSelectors + Model("io_25")),
-        "t.ibs", bNewer);
+    const vortanik::Document document =
+        Load(File("2.1", "t.ibs", "3      IO3          progbuf\n", kSelectors + Model("io_25")),
+             "t.ibs", bNewer);
     EXPECT_TRUE(document.model_selectors.empty());
     const Texts texts = TextsOf(document.result);
     ASSERT_FALSE(texts.empty());

@@ -74,7 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {"Executable file name '" + kStem61 +
                  ".ami' has a stem of more than 60 characters, the limit of IBIS 7.0."}},
         // No absolute path, no "./" in any form.
-        RefCase{VER_7_0, "/opt/models/tx.ami", "ami", 0,
+        RefCase{VER_7_0,
+                "/opt/models/tx.ami",
+                "ami",
+                0,
                 {"Executable file reference '/opt/models/tx.ami' is an absolute path."}},
         RefCase{VER_7_0,
                 "C:\\models\\tx.ami",
@@ -87,33 +90,56 @@ INSTANTIATE_TEST_SUITE_P(
                  "in file names.",
                  "Executable file name 'C:\\models\\tx.ami' contains a character '\\' not allowed "
                  "in file names."}},
-        RefCase{VER_7_0, "../tx.ami", "ami", 0,
+        RefCase{VER_7_0,
+                "../tx.ami",
+                "ami",
+                0,
                 {"Executable file reference '../tx.ami' contains \"./\"."}},
-        RefCase{VER_7_0, "./tx.ami", "ami", 0,
+        RefCase{VER_7_0,
+                "./tx.ami",
+                "ami",
+                0,
                 {"Executable file reference './tx.ami' contains \"./\"."}},
-        RefCase{VER_7_0, "models/./tx.ami", "ami", 0,
+        RefCase{VER_7_0,
+                "models/./tx.ami",
+                "ami",
+                0,
                 {"Executable file reference 'models/./tx.ami' contains \"./\"."}},
-        RefCase{VER_7_0, "models/", "ami", 0,
-                {"Executable file reference 'models/' names no file."}},
+        RefCase{
+            VER_7_0, "models/", "ami", 0, {"Executable file reference 'models/' names no file."}},
         // The name's own form, and the extension the keyword asks for, exactly.
         RefCase{VER_7_0, "tx.", nullptr, 0, {"Executable file name 'tx.' ends with a period."}},
-        RefCase{VER_7_0, ".ami", "ami", 0,
+        RefCase{VER_7_0,
+                ".ami",
+                "ami",
+                0,
                 {"Executable file name '.ami' has nothing before its extension."}},
-        RefCase{VER_7_0, "tx.dll", "ami", 0,
+        RefCase{VER_7_0,
+                "tx.dll",
+                "ami",
+                0,
                 {"Executable file name 'tx.dll' does not have the extension 'ami'."}},
-        RefCase{VER_7_0, "tx.AMI", "ami", 0,
+        RefCase{VER_7_0,
+                "tx.AMI",
+                "ami",
+                0,
                 {"Executable file name 'tx.AMI' does not have the extension 'ami'."}},
-        RefCase{VER_7_0, "params", nullptr, 0,
+        RefCase{VER_7_0,
+                "params",
+                nullptr,
+                0,
                 {"Executable file name 'params' has no period and extension."}},
         RefCase{VER_7_0, "params", nullptr, FILEREF_STEM_ALONE, {}},
         // Where the text sets no rules for the name, only the path is judged.
         RefCase{VER_7_0, "Circuit File.SPI", nullptr, FILEREF_PATH_ONLY, {}},
-        RefCase{VER_7_0, "../Circuit File.SPI", nullptr, FILEREF_PATH_ONLY,
+        RefCase{VER_7_0,
+                "../Circuit File.SPI",
+                nullptr,
+                FILEREF_PATH_ONLY,
                 {"Executable file reference '../Circuit File.SPI' contains \"./\"."}},
         // Before 7.0: lower case, one period, a stem of 40 characters from 4.2; only the name
         // after the last separator is judged.
-        RefCase{VER_5_1, "tx.ami", "ami", 0, {}},
-        RefCase{VER_5_1, "models/tx.ami", "ami", 0, {}},
+        RefCase{VER_5_1, "tx.ami", "ami", 0, {}}, RefCase{VER_5_1, "models/tx.ami", "ami", 0, {}},
         RefCase{VER_5_1,
                 "TX.ami",
                 "ami",
@@ -127,7 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {"Executable file name 'tx.AMI' contains an upper case character 'A'.",
                  "Executable file name 'tx.AMI' contains an upper case character 'M'.",
                  "Executable file name 'tx.AMI' contains an upper case character 'I'."}},
-        RefCase{VER_5_1, "tx.v1.ami", "ami", 0,
+        RefCase{VER_5_1,
+                "tx.v1.ami",
+                "ami",
+                0,
                 {"Executable file name 'tx.v1.ami' contains more than one period."}},
         RefCase{VER_5_1,
                 kStem41 + ".ami",
@@ -138,16 +167,22 @@ INSTANTIATE_TEST_SUITE_P(
         RefCase{VER_5_1, "tx.", nullptr, 0, {}},
         // Up to 3.1 the whole name has 12 characters.
         RefCase{VER_3_0, "abcdefgh.pkg", "pkg", 0, {}},
-        RefCase{VER_3_0, "abcdefghi.pkg", "pkg", 0,
+        RefCase{VER_3_0,
+                "abcdefghi.pkg",
+                "pkg",
+                0,
                 {"Executable file name 'abcdefghi.pkg' is longer than 12 characters, the limit "
                  "of IBIS 3.0."}},
-        RefCase{VER_3_0, "a b.pkg", "pkg", 0,
+        RefCase{VER_3_0,
+                "a b.pkg",
+                "pkg",
+                0,
                 {"Executable file name 'a b.pkg' contains a character ' ' not allowed in file "
                  "names."}}),
     // "V7_0_4": the version and the case's place.
     [](const ::testing::TestParamInfo<RefCase> &info) {
-      std::string szName = std::string("V") + VER_Name(info.param.eVersion) + "_" +
-                           std::to_string(info.index);
+      std::string szName =
+          std::string("V") + VER_Name(info.param.eVersion) + "_" + std::to_string(info.index);
       for (char &c : szName) c = c == '.' ? '_' : c;
       return szName;
     });

@@ -42,9 +42,8 @@ class SelectorDispatch : public ::testing::Test {
   std::string Scan(const std::string &szText, int eMode) {
     ResetLineNumber();
     TempFile file(szText);
-    return CaptureOutput([&] {
-      PARSE_File(eMode == MODE_IBS ? file.Path().c_str() : file.Name().c_str(), eMode);
-    });
+    return CaptureOutput(
+        [&] { PARSE_File(eMode == MODE_IBS ? file.Path().c_str() : file.Name().c_str(), eMode); });
   }
 };
 
@@ -58,9 +57,13 @@ const char kText[] =
 
 TEST_F(SelectorDispatch, OpensItsRecordAndEndsAtTheNextKeyword) {
   const std::string szOut = Scan(kText, MODE_IBS);
-  const std::vector<std::string> expected = {
-      "init", "parse(1,50,[Model Selector] sel)", "parse(2,50,out_2   2 mA buffer)",
-      "end(50)", "init", "parse(1,50,[Model Selector] other)", "end(16)"};
+  const std::vector<std::string> expected = {"init",
+                                             "parse(1,50,[Model Selector] sel)",
+                                             "parse(2,50,out_2   2 mA buffer)",
+                                             "end(50)",
+                                             "init",
+                                             "parse(1,50,[Model Selector] other)",
+                                             "end(16)"};
   EXPECT_EQ(gCalls, expected);
   EXPECT_EQ(szOut.find("ERROR"), std::string::npos) << szOut;
 }
