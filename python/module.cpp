@@ -915,6 +915,32 @@ PYBIND11_MODULE(vortanik, m) {
            Quoted(p.file, 40) + " " + LineText(p.line) + ">";
   });
 
+  py::class_<ModelSelectorEntry> selectorEntry(m, "ModelSelectorEntry",
+                                                "One line under a [Model Selector].");
+  TextField(selectorEntry, "model", &ModelSelectorEntry::model, "The [Model] name.");
+  Property(
+      selectorEntry, "description",
+      [](const ModelSelectorEntry &e) { return Text(e.description); },
+      "The description of the model's mode, as written, or None when missing.");
+  selectorEntry.def_readonly("line", &ModelSelectorEntry::line, "The line it stands on.");
+  selectorEntry.def("__repr__", [](const ModelSelectorEntry &e) {
+    return "<ModelSelectorEntry " + Quoted(e.model, 40) + " " + Quoted(e.description, 40) + " " +
+           LineText(e.line) + ">";
+  });
+
+  py::class_<ModelSelector> selector(m, "ModelSelector",
+                                     "A [Model Selector]: the models of a programmable buffer.");
+  TextField(selector, "name", &ModelSelector::name, "The name pins use as their model_name.");
+  selector.def_readonly("line", &ModelSelector::line, "The line of its [Model Selector] keyword.");
+  Property(
+      selector, "entries",
+      [](py::object self) { return Views(self.cast<const ModelSelector &>().entries, self); },
+      "Its lines in file order, the default first: a list of ModelSelectorEntry.");
+  selector.def("__repr__", [](const ModelSelector &x) {
+    return "<ModelSelector " + Quoted(x.name, 40) + " " + Plural(x.entries.size(), "model") + " " +
+           LineText(x.line) + ">";
+  });
+
   py::class_<Document> document(m, "Document",
                                 "What the checker read from a file, beside its Result.");
   Property(
@@ -944,6 +970,11 @@ PYBIND11_MODULE(vortanik, m) {
       document, "package_models",
       [](py::object self) { return Views(self.cast<const Document &>().package_models, self); },
       "The package models in the order read: a list of PackageModel.");
+  Property(
+      document, "model_selectors",
+      [](py::object self) { return Views(self.cast<const Document &>().model_selectors, self); },
+      "The [Model Selector]s in file order (files of IBIS 3.0 and later, read with "
+      "newer_versions=True): a list of ModelSelector.");
   document.def("__repr__", [](const Document &d) {
     return "<Document " + Plural(d.models.size(), "model") + ", " +
            Plural(d.components.size(), "component") + ", " +
@@ -993,8 +1024,8 @@ PYBIND11_MODULE(vortanik, m) {
       "load(path, *, max_findings=DEFAULT_MAX_FINDINGS, max_output_bytes=DEFAULT_MAX_OUTPUT_BYTES,"
       " newer_versions=True) -> Document\n\n"
       "Checks the file as check() does and returns what the checker read: header, models, "
-      "components and package models in file order, beside the Result. A file of IBIS 1.x, or "
-      "one not checked at all, gives an empty Document.");
+      "components, package models and model selectors in file order, beside the Result. A file "
+      "of IBIS 1.x, or one not checked at all, gives an empty Document.");
   m.def(
       "catalogue",
       []() {

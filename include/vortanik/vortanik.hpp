@@ -334,6 +334,19 @@ struct PackageModel {
   unsigned long line = 0;
 };
 
+// A [Model Selector] (IBIS 3.0 and later): the models of a programmable buffer's modes, which a
+// pin whose model_name is the selector's name may take.
+struct ModelSelectorEntry {
+  std::string model;        // the [Model] name
+  std::string description;  // the rest of its line, as written ("" when missing)
+  unsigned long line = 0;
+};
+struct ModelSelector {
+  std::string name;
+  std::vector<ModelSelectorEntry> entries;  // file order; the first is the default
+  unsigned long line = 0;                   // line of its [Model Selector] keyword
+};
+
 struct Document {
   Result result;  // as check_file gives it
   std::optional<Header> header;  // the .ibs file's header
@@ -341,6 +354,7 @@ struct Document {
   std::vector<Model> models;
   std::vector<Component> components;
   std::vector<PackageModel> package_models;
+  std::vector<ModelSelector> model_selectors;  // with Options::newer_versions, in file order
 };
 
 // Checks the file as check_file does and keeps what the checker read. A file not read by the

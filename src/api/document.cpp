@@ -466,6 +466,17 @@ PackageModel PackageModelOf(PKGMDL &pkgMdl) {
   return out;
 }
 
+ModelSelector ModelSelectorOf(const MDLSEL &mdlsel) {
+  ModelSelector out;
+  out.name = mdlsel.szName;
+  out.entries.reserve(mdlsel.entries.size());
+  for (const MDLSEL_ENTRY &entry : mdlsel.entries) {
+    out.entries.push_back(ModelSelectorEntry{entry.szModel, entry.szDescription, entry.ulLine});
+  }
+  out.line = mdlsel.ulLine;
+  return out;
+}
+
 // Takes what it copies out of the container, which the run releases right after.
 void Fill(Document &document, IBIS &ibis) {
   for (const HDR *pHdr : InFileOrder(ibis.pHeaders.get())) {
@@ -480,6 +491,9 @@ void Fill(Document &document, IBIS &ibis) {
   }
   for (PKGMDL *pPkgMdl : InFileOrder(ibis.pPackageModels.get())) {
     document.package_models.push_back(PackageModelOf(*pPkgMdl));
+  }
+  for (const MDLSEL *pMdlsel : InFileOrder(ibis.pModelSelectors.get())) {
+    document.model_selectors.push_back(ModelSelectorOf(*pMdlsel));
   }
 }
 

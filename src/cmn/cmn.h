@@ -300,7 +300,9 @@ void CMN_RequireKeyword(const char *szKeyword, bool bSeen);
 void CMN_CheckKeywordAlone(const char *szText, const char *szWord, const char *szFile,
                            int iPlaceMessage);
 
-// Reserved words: GND, NC, POWER, NA, in any case.
+// Reserved words, in any case: GND, NC, POWER, NA, and from 7.0 CIRCUITCALL. CMN_NotReserved
+// answers for the run's version; CMN_CheckReservedWord reports a name that is one, where the
+// run's version keeps the words out of names of every kind (up to 6.1).
 int CMN_NotReserved(const char *szText);
 void CMN_CheckReservedWord(const char *szText);
 

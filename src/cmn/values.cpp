@@ -10,6 +10,7 @@
 
 #include "cmn/cmn.h"
 #include "parse/parse.h"
+#include "ver/ver.h"
 
 namespace {
 
@@ -56,7 +57,15 @@ constexpr auto kScaleCodeByChar = [] {
   return codes;
 }();
 
-constexpr const char *kReservedWords[] = {"GND", "NC", "POWER", "NA"};
+struct ReservedWord {
+  const char *szWord;
+  VER_Id eSince;
+};
+// CIRCUITCALL, the model name of pins a [Circuit Call] connects, joins the words 7.0 reserves.
+constexpr ReservedWord kReservedWords[] = {
+    {"GND", VER_2_1}, {"NC", VER_2_1}, {"POWER", VER_2_1}, {"NA", VER_2_1},
+    {"CIRCUITCALL", VER_7_0},
+};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -477,13 +486,19 @@ int CMN_NotReserved(const char *szText) {
   RPT_ASSERT(szText != nullptr);
   // Names are checked by the thousand: the first letter rules most words out without a call.
   const char cFirst = (szText[0] >= 'a' && szText[0] <= 'z') ? szText[0] - 'a' + 'A' : szText[0];
-  for (const char *szWord : kReservedWords) {
-    if (szWord[0] == cFirst && CMN_StrEqualNoCase(szText, szWord)) return 0;
+  for (const ReservedWord &word : kReservedWords) {
+    if (word.szWord[0] == cFirst && word.eSince <= VER_Current() &&
+        CMN_StrEqualNoCase(szText, word.szWord)) {
+      return 0;
+    }
   }
   return 1;
 }
 
 void CMN_CheckReservedWord(const char *szText) {
+  // From 7.0 the words are reserved only where their use is laid down (model names); elsewhere
+  // they are names like any other.
+  if (VER_Rules().bReservedWordsAsNames) return;
   if (!CMN_NotReserved(szText)) RPT_ErrorAtLine(MSG_RESERVED_WORD, szText);
 }
 

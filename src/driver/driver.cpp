@@ -114,6 +114,10 @@ void DRV_FinalChecks() {
     // Only later versions have receiver thresholds.
     if (VER_Newer()) RCVTHR_CheckAll(pModels, pComponents);
   }
+  // The sections of later versions come after the models whose names they list, before the
+  // components whose pins name them.
+  MDLSEL *pModelSelectors = nullptr;
+  if (IBIS_GetModelSelectors(pIbis, pModelSelectors)) MDLSEL_CheckAll(pModelSelectors);
   if (bComponents) {
     LIMCHK_CheckComponents(pComponents);
     CMPNT_CheckAll(pComponents);
@@ -142,6 +146,7 @@ void DRV_ResetRun() {
   HDR_ResetRun();
   CMPNT_ResetRun();
   MDL_ResetRun();
+  MDLSEL_ResetRun();
   CRV_ResetRun();
   RAMP_ResetRun();
   WVFRM_ResetRun();

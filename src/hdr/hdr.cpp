@@ -2,8 +2,12 @@
 #include "hdr/hdr.h"
 
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "cmn/cmn.h"
+#include "fileref/fileref.h"
 #include "ibis/ibis.h"
 #include "parse/parse.h"
 #include "ver/ver.h"
@@ -11,7 +15,8 @@
 namespace {
 
 constexpr size_t kVersionLimit = 70;
-constexpr size_t kFileNameLimit = 12;
+// A [File Name] of a version without a limit of whole names: no line is longer.
+constexpr size_t kUncutFileName = 1024;
 constexpr size_t kFileRevLimit = 70;
 constexpr size_t kDateLimit = 40;
 
@@ -31,11 +36,6 @@ struct Seen {
 };
 thread_local Seen gSeen;
 
-bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsLetterOrDigit(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
-
 void CheckVersion(const char *szValue) {
   gSeen.bIbisVersion = true;
   CMN_SetString(gpHdr->szVersion, szValue, kVersionLimit, "IBIS_Version");
@@ -48,38 +48,84 @@ void CheckVersion(const char *szValue) {
   }
 }
 
+// The extensions of the format's files, each with the version that brought its kind of file.
+struct FileKind {
+  const char *szExtension;
+  VER_Id eSince;
+};
+constexpr FileKind kFileKinds[] = {
+    {"ibs", VER_2_1}, {"pkg", VER_2_1}, {"ebd", VER_3_0}, {"ims", VER_7_0}};
+
+bool SameExtension(std::string_view szGiven, const char *szKind, bool bAnyCase) {
+  return bAnyCase ? CMN_StrEqualNoCase(std::string(szGiven).c_str(), szKind) : szGiven == szKind;
+}
+
+// Versions after 2.1 name the extensions a [File Name] may have.
+void CheckExtension(const std::string &szName) {
+  const std::string_view szGiven = FILEREF_Extension(szName);
+  if (szGiven.empty()) return;  // no extension to judge
+  const VER_RULES &rules = VER_Rules();
+  // Where names are lower case, an upper-case extension has been reported already.
+  const bool bAnyCase = rules.bFileNameLowerCase;
+  std::vector<std::string> kinds;
+  for (const FileKind &kind : kFileKinds) {
+    if (SameExtension(szGiven, kind.szExtension, bAnyCase)) {
+      VER_AllowItem(kind.eSince, (std::string(".") + kind.szExtension).c_str());
+      return;
+    }
+    if (kind.eSince <= VER_Current()) kinds.push_back(std::string(".") + kind.szExtension);
+  }
+  // ".ibs, .pkg or .ebd"
+  std::string szKinds;
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    if (i > 0) szKinds += i + 1 == kinds.size() ? " or " : ", ";
+    szKinds += kinds[i];
+  }
+  RPT_ErrorAtLine(MSG_FILE_NAME_EXTENSION, szName.c_str(), std::string(szGiven).c_str(),
+                  rules.szName, szKinds.c_str());
+}
+
 void CheckFileName(const char *szValue) {
-  static const char kDosPunctuation[] = "_^$~!#%&-{}()@'`";
   if (gSeen.bFileName) {
     RPT_ErrorAtLine(MSG_FILE_NAME_REPEATED);
     return;
   }
   gSeen.bFileName = true;
-  CMN_SetString(gpHdr->szFileName, szValue, kFileNameLimit, "File_name");
+  // A version with a limit for whole names keeps the value cut to it; later ones keep the
+  // name whole, which its line bounds.
+  const VER_RULES &rules = VER_Rules();
+  const size_t uiLimit = rules.uiFileNameLimit != 0 ? rules.uiFileNameLimit : kUncutFileName;
+  CMN_SetString(gpHdr->szFileName, szValue, uiLimit, "File_name");
   const std::string &szName = gpHdr->szFileName;
   if (szName.empty()) return;
 
-  int iPeriods = 0;
-  for (char c : szName) {
-    if (IsUpper(c)) {
-      RPT_ErrorAtLine(MSG_FILE_NAME_UPPER_CASE, szName.c_str(), c);
-    }
-    if (!IsLetterOrDigit(c) && c != '.' && std::strchr(kDosPunctuation, c) == nullptr) {
-      RPT_ErrorAtLine(MSG_FILE_NAME_DOS_CHARACTER,
-                      szName.c_str(), c);
-    }
-    if (c == '.' && ++iPeriods > 1) {
-      RPT_ErrorAtLine(MSG_FILE_NAME_PERIODS, szName.c_str());
+  const char *szShown = szName.c_str();
+  for (const FILEREF_NAME_FAULT &fault : FILEREF_NameFaults(szName)) {
+    switch (fault.eFault) {
+      case FF_UPPER_CASE:
+        RPT_ErrorAtLine(MSG_FILE_NAME_UPPER_CASE, szShown, fault.cCharacter);
+        break;
+      case FF_CHARACTER:
+        RPT_ErrorAtLine(MSG_FILE_NAME_DOS_CHARACTER, szShown, fault.cCharacter);
+        break;
+      case FF_EXTRA_PERIOD: RPT_ErrorAtLine(MSG_FILE_NAME_PERIODS, szShown); break;
+      case FF_NO_PERIOD: RPT_ErrorAtLine(MSG_FILE_NAME_NO_PERIOD, szShown); break;
+      case FF_NAME_TOO_LONG: break;  // cut to the limit when stored
+      case FF_STEM_TOO_LONG:
+        RPT_ErrorAtLine(MSG_FILE_NAME_STEM_TOO_LONG, szShown, static_cast<unsigned>(fault.uiLimit),
+                        rules.szName);
+        break;
+      case FF_ENDS_WITH_PERIOD: RPT_ErrorAtLine(MSG_FILE_NAME_ENDS_WITH_PERIOD, szShown); break;
+      case FF_NO_STEM: RPT_ErrorAtLine(MSG_FILE_NAME_NO_STEM, szShown); break;
     }
   }
-  if (iPeriods == 0) RPT_ErrorAtLine(MSG_FILE_NAME_NO_PERIOD, szName.c_str());
+  if (VER_Newer()) CheckExtension(szName);
 
   const std::string &szOpened = PARSE_FileName();
-  if (!CMN_StrEqualNoCase(szOpened.c_str(), szName.c_str())) {
-    RPT_ErrorAtLine(MSG_FILE_NAME_MISMATCH, szOpened.c_str(),
-                    szName.c_str());
+  if (!CMN_StrEqualNoCase(szOpened.c_str(), szShown)) {
+    RPT_ErrorAtLine(MSG_FILE_NAME_MISMATCH, szOpened.c_str(), szShown);
   }
-  CMN_CheckReservedWord(szName.c_str());
+  CMN_CheckReservedWord(szShown);
 }
 
 // A one-line value keyword: a duplicate is reported and the first value kept.

@@ -12,7 +12,7 @@
 struct HDR {
   std::unique_ptr<HDR> pNext;
   std::string szVersion;   // at most 70 characters
-  std::string szFileName;  // at most 12 characters
+  std::string szFileName;  // at most 12 characters up to IBIS 3.1, as read after
   std::string szFileRev;   // at most 70 characters
   std::string szDate;      // at most 40 characters
   // Multi-line texts, absent until their keyword is read; lines joined by a line feed.

@@ -38,6 +38,12 @@ int IBIS_GetPackageModels(IBIS *pIbis, PKGMDL *&pOutHead) {
   return pOutHead != nullptr;
 }
 
+int IBIS_GetModelSelectors(IBIS *pIbis, MDLSEL *&pOutHead) {
+  RPT_ASSERT(pIbis != nullptr);
+  pOutHead = pIbis->pModelSelectors.get();
+  return pOutHead != nullptr;
+}
+
 HDR *IBIS_AddHeader(IBIS *pIbis, std::unique_ptr<HDR> pHdr) {
   RPT_ASSERT(pIbis != nullptr && pHdr != nullptr);
   HDR_SetNext(pHdr.get(), std::move(pIbis->pHeaders));
@@ -66,12 +72,20 @@ PKGMDL *IBIS_AddPackageModel(IBIS *pIbis, std::unique_ptr<PKGMDL> pPkgMdl) {
   return pIbis->pPackageModels.get();
 }
 
+MDLSEL *IBIS_AddModelSelector(IBIS *pIbis, std::unique_ptr<MDLSEL> pMdlsel) {
+  RPT_ASSERT(pIbis != nullptr && pMdlsel != nullptr);
+  MDLSEL_SetNext(pMdlsel.get(), std::move(pIbis->pModelSelectors));
+  pIbis->pModelSelectors = std::move(pMdlsel);
+  return pIbis->pModelSelectors.get();
+}
+
 void IBIS_Destroy(IBIS *pIbis) {
   RPT_ASSERT(pIbis != nullptr && pIbis == gpIbis.get());
   if (pIbis->pHeaders != nullptr) HDR_FreeList(pIbis->pHeaders);
   CMPNT_FreeList(pIbis->pComponents);
   MDL_FreeList(pIbis->pModels);
   PKGMDL_Destroy(pIbis->pPackageModels);
+  MDLSEL_FreeList(pIbis->pModelSelectors);
   gpIbis.reset();
 }
 

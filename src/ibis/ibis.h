@@ -1,5 +1,5 @@
-// ibis.h — the one container of everything the 2.1 checker reads: file headers, components,
-// models and package models, each a list that runs newest first.
+// ibis.h — the one container of everything the checker reads: file headers, components,
+// models, package models and model selectors, each a list that runs newest first.
 #pragma once
 
 #include <memory>
@@ -7,6 +7,7 @@
 #include "cmpnt/cmpnt.h"
 #include "hdr/hdr.h"
 #include "mdl/mdl.h"
+#include "mdlsel/mdlsel.h"
 #include "pkgmdl/pkgmdl.h"
 
 struct IBIS {
@@ -14,6 +15,7 @@ struct IBIS {
   std::unique_ptr<CMPNT> pComponents;
   std::unique_ptr<MDL> pModels;
   std::unique_ptr<PKGMDL> pPackageModels;
+  std::unique_ptr<MDLSEL> pModelSelectors;  // IBIS 3.0 and later
 };
 
 // Creates the run's container; 1, or 0 after "Unable to create IBIS.".
@@ -25,12 +27,14 @@ int IBIS_Get(IBIS *&pOut);
 int IBIS_GetComponents(IBIS *pIbis, CMPNT *&pOutHead);
 int IBIS_GetModels(IBIS *pIbis, MDL *&pOutHead);
 int IBIS_GetPackageModels(IBIS *pIbis, PKGMDL *&pOutHead);
+int IBIS_GetModelSelectors(IBIS *pIbis, MDLSEL *&pOutHead);
 
 // Prepend a record; the container owns it from then on. Return the record.
 HDR *IBIS_AddHeader(IBIS *pIbis, std::unique_ptr<HDR> pHdr);
 CMPNT *IBIS_AddComponent(IBIS *pIbis, std::unique_ptr<CMPNT> pCmpnt);
 MDL *IBIS_AddModel(IBIS *pIbis, std::unique_ptr<MDL> pMdl);
 PKGMDL *IBIS_AddPackageModel(IBIS *pIbis, std::unique_ptr<PKGMDL> pPkgMdl);
+MDLSEL *IBIS_AddModelSelector(IBIS *pIbis, std::unique_ptr<MDLSEL> pMdlsel);
 
 // Releases every list and the container itself.
 void IBIS_Destroy(IBIS *pIbis);

@@ -17,10 +17,9 @@
 #include "parse/keywords.h"
 #include "parse/parse.h"
 #include "report/report.h"
+#include "ver/ver.h"
 
 namespace {
-
-constexpr size_t kNameLimit = 20;
 
 using SettingEntry = MDL_SETTING;
 // ORDER MODEL_TYPE: searched in this order; the end entry is never matched. The types of later
@@ -243,10 +242,11 @@ void SetName(const char *szText, MDL &model) {
                     fields.iTotal, "Model", 1);
   }
   std::string szName = fields.Item(0);
-  if (szName.size() > kNameLimit) {
+  const size_t uiLimit = VER_Rules().uiModelNameLimit;
+  if (szName.size() > uiLimit) {
     // Stored cut, and judged neither as a reserved word nor as a duplicate.
-    RPT_ErrorAtLine(MSG_MODEL_NAME_TOO_LONG, static_cast<int>(kNameLimit));
-    model.szName = szName.substr(0, kNameLimit);
+    RPT_ErrorAtLine(MSG_MODEL_NAME_TOO_LONG, static_cast<int>(uiLimit));
+    model.szName = szName.substr(0, uiLimit);
     return;
   }
   if (!CMN_NotReserved(szName.c_str())) {

@@ -98,7 +98,7 @@ struct MDL_LATER {
 // One [Model]. An empty optional or a null pointer means the item was not given.
 struct MDL {
   std::unique_ptr<MDL> pNext;  // the model defined before this one
-  std::string szName;          // at most 20 characters; empty until the [Model] line is read
+  std::string szName;          // at most 20 characters (40 from IBIS 4.2); empty until read
   int eModelType = MT_NONE;
   int ePolarity = 0;
   int eEnable = 0;

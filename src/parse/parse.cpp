@@ -16,6 +16,7 @@
 #include "cmpnt/cmpnt.h"
 #include "hdr/hdr.h"
 #include "mdl/mdl.h"
+#include "mdlsel/mdlsel.h"
 #include "pkgmdl/pkgmdl.h"
 #include "ver/ver.h"
 
@@ -36,6 +37,7 @@ struct ScanState {
   int iCurrentKeyword = NOT_KEY;
   bool bIbisVerSeen = false;
   bool bEndSeen = false;
+  bool bKeywordSeen = false;  // a keyword line, [Comment Char] included, has been read
   // Inside a section whose rules are not checked yet: every keyword below the top of the tree
   // belongs to it and is read over with it.
   bool bReadingOver = false;
@@ -65,6 +67,7 @@ constexpr PARSE_SECTION_HOOKS kModuleHooks[] = {
     {PKGMDL_Parse, PKGMDL_KeywordEnd, PKGMDL_Init},
     {nullptr, nullptr, nullptr},
     {nullptr, nullptr, nullptr},
+    {MDLSEL_Parse, MDLSEL_KeywordEnd, MDLSEL_Init},
 };
 static_assert(std::size(kModuleHooks) == GROUP_COUNT, "one hook set per keyword group");
 thread_local auto gHooks = [] {
@@ -185,6 +188,11 @@ bool IsCommentCharLine(const char *pCursor) {
          CMN_StrNEqualNoCase(pCursor, "[COMMENT CHAR]", 14);
 }
 
+bool IsIbisVerLine(const char *pCursor) {
+  return CMN_StrNEqualNoCase(pCursor, "[IBIS Ver]", 10) ||
+         CMN_StrNEqualNoCase(pCursor, "[IBIS_Ver]", 10);
+}
+
 // The line from pCursor on, uiLength characters, cut at the comment character, which the reader
 // found at uiMarkAt of the line (the line's length when it has none). The comment character is
 // never a blank, so the first one stands at the cursor or after it. Returns the length left.
@@ -295,6 +303,7 @@ void Dispatch(int eMode, int iKind, char *szText) {
       break;
     case GROUP_COMPONENT:
     case GROUP_MODEL:
+    case GROUP_MDLSEL:
       if (eMode == MODE_IBS) gHooks[PARSE_GroupOf(iCurrent)].pfnParse(iKind, iCurrent, szText);
       break;
     case GROUP_END:
@@ -381,6 +390,12 @@ int PARSE_File(const char *szName, int eMode) {
     CheckLine(pcLine, uiLength, facts.bTab);
     char *pCursor = pcLine;
     int iKind = ClassifyLine(pCursor);
+    if (iKind == LINE_KEYWORD && !gState.bKeywordSeen) {
+      gState.bKeywordSeen = true;
+      // The .ibs file's first keyword was found to be [IBIS Ver] before the pass; a package file's
+      // is seen here first.
+      if (VER_Newer() && !IsIbisVerLine(pCursor)) RPT_ErrorAtLine(MSG_IBIS_VER_NOT_FIRST);
+    }
     if (gState.bEndSeen && iKind != LINE_NONE) {
       RPT_ErrorAtLine(MSG_LINE_AFTER_END);
     } else if (iKind == LINE_KEYWORD && IsCommentCharLine(pCursor)) {

@@ -7,6 +7,7 @@
 #include "cmpnt/cmpnt.h"
 #include "ibis/ibis.h"
 #include "mdl/mdl.h"
+#include "mdlsel/mdlsel.h"
 #include "pinmpg/pinmpg.h"
 #include "pkgmdl/pkgmdl.h"
 #include "report/report.h"
@@ -15,8 +16,6 @@
 namespace {
 
 constexpr size_t kPinLimit = 5;
-constexpr size_t kSignalLimit = 20;
-constexpr size_t kModelLimit = 20;
 constexpr int kWordsRead = 6;  // later words are ignored without a finding
 
 // ORDER PINCOLUMNS: the values are read in this order, each from the column the header gave it.
@@ -37,8 +36,23 @@ bool IsSupplyModel(const char *szModel) {
   return CMN_StrEqualNoCase(szModel, "POWER") || CMN_StrEqualNoCase(szModel, "GND");
 }
 
+// The model name of pins that a [Circuit Call] connects; a later version's word, so a 2.1 run
+// looks for a model of that name.
+constexpr const char *kCircuitCall = "CIRCUITCALL";
+constexpr VER_Id kCircuitCallSince = VER_4_1;
+
+bool IsCircuitCall(const char *szModel) {
+  return VER_Newer() && CMN_StrEqualNoCase(szModel, kCircuitCall);
+}
+
 bool NeedsModel(const char *szModel) {
-  return !IsSupplyModel(szModel) && !CMN_StrEqualNoCase(szModel, "NC");
+  return !IsSupplyModel(szModel) && !CMN_StrEqualNoCase(szModel, "NC") && !IsCircuitCall(szModel);
+}
+
+// A model or, in a check of a later version, a model selector of that name.
+bool ModelDefined(const char *szModel, const MDL *pModels) {
+  if (pModels != nullptr && MDL_Find(szModel, pModels)) return true;
+  return VER_Newer() && MDLSEL_Find(szModel) != nullptr;
 }
 
 constexpr size_t kNearby = 8;  // pins tried from the one after the pin found last
@@ -79,15 +93,17 @@ PIN PIN_ParseRow(const char *szText, int iHeaderColumns, const PINCOLUMNS &colum
   CMN_CopyString(pin.szPin, fields.View(0), kPinLimit, "Pin");
   CMN_CheckReservedWord(pin.szPin.c_str());
 
+  const VER_RULES &rules = VER_Rules();
   if ((szWord = fields.Item(1)) != nullptr) {
     pin.iColumns++;
-    CMN_CopyString(pin.szSignalName, fields.View(1), kSignalLimit, "Signal name");
+    CMN_CopyString(pin.szSignalName, fields.View(1), rules.uiSignalNameLimit, "Signal name");
   } else {
     RPT_ErrorAtLine(MSG_PIN_SIGNAL_NAME_MISSING);
   }
   if ((szWord = fields.Item(2)) != nullptr) {
     pin.iColumns++;
-    CMN_CopyString(pin.szModelName, fields.View(2), kModelLimit, "Model name");
+    CMN_CopyString(pin.szModelName, fields.View(2), rules.uiModelNameLimit, "Model name");
+    if (IsCircuitCall(szWord)) VER_AllowItem(kCircuitCallSince, szWord);
   } else {
     RPT_ErrorAtLine(MSG_PIN_MODEL_NAME_MISSING);
   }
@@ -157,7 +173,7 @@ void PIN_CheckAll(const PIN_LIST &pins, const CMN_LIST<PINMPG> &mappings,
     for (const PIN &pin : pins) {
       if (!bHasAnswer || pin.szModelName.uiNumber != uiAnswered) {
         bUndefined = NeedsModel(pin.szModelName.c_str()) &&
-                     (!bAnyModel || !MDL_Find(pin.szModelName.c_str(), pModels));
+                     !ModelDefined(pin.szModelName.c_str(), bAnyModel ? pModels : nullptr);
         bHasAnswer = true;
         uiAnswered = pin.szModelName.uiNumber;
       }

@@ -25,8 +25,9 @@ struct PIN {
   // means has it unset, which costs the look-ups speed, never a wrong answer.
   bool bFirstOfName = false;
   CMN_FIXSTR<5> szPin;          // at most 5 characters
-  CMN_FIXSTR<20> szSignalName;  // at most 20 characters
-  CMN_POOLSTR<20> szModelName;  // at most 20 characters: a model, or POWER, GND, NC
+  // At most 20 characters up to IBIS 4.1, 40 from 4.2.
+  CMN_FIXSTR<40> szSignalName;
+  CMN_POOLSTR<40> szModelName;  // a model or model selector, or POWER, GND, NC (CIRCUITCALL)
 };
 
 // A component's pins in file order.

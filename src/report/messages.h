@@ -71,6 +71,7 @@ struct RPT_MESSAGE_AREA {
 inline constexpr RPT_MESSAGE_AREA kMessageAreas[] = {
     {"F1", "File names and opening"},
     {"F2", "Version pre-scan"},
+    {"F3", "File references"},
     {"S1", "Scanner: line rules and the comment character"},
     {"S2", "Scanner: keywords and the end of the file"},
     {"H1", "File header: version"},
@@ -92,6 +93,7 @@ inline constexpr RPT_MESSAGE_AREA kMessageAreas[] = {
     {"M6", "Model Spec"},
     {"M7", "Receiver thresholds"},
     {"M8", "C_comp corners"},
+    {"M9", "Model selectors"},
     {"N1", "Numbers, triples and table rows"},
     {"N2", "Keyword values and reserved words"},
     {"P1", "Package models"},

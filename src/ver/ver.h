@@ -34,16 +34,17 @@ enum VER_Id : int {
 // What changed between versions. A new column takes the 2.1 value in the VER_2_1 row, which
 // the 2.1 checker's own constants must equal.
 struct VER_RULES {
-  const char *szName;         // as [IBIS Ver] gives it: "3.2"
-  size_t uiMaxLine;           // characters of a line, its line end not counted
-  size_t uiFileNameLimit;     // characters of a [File Name] and of the file names a file gives
-  size_t uiFileStemLimit;     // characters before the extension (0: no limit of its own)
-  bool bFileNameLowerCase;    // file names in lower case only
-  bool bFileNameCharacterSet; // file names from the one set of characters, no period at the end
-  size_t uiModelNameLimit;    // [Model], [Model Selector], [Submodel] and model_name names
-  size_t uiSignalNameLimit;   // signal_name of [Pin]
-  size_t uiWaveformRowLimit;  // rows of a V-T table
-  bool bAsciiOnly;            // printable ASCII, tab and line ends only
+  const char *szName;          // as [IBIS Ver] gives it: "3.2"
+  size_t uiMaxLine;            // characters of a line, its line end not counted
+  size_t uiFileNameLimit;      // characters of a whole file name (0: no limit of its own)
+  size_t uiFileStemLimit;      // characters before the extension (0: no limit of its own)
+  bool bFileNameLowerCase;     // file names in lower case only
+  bool bFileNameStemForm;      // a stem of any periods, a period, an extension; none empty
+  bool bFileRefRelativePaths;  // references may hold directories; no "./", no absolute path
+  size_t uiModelNameLimit;     // [Model], [Model Selector], [Submodel] and model_name names
+  size_t uiSignalNameLimit;    // signal_name of [Pin]
+  size_t uiWaveformRowLimit;   // rows of a V-T table
+  bool bAsciiOnly;             // printable ASCII, tab and line ends only
   // A repeated [Pin] name is an error; otherwise a warning, as the format did not forbid it
   // before 7.0. The 2.1 checker has always reported it as an error, and still does.
   bool bUniquePinNames;
@@ -55,26 +56,30 @@ struct VER_RULES {
   bool bSignalNameBusLabels;
   size_t uiPkgDescriptionLimit;  // characters of a package model's [Description] (0: no limit
                                  // of its own, the line's)
+  bool bReservedWordsAsNames;  // reserved words may stand as other names (pins, signals, ...)
 };
 
-// ORDER VERSIONS
+// ORDER VERSIONS. File names: 2.1 allows the 8.3 names of DOS (12 characters, one period);
+// 3.2 relaxes the stem to 20 characters and 4.2 extends it to 40, the extension and the one
+// period staying; 7.0 counts 60 characters of stem before the last period, takes upper case,
+// and lets a file reference name a file in a directory below the referring file's.
 inline constexpr VER_RULES kVersions[] = {
-    // name   line  file stem lower  set    model signal rows ascii unique-pins supply-signals
-    //                                                   signal-name-bus-labels pkg-description
-    {"2.1", 80, 12, 0, true, false, 20, 20, 100, false, true, false, false, 60},
-    {"3.0", 80, 12, 0, true, false, 20, 20, 100, false, false, false, false, 0},
-    {"3.1", 80, 12, 0, true, false, 20, 20, 100, false, false, false, false, 0},
-    {"3.2", 80, 20, 0, true, false, 20, 20, 100, true, false, false, false, 0},
-    {"4.0", 80, 20, 0, true, false, 20, 20, 1000, true, false, false, false, 0},
-    {"4.1", 120, 20, 0, true, false, 20, 20, 1000, true, false, false, false, 0},
-    {"4.2", 120, 40, 0, true, false, 40, 40, 1000, true, false, false, false, 0},
-    {"5.0", 120, 40, 0, true, false, 40, 40, 1000, true, false, false, false, 0},
-    {"5.1", 120, 40, 0, true, false, 40, 40, 1000, true, false, false, false, 0},
-    {"6.0", 120, 40, 0, true, false, 40, 40, 1000, true, false, false, false, 0},
-    {"6.1", 120, 40, 0, true, false, 40, 40, 1000, true, false, false, false, 0},
-    {"7.0", 1024, 0, 60, false, true, 40, 40, 1000, true, true, true, true, 0},
-    {"7.1", 1024, 0, 60, false, true, 40, 40, 1000, true, true, true, true, 0},
-    {"7.2", 1024, 0, 60, false, true, 40, 40, 1000, true, true, true, true, 0},
+    // name  line file stem lower stem-form paths model signal rows ascii unique
+    //                                   supply-signals bus-labels pkg-description reserved
+    {"2.1", 80, 12, 0, true, false, false, 20, 20, 100, false, true, false, false, 60, false},
+    {"3.0", 80, 12, 0, true, false, false, 20, 20, 100, false, false, false, false, 0, false},
+    {"3.1", 80, 12, 0, true, false, false, 20, 20, 100, false, false, false, false, 0, false},
+    {"3.2", 80, 0, 20, true, false, false, 20, 20, 100, true, false, false, false, 0, false},
+    {"4.0", 80, 0, 20, true, false, false, 20, 20, 1000, true, false, false, false, 0, false},
+    {"4.1", 120, 0, 20, true, false, false, 20, 20, 1000, true, false, false, false, 0, false},
+    {"4.2", 120, 0, 40, true, false, false, 40, 40, 1000, true, false, false, false, 0, false},
+    {"5.0", 120, 0, 40, true, false, false, 40, 40, 1000, true, false, false, false, 0, false},
+    {"5.1", 120, 0, 40, true, false, false, 40, 40, 1000, true, false, false, false, 0, false},
+    {"6.0", 120, 0, 40, true, false, false, 40, 40, 1000, true, false, false, false, 0, false},
+    {"6.1", 120, 0, 40, true, false, false, 40, 40, 1000, true, false, false, false, 0, false},
+    {"7.0", 1024, 0, 60, false, true, true, 40, 40, 1000, true, true, true, true, 0, true},
+    {"7.1", 1024, 0, 60, false, true, true, 40, 40, 1000, true, true, true, true, 0, true},
+    {"7.2", 1024, 0, 60, false, true, true, 40, 40, 1000, true, true, true, true, 0, true},
 };
 static_assert(std::size(kVersions) == VER_COUNT, "one row per version");
 

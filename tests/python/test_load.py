@@ -131,6 +131,43 @@ D4 4
 """
 
 
+SELECTOR_FILE = """[IBIS Ver] 3.2
+[File Name] sel.ibs
+[File Rev] 1.0
+[Component] chip
+[Manufacturer] Example Devices
+[Package]
+R_pkg 0.2 0.1 0.3
+L_pkg 3n 2n 4n
+C_pkg 0.5p 0.4p 0.6p
+[Pin] signal_name model_name
+1 d0 progbuf
+2 gnd GND
+[Model Selector] progbuf
+in_33   3.3 V input, the default
+in_25
+[Model] in_33
+Model_type Input
+Vinl = 0.8
+Vinh = 2.0
+C_comp 3p 2p 4p
+[Voltage Range] 3.3 3.0 3.6
+[GND Clamp]
+-3.3 -0.5 -0.4 -0.6
+0 0 0 0
+[Model] in_25
+Model_type Input
+Vinl = 0.7
+Vinh = 1.7
+C_comp 3p 2p 4p
+[Voltage Range] 2.5 2.3 2.7
+[GND Clamp]
+-2.5 -0.5 -0.4 -0.6
+0 0 0 0
+[End]
+"""
+
+
 def line_of(text, prefix):
     for number, line in enumerate(text.split("\n"), 1):
         if line.startswith(prefix):
@@ -337,6 +374,24 @@ Fork Len=0 R=0.1/ Endfork
         self.assertEqual(doc.result.checker, "1.1")
         self.assertEqual((doc.header, doc.models, doc.components, doc.package_models),
                          (None, [], [], []))
+
+    def test_model_selectors_of_a_later_version(self):
+        path = self.write("sel.ibs", SELECTOR_FILE)
+        doc = vortanik.load(path, newer_versions=True)
+        self.assertEqual(doc.result.checker, "3.2")
+        self.assertEqual([f.code for f in doc.result.findings], ["M906"])
+        (selector,) = doc.model_selectors
+        self.assertEqual((selector.name, selector.line),
+                         ("progbuf", line_of(SELECTOR_FILE, "[Model Selector]")))
+        self.assertEqual([(e.model, e.description, e.line) for e in selector.entries],
+                         [("in_33", "3.3 V input, the default", line_of(SELECTOR_FILE, "in_33")),
+                          ("in_25", None, line_of(SELECTOR_FILE, "in_25"))])
+        self.assertIn("'progbuf' 2 models", repr(selector))
+        self.assertIn("'in_33'", repr(selector.entries[0]))
+        # Without the option the file is refused, as the program refuses it.
+        plain = vortanik.load(path, newer_versions=False)
+        self.assertEqual((plain.result.status, plain.model_selectors), (3, []))
+        self.assertEqual(vortanik.check(path, newer_versions=True).checker, "3.2")
 
     def test_bytes_that_are_not_utf8_come_back_unchanged(self):
         raw = ("[IBIS Ver] 2.1\n[File Name] raw.ibs\n[File Rev] 1\xff\n[Component] c\xe9\n"
