@@ -8,6 +8,7 @@
 #include "cmn/cmn.h"
 #include "ibis/ibis.h"
 #include "mdl/mdl.h"
+#include "mdlsel/mdlsel.h"
 #include "parse/keywords.h"
 #include "parse/parse.h"
 #include "pkgmdl/pkgmdl.h"
@@ -356,10 +357,10 @@ CMPNT_MODELS CMPNT_IndexModels(const MDL *pHead) {
 CMPNT_MODEL_REF CMPNT_FindModel(const CMPNT_MODELS &models, std::string_view szName) {
   CMPNT_MODEL_REF ref;
   if (const MDL *const *ppModel = models.byName.Find(szName)) ref.pModel = *ppModel;
-  // The one place where [Model Selector] names join the component checks, once selectors are
-  // read (MDLSEL_Find): a name that is a selector's and no model's sets ref.bSelector, and the
-  // checks that ask for a Model_type then leave it to the selector's own models. Until then a
-  // selector's name is found as no model.
+  // The one place where [Model Selector] names join the component checks: a name that is a
+  // selector's and no model's sets ref.bSelector, and the checks that ask for a Model_type then
+  // leave it to the selector's own models.
+  if (ref.pModel == nullptr && VER_Newer() && MDLSEL_Find(szName) != nullptr) ref.bSelector = true;
   return ref;
 }
 

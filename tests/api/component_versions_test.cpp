@@ -214,19 +214,7 @@ TEST(ComponentVersions, PinMappingColumnsByVersionAndHeader) {
 // The Model_type words of series and true differential models belong to the model section; a
 // check that does not know them yet reports the model's Model_type instead, and the rules that
 // ask for them cannot be seen at work.
-bool KnowsModelType(const std::string &szVersion, const std::string &szType) {
-  const std::string szInvalid = "error: Invalid Model_type (\"" + szType + "\")";
-  for (const std::string &szFinding :
-       Check(File(szVersion, "1      IO1          io_buf\n", "", ModelOfType("m", szType)))) {
-    if (szFinding == szInvalid) return false;
-  }
-  return true;
-}
-
 TEST(ComponentVersions, SeriesModelsJoinPinsOnlyThroughSeriesPinMapping) {
-  if (!KnowsModelType("3.2", "Series") || !KnowsModelType("3.2", "Series_switch")) {
-    GTEST_SKIP() << "Model_type Series and Series_switch are not read yet";
-  }
   const std::string szPins =
       "1      A            term\n"
       "2      B            term\n"
@@ -237,11 +225,15 @@ TEST(ComponentVersions, SeriesModelsJoinPinsOnlyThroughSeriesPinMapping) {
       "1      2      r_series     G1\n"
       "1      2      sw\n"
       "1      2      sw           G1\n"
+      "1      2      choice\n"
       "[Series Switch Groups]\n"
       "On G1 /\n";
+  // A model selector stands for its models: its name is defined, and the types are theirs.
   const std::string szModels = ModelOfType("term", "Terminator") +
                                ModelOfType("r_series", "Series") +
-                               ModelOfType("sw", "Series_switch");
+                               ModelOfType("sw", "Series_switch") +
+                               "[Model Selector] choice\n"
+                               "r_series  the plain series resistor\n";
   const Findings findings = Check(File("3.2", szPins, szTables, szModels));
   const Findings expected = {
       "error: Component 'C1': Model 'r_series' for Pin '3' is of Model_type Series, which a "
@@ -257,9 +249,6 @@ TEST(ComponentVersions, SeriesModelsJoinPinsOnlyThroughSeriesPinMapping) {
 }
 
 TEST(ComponentVersions, ThePinsOfATrueDifferentialModelArePairedOnOneModel) {
-  if (!KnowsModelType("4.1", "Input_diff")) {
-    GTEST_SKIP() << "Model_type Input_diff is not read yet";
-  }
   const std::string szPins =
       "1      RXP          rx_diff\n"
       "2      RXN          rx_diff\n"
