@@ -214,7 +214,7 @@ Benches make_benches(const std::vector<const Subcircuit *> &subcircuits) {
     }
     // Gear's method does not ring where a coefficient turns sharply; the tighter tolerance
     // keeps the simulation's own error well below the figures it is to show.
-    Line(out, ".options method=gear reltol=3e-4");
+    Line(out, ".options method=gear reltol=1e-4");
     Line(out, ".control");
     Line(out, "set wr_singlescale");
     Line(out, "set wr_vecnames");

@@ -181,19 +181,19 @@ struct Bounds {
 };
 
 // The minimum of J(k) = kᵀMk − 2rᵀk over the box, M symmetric positive definite; (ku, kd)
-// hold the fallback on entry.
-void BoxMinimum(const Bounds &box, double m11, double m12, double m22, double r1, double r2,
+// hold the fallback on entry. Returns whether the minimum lies on the box's edge.
+bool BoxMinimum(const Bounds &box, double m11, double m12, double m22, double r1, double r2,
                 double &ku, double &kd) {
   const auto cost = [&](double u, double d) {
     return m11 * u * u + 2 * m12 * u * d + m22 * d * d - 2 * r1 * u - 2 * r2 * d;
   };
   const double det = m11 * m22 - m12 * m12;
-  if (!(det > 0.0) || !std::isfinite(det)) return;
+  if (!(det > 0.0) || !std::isfinite(det)) return false;
   const double u = (r1 * m22 - r2 * m12) / det, d = (m11 * r2 - m12 * r1) / det;
-  if (!std::isfinite(u) || !std::isfinite(d)) return;
+  if (!std::isfinite(u) || !std::isfinite(d)) return false;
   ku = box.clamp(u);
   kd = box.clamp(d);
-  if (ku == u && kd == d) return;
+  if (ku == u && kd == d) return false;
   // On the box's edges: one coefficient at a bound, the other at its best within the box.
   double best = cost(ku, kd);
   for (const double bound : {box.low, box.high}) {
@@ -202,6 +202,7 @@ void BoxMinimum(const Bounds &box, double m11, double m12, double m22, double r1
     if (cost(bound, d_at) < best) best = cost(bound, d_at), ku = bound, kd = d_at;
     if (cost(u_at, bound) < best) best = cost(u_at, bound), ku = u_at, kd = bound;
   }
+  return true;
 }
 
 // The prior of an edge: a complementary pair switching linearly over `duration` seconds,
@@ -243,7 +244,8 @@ void Solve(const Buffer &buffer, const std::vector<double> &grid,
       r2 += e.a_pulldown * e.b;
     }
     double ku = ppu, kd = ppd;
-    BoxMinimum(box, m11, m12, m22, r1, r2, ku, kd);
+    if (BoxMinimum(box, m11, m12, m22, r1, r2, ku, kd)) ++out.bounded;
+    ++out.solved;
     out.pullup[j] = buffer.kind.pullup ? ku : 0.0;
     out.pulldown[j] = buffer.kind.pulldown ? kd : 0.0;
   }
@@ -341,6 +343,27 @@ DieTrace die_trace(const EdgeWaveform &waveform, const std::vector<double> &time
   }
   trace.slope = GridSlopes(times, trace.voltage);
   return trace;
+}
+
+std::optional<double> smooth_crossing(const Curve &waveform, double level, double from) {
+  const std::vector<Point> &p = waveform.points();
+  const Smooth smooth(waveform);
+  for (size_t i = 0; i + 1 < p.size(); ++i) {
+    if (p[i + 1].x < from) continue;
+    const double a = p[i].y, b = p[i + 1].y;
+    if (!((a <= level && b >= level) || (a >= level && b <= level))) continue;
+    // The monotone cubic crosses where its rows do; halving the interval finds where.
+    double lo = std::max(p[i].x, from), hi = p[i + 1].x, value = 0, slope = 0;
+    smooth.at(lo, value, slope);
+    const bool below = value < level;
+    for (int k = 0; k < 60; ++k) {
+      const double mid = 0.5 * (lo + hi);
+      smooth.at(mid, value, slope);
+      ((value < level) == below ? lo : hi) = mid;
+    }
+    return 0.5 * (lo + hi);
+  }
+  return std::nullopt;
 }
 
 std::optional<double> crossing_time(const Curve &waveform, double fraction) {

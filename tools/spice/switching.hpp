@@ -20,6 +20,9 @@ struct Switching {
   double offset = 0.0;
   std::string method;          // how the coefficients were found, for the netlist and --verify
   std::vector<int> waveforms;  // the numbers of the waveforms they were solved from
+  // Of the times solved, those at which the rows asked for a coefficient beyond its bounds
+  // (below 0, or -1 with the other device beside it; above 2): more than the VI tables give.
+  size_t bounded = 0, solved = 0;
 };
 
 // Solves the rising (or falling) edge of the buffer:
@@ -44,6 +47,10 @@ struct DieTrace {
   std::vector<double> voltage, current, slope;  // slope: d voltage / d time
 };
 DieTrace die_trace(const EdgeWaveform &waveform, const std::vector<double> &times);
+
+// The first time at or after `from` that the monotone cubic through the waveform's rows (the
+// curve its coefficients are solved to follow) reaches the level; none when it never does.
+std::optional<double> smooth_crossing(const Curve &waveform, double level, double from);
 
 // The first time the waveform reaches the level `fraction` of the way from its first to its last
 // value, interpolated between rows; none when it never does.

@@ -12,6 +12,7 @@
 #include "bench.hpp"
 #include "dc.hpp"
 #include "ngspice.hpp"
+#include "switching.hpp"
 
 namespace vortanik::spice {
 
@@ -197,7 +198,9 @@ VerifyStatus verify_model(const std::vector<const Subcircuit *> &subcircuits,
       const double percent = 100.0 * largest / swing;
       const double level = table.front().y + 0.5 * (table.back().y - table.front().y);
       const bool up = table.back().y >= table.front().y;
-      const std::optional<double> t_table = CrossingAfter(table, level, up, table.front().x);
+      // The table's crossing on the curve through its rows the subcircuit follows: straight
+      // lines between rows far apart would put it some picoseconds elsewhere.
+      const std::optional<double> t_table = smooth_crossing(w.voltage, level, table.front().x);
       const std::optional<double> t_sim =
           CrossingAfter(sim.points(), level, up, bench.edge + table.front().x);
       const std::string place = s.name + " " + edge + " waveform " + std::to_string(w.number);
@@ -231,6 +234,16 @@ VerifyStatus verify_model(const std::vector<const Subcircuit *> &subcircuits,
             std::max(std::fabs(start - table.front().y), std::fabs(end - table.back().y));
         own = "; its rows end " + Percent(100.0 * off / swing) + " of the swing off its VI tables";
         summary.own.take(100.0 * off / swing, place);
+      }
+      const Switching &sw = bench.rising ? s.rise : s.fall;
+      if (bench.in_solution && sw.bounded != 0) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "; at %zu of its %zu times the rows ask more than the VI tables give",
+                      sw.bounded, sw.solved);
+        own += text;
+        summary.bounded.take(
+            100.0 * static_cast<double>(sw.bounded) / static_cast<double>(sw.solved), place);
       }
       summary.waveform.take(percent, place);
       std::fprintf(
@@ -327,6 +340,7 @@ void print_summary(const VerifySummary &summary, const VerifyOptions &options, s
   line("out of sample", summary.load, " of the supply");
   line("clamp current", summary.clamp, " of the tables' current");
   line("disagreement of the file's waveforms with its VI tables", summary.own, " of the swing");
+  line("share of an edge's times that ask more than the VI tables give", summary.bounded, "");
   char tolerance[64];
   std::snprintf(tolerance, sizeof tolerance, "%g %%", options.tolerance);
   const std::string delay =

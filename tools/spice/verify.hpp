@@ -28,7 +28,8 @@ struct Worst {
 
 struct VerifySummary {
   Worst waveform, delay, load, ramp, clamp;
-  Worst own;                       // the file's waveform ends against its VI tables (not judged)
+  Worst own;      // the file's waveform ends against its VI tables (not judged)
+  Worst bounded;  // percent of an edge's times whose coefficients met a bound (not judged)
   size_t figures = 0, beyond = 0;  // figures judged, and those past their tolerance
   size_t subcircuits = 0;
 };
