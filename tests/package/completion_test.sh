@@ -13,7 +13,7 @@ completions=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/models/sub dir" "$work/models/lib"
-touch "$work/models/"{a.ibs,B.IBS,c.Ibs,notes.txt,report.html,x.pkg} "$work/models/lib/d.ibs"
+touch "$work/models/"{a.ibs,B.IBS,c.Ibs,notes.txt,report.html,x.pkg,deck.cir} "$work/models/lib/d.ibs"
 
 # complete <command word> ... <word being completed>: the candidates, sorted, one per line.
 complete_words() {
@@ -59,5 +59,12 @@ vortanik-plot|a.ibs --|-- --help --only-2.1 --output --svg --version
 vortanik-plot|--o|--only-2.1 --output
 vortanik-plot|-o r|report.html
 vortanik-plot|--svg=l|lib
+vortanik-spice|-o ''|deck.cir lib sub dir
+vortanik-spice|--co|--component --corner
+vortanik-spice|--corner ''|max min typ
+vortanik-spice|-c t|typ
+vortanik-spice|--ver|--verify --version
+vortanik-spice|''|B.IBS a.ibs c.Ibs lib sub dir
+vortanik-spice|--model ''|
 TABLE
 [ $failures = 0 ] && echo "completion_test: all completions as expected" || exit 1

@@ -1,0 +1,176 @@
+// model_test.cpp — vortanik-spice's reading of a model: curves as pwl() reads them, the rails
+// each table is referenced to, the DC solutions of the tables, and the names it writes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "buffer.hpp"
+#include "dc.hpp"
+#include "names.hpp"
+
+namespace vortanik::spice {
+namespace {
+
+VITable Table(std::initializer_list<std::pair<double, double>> rows) {
+  VITable table;
+  for (const auto &[v, i] : rows) table.rows.push_back({v, i, std::nullopt, std::nullopt});
+  return table;
+}
+
+TypMinMax Triple(double typ) { return {typ, std::nullopt, std::nullopt}; }
+
+// A driver of two 25 ohm resistors, its rails given as the case asks.
+Model Driver() {
+  Model m;
+  m.name = "drv";
+  m.model_type = "Output";
+  m.c_comp = Triple(1e-12);
+  m.pulldown = Table({{-5, -0.2}, {0, 0}, {5, 0.2}});
+  m.pullup = Table({{-5, 0.2}, {0, 0}, {5, -0.2}});
+  Ramp ramp;
+  ramp.dv_dt_r = DvDtTriple{DvDt{1.0, 1e-9}, std::nullopt, std::nullopt};
+  ramp.dv_dt_f = ramp.dv_dt_r;
+  m.ramp = ramp;
+  return m;
+}
+
+TEST(Curve, ExtendsItsEndSegmentsAsPwlDoes) {
+  const Curve c({{0, 0}, {1, 1}, {2, 4}});
+  EXPECT_DOUBLE_EQ(c.at(3), 7);
+  EXPECT_DOUBLE_EQ(c.at(-1), -1);
+  EXPECT_DOUBLE_EQ(c.at(1.5), 2.5);
+  // Written backwards, with a repeated voltage: sorted, the first of the two kept.
+  const Curve d({{2, 4}, {1, 1}, {1, 9}, {0, 0}});
+  ASSERT_EQ(d.points().size(), 3u);
+  EXPECT_DOUBLE_EQ(d.at(1), 1);
+}
+
+TEST(Curve, HoldsAnEndThatHeadsBackToZeroCurrent) {
+  // The pullup's last two rows head back towards 0 A: extended, the current would change sign
+  // some volts out. A row at the same current one table width further holds it.
+  const Curve c = vi_curve(Table({{-5, 0.05}, {-4.9, 0.06}, {5, -0.1}, {10, -0.15}}), Corner::typ);
+  EXPECT_DOUBLE_EQ(c.at(-30), 0.05);
+  EXPECT_DOUBLE_EQ(c.at(15), -0.2);  // heads away from zero: extended
+}
+
+TEST(Curve, MinimumCornerFallsBackToTypicalOnlyWhenNotGiven) {
+  VITable t = Table({{0, 0}, {1, 1}});
+  EXPECT_DOUBLE_EQ(vi_curve(t, Corner::min).at(1), 1);
+  t.rows[0].min = 0;
+  t.rows[1].min = 0.5;
+  EXPECT_DOUBLE_EQ(vi_curve(t, Corner::min).at(1), 0.5);
+}
+
+struct RailCase {
+  const char *name;
+  std::optional<double> range, pullup_reference;
+  double expected_pullup_rail;  // NaN: no rail, a problem
+};
+
+class Rails : public ::testing::TestWithParam<RailCase> {};
+
+TEST_P(Rails, PullupIsReferencedToItsKeywordElseTheVoltageRange) {
+  const RailCase &c = GetParam();
+  Model m = Driver();
+  if (c.range) m.voltage_range = Triple(*c.range);
+  if (c.pullup_reference) m.pullup_reference = Triple(*c.pullup_reference);
+  std::vector<std::string> problems;
+  const std::optional<Buffer> b = make_buffer(m, Corner::typ, problems);
+  if (std::isnan(c.expected_pullup_rail)) {
+    ASSERT_FALSE(b);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("neither [Pullup Reference] nor [Voltage Range]"), std::string::npos)
+        << problems[0];
+    return;
+  }
+  ASSERT_TRUE(b) << (problems.empty() ? "" : problems[0]);
+  EXPECT_DOUBLE_EQ(b->pullup.rail, c.expected_pullup_rail);
+  EXPECT_TRUE(b->pullup.vcc_relative);
+  EXPECT_DOUBLE_EQ(b->pulldown.rail, 0.0);
+  EXPECT_FALSE(b->pulldown.vcc_relative);
+}
+
+INSTANTIATE_TEST_SUITE_P(Model, Rails,
+                         ::testing::Values(RailCase{"range", 3.3, std::nullopt, 3.3},
+                                           RailCase{"reference", std::nullopt, 2.5, 2.5},
+                                           RailCase{"reference_over_range", 3.3, 2.5, 2.5},
+                                           RailCase{"neither", std::nullopt, std::nullopt,
+                                                    std::nan("")}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Buffer, NamesWhatIsMissing) {
+  Model m = Driver();
+  m.voltage_range = Triple(3.3);
+  m.c_comp.reset();
+  m.pullup.reset();
+  m.ramp.reset();
+  std::vector<std::string> problems;
+  EXPECT_FALSE(make_buffer(m, Corner::typ, problems));
+  const auto has = [&](const char *text) {
+    for (const std::string &p : problems) {
+      if (p.find(text) != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(has("[Pullup] table is missing"));
+  EXPECT_TRUE(has("C_comp is missing"));
+  EXPECT_TRUE(has("rising edge has neither a waveform nor a [Ramp]"));
+  problems.clear();
+  m.model_type = "Series";
+  EXPECT_FALSE(make_buffer(m, Corner::typ, problems));
+  EXPECT_EQ(problems.at(0), "Model_type Series is not simulated");
+}
+
+TEST(Buffer, PortsFollowTheModelType) {
+  EXPECT_STREQ(port_list(*model_kind("I/O")), "PAD IN EN");
+  EXPECT_STREQ(port_list(*model_kind("3-state")), "PAD IN EN");
+  EXPECT_STREQ(port_list(*model_kind("I/O_open_drain")), "PAD IN EN");
+  EXPECT_STREQ(port_list(*model_kind("Output")), "PAD IN");
+  EXPECT_STREQ(port_list(*model_kind("Open_drain")), "PAD IN");
+  EXPECT_STREQ(port_list(*model_kind("Open_source")), "PAD IN");
+  EXPECT_STREQ(port_list(*model_kind("Input")), "PAD");
+  EXPECT_STREQ(port_list(*model_kind("Terminator")), "PAD");
+  EXPECT_FALSE(model_kind("Series"));
+  EXPECT_FALSE(model_kind(""));
+}
+
+TEST(Dc, LoadLinesOfStraightTables) {
+  Model m = Driver();
+  m.voltage_range = Triple(3.3);
+  std::vector<std::string> problems;
+  const Buffer b = *make_buffer(m, Corner::typ, problems);
+  // High into 50 ohm to 0 V: 3.3 * 50 / 75; low into 50 ohm to 3.3 V: 3.3 * 25 / 75.
+  EXPECT_NEAR(*dc_solution(b, 1, 0, 50, 0, 3.3), 3.3 * 50 / 75, 1e-12);
+  EXPECT_NEAR(*dc_solution(b, 0, 1, 50, 3.3, 0), 3.3 * 25 / 75, 1e-12);
+  // Both on into nothing: the midpoint. A clamp adds its current beyond its knee.
+  EXPECT_NEAR(*dc_solution(b, 1, 1, 1e12, 0, 1.65), 1.65, 1e-9);
+  Model clamped = m;
+  clamped.gnd_clamp = Table({{-2, -1.0}, {-1, 0}, {0, 0}});  // 1 ohm below -1 V
+  const Buffer c = *make_buffer(clamped, Corner::typ, problems);
+  // Held low, pulled to -10 V through 9 ohm: the pad at v with (v + 1)/1 + v/25 = (-10 - v)/9.
+  const double v = (-10.0 / 9 - 1) / (1 + 1.0 / 25 + 1.0 / 9);
+  EXPECT_NEAR(*dc_solution(c, 0, 1, 9, -10, 0), v, 1e-12);
+}
+
+TEST(Names, SpiceIdentifiers) {
+  std::set<std::string> used;
+  EXPECT_EQ(spice_name("DQ_34", used), "DQ_34");
+  EXPECT_EQ(spice_name("dq_34", used), "dq_34_2");  // ngspice folds case
+  EXPECT_EQ(spice_name("3state/out", used), "m_3state_out");
+  EXPECT_EQ(spice_name("a b;c\n.end", used), "a_b_c__end");
+  EXPECT_EQ(spice_name("", used), "m_");
+  EXPECT_EQ(spice_name(std::string(100, 'x'), used).size(), 64u);
+  EXPECT_EQ(comment_text("a\nb\\\xe9"), "a\\x0Ab\\x5C\\xE9");
+}
+
+TEST(Names, NumbersReadBackExactly) {
+  for (const double v : {0.1, 1e-12, -3.3, 2.0 / 3.0, 1e300, 5e-324}) {
+    EXPECT_EQ(std::strtod(number(v).c_str(), nullptr), v) << number(v);
+  }
+  EXPECT_EQ(number(0.1), "0.1");
+  EXPECT_EQ(number(-0.0), "0");
+}
+
+}  // namespace
+}  // namespace vortanik::spice
