@@ -9,6 +9,7 @@
 #include "cmn/cmn.h"
 #include "cmpnt/cmpnt.h"
 #include "mdl/mdl.h"
+#include "mdlsel/mdlsel.h"
 #include "parse/parse.h"
 #include "report/report.h"
 
@@ -48,7 +49,8 @@ int LookupSubParameter(std::string_view szWord) {
   return -1;
 }
 
-// The names of the models a pin of a [Diff Pin] pair uses, over all components.
+// The names of the models a pin of a [Diff Pin] pair uses, over all components; a pin that
+// names a model selector uses every model it lists.
 CMN_NAMEMAP<bool> DifferentialModels(const CMPNT *pComponents) {
   CMN_NAMEMAP<bool> models;
   for (const CMPNT *pCmpnt = pComponents; pCmpnt != nullptr; pCmpnt = pCmpnt->pNext.get()) {
@@ -59,7 +61,12 @@ CMN_NAMEMAP<bool> DifferentialModels(const CMPNT *pComponents) {
       if (!pair.szInvPin.empty()) pairPins.Get(pair.szInvPin);
     }
     for (const PIN &pin : pCmpnt->pins) {
-      if (pairPins.Find(pin.szPin) != nullptr) models.Get(std::string_view(pin.szModelName));
+      if (pairPins.Find(pin.szPin) == nullptr) continue;
+      const std::string_view szModel(pin.szModelName);
+      models.Get(szModel);
+      if (const MDLSEL *pSelector = MDLSEL_Find(szModel)) {
+        for (const MDLSEL_ENTRY &entry : pSelector->entries) models.Get(entry.szModel);
+      }
     }
   }
   return models;

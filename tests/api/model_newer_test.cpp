@@ -359,6 +359,17 @@ const std::string kDiffPin =
     "[Diff Pin]  inv_pin  vdiff  tdelay_typ  tdelay_min  tdelay_max\n"
     "1           2        0.1V   0ns         NA          NA\n";
 
+// The file with pins 1 and 2 naming model selector sel, which lists m1.
+std::string ThroughSelector(std::string szFile) {
+  for (const char *szRow : {"1      IO1          m1\n", "2      IO2          m1\n"}) {
+    const std::string szFrom(szRow);
+    const size_t uiAt = szFile.find(szFrom);
+    szFile.replace(uiAt, szFrom.size(), szFrom.substr(0, szFrom.size() - 3) + "sel\n");
+  }
+  szFile.insert(szFile.rfind("[End]"), "[Model Selector] sel\nm1  the only mode\n");
+  return szFile;
+}
+
 TEST(ModelNewer, ReceiverThresholdsOfEachKindOfReceiver) {
   ExpectTexts({
       {"a single-ended receiver", ThresholdsFile("4.0", kSingleEnded), {}},
@@ -372,6 +383,13 @@ TEST(ModelNewer, ReceiverThresholdsOfEachKindOfReceiver) {
        {}},
       {"which needs the differential thresholds",
        ThresholdsFile("4.0", kSingleEnded + "Vcross_low = 0.65V\n", "I/O", kDiffPin),
+       {"Model 'm1': Receiver Thresholds of a differential receiver requires Vcross_high",
+        "Model 'm1': Receiver Thresholds of a differential receiver requires Vdiff_ac",
+        "Model 'm1': Receiver Thresholds of a differential receiver requires Vdiff_dc",
+        "Model 'm1': Receiver Thresholds of a differential receiver requires Tdiffslew_ac"}},
+      {"a pair's pins reach the model through a model selector too",
+       ThroughSelector(
+           ThresholdsFile("4.0", kSingleEnded + "Vcross_low = 0.65V\n", "I/O", kDiffPin)),
        {"Model 'm1': Receiver Thresholds of a differential receiver requires Vcross_high",
         "Model 'm1': Receiver Thresholds of a differential receiver requires Vdiff_ac",
         "Model 'm1': Receiver Thresholds of a differential receiver requires Vdiff_dc",
