@@ -106,10 +106,11 @@ std::string OnDisk(const std::string &szPath) { return CMN_DirectoryPrefix() + s
 bool InsideTree(const std::string &szPath) {
   std::error_code ec;
   const std::string &szPrefix = CMN_DirectoryPrefix();
-  const fs::path base =
-      fs::weakly_canonical(szPrefix.empty() ? fs::path(".") : fs::path(szPrefix), ec);
+  // Made absolute first: the part of a path that exists is resolved, the rest is kept.
+  const fs::path base = fs::weakly_canonical(
+      fs::absolute(szPrefix.empty() ? fs::path(".") : fs::path(szPrefix), ec), ec);
   if (ec) return true;  // nothing to compare with: the textual rule stands alone
-  const fs::path target = fs::weakly_canonical(fs::path(OnDisk(szPath)), ec);
+  const fs::path target = fs::weakly_canonical(fs::absolute(fs::path(OnDisk(szPath)), ec), ec);
   if (ec) return true;
   const fs::path relative = target.lexically_relative(base);
   return !relative.empty() && *relative.begin() != "..";

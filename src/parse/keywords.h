@@ -288,8 +288,9 @@ inline constexpr KeywordFacts kKeywordFacts[] = {
     {GROUP_COMPONENT, VER_7_1, KF_READ_OVER},  // CLOCK_PINS
     {GROUP_MODEL, VER_7_1, KF_READ_OVER},  // C_COMP_MODEL
     {GROUP_MODEL, VER_7_1, KF_READ_OVER | KF_CLOSES},  // END_C_COMP_MODEL
-    {GROUP_ICMSET, VER_7_0, 0},  // ICM_MANUFACTURER
-    {GROUP_ICMSET, VER_7_0, 0},  // ICM_DESCRIPTION
+    // The keywords of 2.1 as a set's own: their set, of 7.0, is reported where it begins.
+    {GROUP_ICMSET, VER_2_1, 0},  // ICM_MANUFACTURER
+    {GROUP_ICMSET, VER_2_1, 0},  // ICM_DESCRIPTION
 };
 static_assert(std::size(kKeywordFacts) == KEYWORD_COUNT, "one entry per keyword id");
 
