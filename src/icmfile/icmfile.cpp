@@ -28,6 +28,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A port count whose numbers per frequency point (twice its square) would not fit in the
+// counts is no port count.
+constexpr unsigned long kMostPorts = 1000000;
+
 // What a Touchstone file gave.
 struct Touchstone {
   std::optional<unsigned long> pulPorts;
@@ -257,7 +261,8 @@ Touchstone ReadTouchstone(CMN_FILE *pFile, const std::string &szPath, const std:
           !szWord.empty() && CMN_GetUnsigned(std::string(szWord).c_str(), ulValue) == 1;
       if (szKeyword == "version") {
         bVersion2 = true;
-      } else if (szKeyword == "number of ports" && bNumber) {
+      } else if (szKeyword == "number of ports" && bNumber && ulValue != 0 &&
+                 ulValue <= kMostPorts) {
         pulOfKeyword = ulValue;
         if (pulOfName && *pulOfName != ulValue) {
           RPT_ErrorAtLine(MSG_TS_PORTS_DISAGREE, szShown.c_str(), ulValue, *pulOfName);
@@ -479,9 +484,8 @@ std::optional<unsigned long> ICMFILE_PortsOfName(std::string_view szName) {
   unsigned long ulPorts = 0;
   const auto [pEnd, ec] =
       std::from_chars(szDigits.data(), szDigits.data() + szDigits.size(), ulPorts);
-  // A port count whose square would not fit in the counts is no port count.
   if (ec != std::errc() || pEnd != szDigits.data() + szDigits.size() || ulPorts == 0 ||
-      ulPorts > 1000000) {
+      ulPorts > kMostPorts) {
     return std::nullopt;
   }
   return ulPorts;
