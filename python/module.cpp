@@ -686,6 +686,31 @@ PYBIND11_MODULE(vortanik, m) {
         return "<AlternatePackageModel " + Quoted(x.name, 40) + " " + LineText(x.line) + ">";
       });
 
+  py::class_<InterconnectModelGroupEntry> groupEntry(
+      m, "InterconnectModelGroupEntry", "A line of an [Interconnect Model Group]: a set and its file.");
+  TextField(groupEntry, "set", &InterconnectModelGroupEntry::set,
+            "The [Interconnect Model Set] name.");
+  TextField(groupEntry, "file_reference", &InterconnectModelGroupEntry::file_reference,
+            "The .ims file it is in, or \"NA\" (as written) for a set of the .ibs file.");
+  groupEntry.def_readonly("line", &InterconnectModelGroupEntry::line, "The line it stands on.")
+      .def("__repr__", [](const InterconnectModelGroupEntry &x) {
+        return "<InterconnectModelGroupEntry " + Quoted(x.set, 40) + " " +
+               Quoted(x.file_reference, 40) + " " + LineText(x.line) + ">";
+      });
+
+  py::class_<InterconnectModelGroup> group(m, "InterconnectModelGroup",
+                                           "An [Interconnect Model Group] of a component.");
+  TextField(group, "name", &InterconnectModelGroup::name, "The group's name.");
+  group.def_readonly("line", &InterconnectModelGroup::line, "The line of its keyword.");
+  Property(
+      group, "sets",
+      [](py::object self) { return Views(self.cast<const InterconnectModelGroup &>().sets, self); },
+      "Its lines in file order: a list of InterconnectModelGroupEntry.");
+  group.def("__repr__", [](const InterconnectModelGroup &x) {
+    return "<InterconnectModelGroup " + Quoted(x.name, 40) + " " + Plural(x.sets.size(), "set") +
+           " " + LineText(x.line) + ">";
+  });
+
   py::class_<Component> component(m, "Component", "A [Component] with its pins and tables.");
   TextField(component, "name", &Component::name, "The component's name.");
   component.def_readonly("line", &Component::line, "The line of its [Component] keyword.");
@@ -747,6 +772,12 @@ PYBIND11_MODULE(vortanik, m) {
         return Views(self.cast<const Component &>().alternate_package_models, self);
       },
       "The names of [Alternate Package Models] in file order: a list of AlternatePackageModel.");
+  Property(
+      component, "interconnect_model_groups",
+      [](py::object self) {
+        return Views(self.cast<const Component &>().interconnect_model_groups, self);
+      },
+      "The [Interconnect Model Group]s in file order: a list of InterconnectModelGroup.");
   component.def("__repr__", [](const Component &c) {
     return "<Component " + Quoted(c.name, 40) + " " + Plural(c.pins.size(), "pin") + " " +
            LineText(c.line) + ">";
@@ -941,6 +972,125 @@ PYBIND11_MODULE(vortanik, m) {
            LineText(x.line) + ">";
   });
 
+  py::class_<InterconnectParam> param(m, "InterconnectParam", "A Param line of an [Interconnect Model].");
+  TextField(param, "name", &InterconnectParam::name, "The parameter's name.");
+  TextField(param, "format", &InterconnectParam::format, "Its format (Value).");
+  TextField(param, "value", &InterconnectParam::value,
+            "Its value as written: a number, or a string with its double quotes.");
+  param.def_readonly("line", &InterconnectParam::line, "The line it stands on.")
+      .def("__repr__", [](const InterconnectParam &x) {
+        return "<InterconnectParam " + Quoted(x.name, 40) + " " + Quoted(x.value, 40) + " " +
+               LineText(x.line) + ">";
+      });
+
+  py::class_<InterconnectTerminal> terminal(m, "InterconnectTerminal",
+                                            "A terminal line of an [Interconnect Model].");
+  terminal.def_readonly("number", &InterconnectTerminal::number,
+                        "Its Terminal_number; 0 when not a whole number of 1 or more.");
+  TextField(terminal, "type", &InterconnectTerminal::type,
+            "Its Terminal_type as written (\"Pin_I/O\", ..., \"A_gnd\").");
+  Property(
+      terminal, "qualifier", [](const InterconnectTerminal &x) { return Text(x.qualifier); },
+      "Its Terminal_type_qualifier (pin_name, signal_name, bus_label, pad_name), or None.");
+  Property(
+      terminal, "entry", [](const InterconnectTerminal &x) { return Text(x.entry); },
+      "Its Qualifier_entry, or None.");
+  terminal.def_readonly("aggressor_only", &InterconnectTerminal::aggressor_only,
+                        "True when marked Aggressor_Only.");
+  terminal.def_readonly("line", &InterconnectTerminal::line, "The line it stands on.")
+      .def("__repr__", [](const InterconnectTerminal &x) {
+        return "<InterconnectTerminal " + std::to_string(x.number) + " " + Quoted(x.type, 20) +
+               " " + Quoted(x.entry, 40) + " " + LineText(x.line) + ">";
+      });
+
+  py::class_<IbisIssReference> issReference(m, "IbisIssReference",
+                                            "File_IBIS-ISS: a file and its subcircuit.");
+  TextField(issReference, "file", &IbisIssReference::file,
+            "The file reference, from the directory of the file that names it.");
+  Property(
+      issReference, "circuit_name", [](const IbisIssReference &x) { return Text(x.circuit_name); },
+      "The subcircuit's name, or None when missing.");
+  issReference.def("__repr__", [](const IbisIssReference &x) {
+    return "<IbisIssReference " + Quoted(x.file, 40) + " " + Quoted(x.circuit_name, 40) + ">";
+  });
+
+  py::class_<UnusedPortTermination> unused(m, "UnusedPortTermination",
+                                           "Unused_port_termination of a Touchstone model.");
+  TextField(unused, "kind", &UnusedPortTermination::kind,
+            "\"Open\", \"Reference\", \"Resistance\", or the word given.");
+  Property(
+      unused, "resistance", [](const UnusedPortTermination &x) { return Value(x.resistance); },
+      "With Resistance, its value in ohms; else None.");
+  unused.def("__repr__", [](const UnusedPortTermination &x) {
+    return "<UnusedPortTermination " + Quoted(x.kind, 20) + ">";
+  });
+
+  py::class_<InterconnectModel> icModel(m, "InterconnectModel",
+                                        "An [Interconnect Model] of an interconnect model set.");
+  TextField(icModel, "name", &InterconnectModel::name, "The model's name.");
+  Property(
+      icModel, "params",
+      [](py::object self) { return Views(self.cast<const InterconnectModel &>().params, self); },
+      "Its Param lines in file order: a list of InterconnectParam.");
+  Property(
+      icModel, "file_ts",
+      [](const InterconnectModel &x) -> py::object {
+        if (!x.file_ts) return py::none();
+        return Str(*x.file_ts);
+      },
+      "The File_TS file reference, or None.");
+  Property(
+      icModel, "file_ibis_iss",
+      [](py::object self) {
+        return View(self.cast<const InterconnectModel &>().file_ibis_iss, self);
+      },
+      "File_IBIS-ISS as an IbisIssReference, or None.");
+  Property(
+      icModel, "number_of_terminals",
+      [](const InterconnectModel &x) -> py::object {
+        if (!x.number_of_terminals) return py::none();
+        return py::int_(*x.number_of_terminals);
+      },
+      "Number_of_terminals, or None when not given or not readable.");
+  Property(
+      icModel, "terminals",
+      [](py::object self) { return Views(self.cast<const InterconnectModel &>().terminals, self); },
+      "Its terminal lines in file order: a list of InterconnectTerminal.");
+  Property(
+      icModel, "unused_port_termination",
+      [](py::object self) {
+        return View(self.cast<const InterconnectModel &>().unused_port_termination, self);
+      },
+      "Unused_port_termination as an UnusedPortTermination, or None.");
+  TextField(icModel, "file", &InterconnectModel::file,
+            "The file it was read from: the .ibs file or an .ims file.");
+  icModel.def_readonly("line", &InterconnectModel::line, "The line of its keyword.")
+      .def("__repr__", [](const InterconnectModel &x) {
+        return "<InterconnectModel " + Quoted(x.name, 40) + " " +
+               Plural(x.terminals.size(), "terminal") + " " + LineText(x.line) + ">";
+      });
+
+  py::class_<InterconnectModelSet> icSet(m, "InterconnectModelSet",
+                                         "An [Interconnect Model Set] and its models.");
+  TextField(icSet, "name", &InterconnectModelSet::name, "The set's name.");
+  Property(
+      icSet, "manufacturer", [](const InterconnectModelSet &x) { return Text(x.manufacturer); },
+      "Its [Manufacturer], or None.");
+  Property(
+      icSet, "description", [](const InterconnectModelSet &x) { return Text(x.description); },
+      "Its [Description], or None.");
+  Property(
+      icSet, "models",
+      [](py::object self) { return Views(self.cast<const InterconnectModelSet &>().models, self); },
+      "Its [Interconnect Model]s in file order: a list of InterconnectModel.");
+  TextField(icSet, "file", &InterconnectModelSet::file,
+            "The file it was read from: the .ibs file or an .ims file.");
+  icSet.def_readonly("line", &InterconnectModelSet::line, "The line of its keyword.")
+      .def("__repr__", [](const InterconnectModelSet &x) {
+        return "<InterconnectModelSet " + Quoted(x.name, 40) + " " +
+               Plural(x.models.size(), "model") + " " + LineText(x.line) + ">";
+      });
+
   py::class_<Document> document(m, "Document",
                                 "What the checker read from a file, beside its Result.");
   Property(
@@ -975,6 +1125,14 @@ PYBIND11_MODULE(vortanik, m) {
       [](py::object self) { return Views(self.cast<const Document &>().model_selectors, self); },
       "The [Model Selector]s in file order (files of IBIS 3.0 and later, read with "
       "newer_versions=True): a list of ModelSelector.");
+  Property(
+      document, "interconnect_model_sets",
+      [](py::object self) {
+        return Views(self.cast<const Document &>().interconnect_model_sets, self);
+      },
+      "The [Interconnect Model Set]s (IBIS 7.0, read with newer_versions=True): those of the "
+      ".ibs file, then those of the .ims files in the order scanned; a list of "
+      "InterconnectModelSet.");
   document.def("__repr__", [](const Document &d) {
     return "<Document " + Plural(d.models.size(), "model") + ", " +
            Plural(d.components.size(), "component") + ", " +

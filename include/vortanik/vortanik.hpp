@@ -255,6 +255,17 @@ struct AlternatePackageModel {
   std::string name;
   unsigned long line = 0;
 };
+// A line of an [Interconnect Model Group] (IBIS 7.0): a set and where it is.
+struct InterconnectModelGroupEntry {
+  std::string set;             // the [Interconnect Model Set] name
+  std::string file_reference;  // the .ims file, or "NA" (as written) for a set of the .ibs file
+  unsigned long line = 0;
+};
+struct InterconnectModelGroup {
+  std::string name;
+  std::vector<InterconnectModelGroupEntry> sets;  // file order
+  unsigned long line = 0;                         // line of its keyword
+};
 struct Component {
   std::string name, manufacturer;
   std::optional<Package> package;
@@ -270,6 +281,7 @@ struct Component {
   std::vector<BusLabel> bus_labels;
   std::vector<DieSupplyPad> die_supply_pads;
   std::vector<AlternatePackageModel> alternate_package_models;
+  std::vector<InterconnectModelGroup> interconnect_model_groups;  // IBIS 7.0
 };
 
 // One [Row] of a matrix and the entries given for it. Columns are places in the package
@@ -347,6 +359,47 @@ struct ModelSelector {
   unsigned long line = 0;                   // line of its [Model Selector] keyword
 };
 
+// An [Interconnect Model Set] (IBIS 7.0), of the .ibs file or of an .ims file a group names,
+// and its [Interconnect Model]s. Texts the file leaves out are "".
+struct InterconnectParam {  // a Param line
+  std::string name, format;
+  std::string value;  // as written: a number, or a string with its double quotes
+  unsigned long line = 0;
+};
+struct InterconnectTerminal {  // a terminal line
+  unsigned long number = 0;    // 0 when not a whole number of 1 or more
+  std::string type;            // Terminal_type as written ("Pin_I/O", ..., "A_gnd")
+  std::string qualifier;       // "pin_name", "signal_name", "bus_label", "pad_name"; "" for none
+  std::string entry;           // the Qualifier_entry; "" for none
+  bool aggressor_only = false;
+  unsigned long line = 0;
+};
+struct IbisIssReference {  // File_IBIS-ISS
+  std::string file;        // the file reference, from the directory of the file that names it
+  std::string circuit_name;
+};
+struct UnusedPortTermination {
+  std::string kind;                   // "Open", "Reference", "Resistance", or the word given
+  std::optional<double> resistance;   // with Resistance, when readable
+};
+struct InterconnectModel {
+  std::string name;
+  std::vector<InterconnectParam> params;
+  std::optional<std::string> file_ts;  // File_TS: the Touchstone file reference
+  std::optional<IbisIssReference> file_ibis_iss;
+  std::optional<unsigned long> number_of_terminals;  // none when not given or not readable
+  std::vector<InterconnectTerminal> terminals;       // file order
+  std::optional<UnusedPortTermination> unused_port_termination;
+  std::string file;        // the file it was read from: the .ibs file or an .ims file
+  unsigned long line = 0;  // line of its [Interconnect Model]
+};
+struct InterconnectModelSet {
+  std::string name, manufacturer, description;
+  std::vector<InterconnectModel> models;  // file order
+  std::string file;  // the file it was read from, as its "Checking" line names it
+  unsigned long line = 0;
+};
+
 struct Document {
   Result result;  // as check_file gives it
   std::optional<Header> header;  // the .ibs file's header
@@ -355,6 +408,9 @@ struct Document {
   std::vector<Component> components;
   std::vector<PackageModel> package_models;
   std::vector<ModelSelector> model_selectors;  // with Options::newer_versions, in file order
+  // With Options::newer_versions: the sets of the .ibs file, then those of the .ims files in
+  // the order they were scanned.
+  std::vector<InterconnectModelSet> interconnect_model_sets;
 };
 
 // Checks the file as check_file does and keeps what the checker read. A file not read by the

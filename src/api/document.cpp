@@ -322,6 +322,15 @@ void LaterTablesOf(const CMPNT &cmpnt, Component &out) {
   for (const ALTPKG &name : cmpnt.alternatePackageModels.names) {
     out.alternate_package_models.push_back(AlternatePackageModel{name.szName, name.ulLine});
   }
+  for (const ICMGRP &group : cmpnt.interconnectModelGroups.groups) {
+    InterconnectModelGroup &outGroup = out.interconnect_model_groups.emplace_back();
+    outGroup.name = group.szName;
+    outGroup.line = group.ulLine;
+    for (const ICMGRP_ENTRY &entry : group.entries) {
+      outGroup.sets.push_back(
+          InterconnectModelGroupEntry{entry.szSet, entry.szReference, entry.ulLine});
+    }
+  }
 }
 
 // The pin tables are released as they are copied, as a model's tables are.
@@ -477,6 +486,38 @@ ModelSelector ModelSelectorOf(const MDLSEL &mdlsel) {
   return out;
 }
 
+InterconnectModelSet InterconnectModelSetOf(const ICMSET &set) {
+  InterconnectModelSet out;
+  out.name = set.szName;
+  out.manufacturer = set.szManufacturer;
+  out.description = set.szDescription;
+  out.file = set.szFile;
+  out.line = set.ulLine;
+  for (const ICMMDL &model : set.models) {
+    InterconnectModel &outModel = out.models.emplace_back();
+    outModel.name = model.szName;
+    for (const ICMPARAM &param : model.params) {
+      outModel.params.push_back(
+          InterconnectParam{param.szName, param.szFormat, param.szValue, param.ulLine});
+    }
+    outModel.file_ts = model.pszFileTs;
+    if (model.pszFileIss) outModel.file_ibis_iss = IbisIssReference{*model.pszFileIss, model.szCircuit};
+    outModel.number_of_terminals = model.pulTerminals;
+    for (const ICMTERM &terminal : model.terminals) {
+      outModel.terminals.push_back(InterconnectTerminal{terminal.ulNumber, terminal.szType,
+                                                        terminal.szQualifier, terminal.szEntry,
+                                                        terminal.bAggressorOnly, terminal.ulLine});
+    }
+    if (model.pUnused) {
+      outModel.unused_port_termination =
+          UnusedPortTermination{model.pUnused->szKind, model.pUnused->pdResistance};
+    }
+    outModel.file = set.szFile;
+    outModel.line = model.ulLine;
+  }
+  return out;
+}
+
 // Takes what it copies out of the container, which the run releases right after.
 void Fill(Document &document, IBIS &ibis) {
   for (const HDR *pHdr : InFileOrder(ibis.pHeaders.get())) {
@@ -494,6 +535,9 @@ void Fill(Document &document, IBIS &ibis) {
   }
   for (const MDLSEL *pMdlsel : InFileOrder(ibis.pModelSelectors.get())) {
     document.model_selectors.push_back(ModelSelectorOf(*pMdlsel));
+  }
+  for (const ICMSET *pSet : InFileOrder(ibis.pInterconnectModelSets.get())) {
+    document.interconnect_model_sets.push_back(InterconnectModelSetOf(*pSet));
   }
 }
 

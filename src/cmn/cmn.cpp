@@ -133,7 +133,7 @@ CMN_FILE::~CMN_FILE() {
 
 int CMN_OpenFile(const char *szName, int eMode, CMN_FileHandle &outFile, std::string &szOutName) {
   RPT_ASSERT(szName != nullptr);
-  RPT_ASSERT(eMode == MODE_IBS || eMode == MODE_PKG);
+  RPT_ASSERT(eMode == MODE_IBS || eMode == MODE_PKG || eMode == MODE_IMS);
   std::string szName260(szName, strnlen(szName, CMN_PATH_MAX));
   if (eMode == MODE_IBS) {
     size_t uiSep = szName260.find_last_of("\\/");
@@ -167,12 +167,12 @@ int CMN_OpenFile(const char *szName, int eMode, CMN_FileHandle &outFile, std::st
 
   std::string szPath = gszDirectoryPrefix + szOutName;
   std::FILE *pFile = TryOpen(szPath);
-  if (pFile == nullptr) {
+  if (pFile == nullptr && eMode != MODE_IMS) {
     CMN_StrToLower(szPath);
     pFile = TryOpen(szPath);
     if (pFile != nullptr) CMN_StrToLower(gszDirectoryPrefix);
   }
-  if (pFile == nullptr) {
+  if (pFile == nullptr && eMode != MODE_IMS) {
     CMN_StrToUpper(szPath);
     pFile = TryOpen(szPath);
     if (pFile != nullptr) CMN_StrToUpper(gszDirectoryPrefix);

@@ -26,7 +26,9 @@
 // ---------------------------------------------------------------------------------------------
 // Files
 
-enum CMN_Mode : int { MODE_IBS = 1, MODE_PKG = 2 };
+// MODE_IMS: an interconnect model set file (IBIS 7.0), named by a reference that may hold the
+// directories below the .ibs file's.
+enum CMN_Mode : int { MODE_IBS = 1, MODE_PKG = 2, MODE_IMS = 3 };
 
 inline constexpr size_t CMN_PATH_MAX = 260;  // file name, directory prefix and assembled path
 
@@ -55,8 +57,9 @@ struct CMN_FILE {
 };
 using CMN_FileHandle = std::unique_ptr<CMN_FILE>;
 
-// Opens the file named on the command line (MODE_IBS) or a package file in the .ibs file's
-// directory (MODE_PKG). On success the handle is open and szOutName holds the name part used
+// Opens the file named on the command line (MODE_IBS), a package file in the .ibs file's
+// directory (MODE_PKG) or an interconnect model set file by its reference from there (MODE_IMS,
+// opened as named only: references name files in their own case from 7.0 on). On success the handle is open and szOutName holds the name part used
 // (without directory, ".ibs" appended where the rules append it, in the caller's case). On
 // failure the reason has been reported as an error and 0 is returned.
 int CMN_OpenFile(const char *szName, int eMode, CMN_FileHandle &outFile, std::string &szOutName);

@@ -96,6 +96,9 @@ bool SetSubParameter(CMPNT *pCmpnt, const char *szText) {
 void ParseKeyword(int iId, char *szText) {
   CMN_SkipPastBracket(szText);
   if (iId != END_ALTERNATE_PACKAGE_MODELS) ALTPKG_Interrupt(gpCmpnt->alternatePackageModels);
+  if (iId != END_INTERCONNECT_MODEL_GROUP) {
+    ICMGRP_Interrupt(gpCmpnt->interconnectModelGroups, gpCmpnt->szName.c_str());
+  }
   geCmpntKeyword = iId;
   switch (iId) {
     case COMPONENT: SetName(gpCmpnt, szText); break;
@@ -121,6 +124,10 @@ void ParseKeyword(int iId, char *szText) {
     case END_ALTERNATE_PACKAGE_MODELS:
       ALTPKG_End(gpCmpnt->alternatePackageModels);
       CheckKeywordAlone(szText, "End Alternate Package Models");
+      break;
+    case INTERCONNECT_MODEL_GROUP: ICMGRP_Begin(gpCmpnt->interconnectModelGroups, szText); break;
+    case END_INTERCONNECT_MODEL_GROUP:
+      ICMGRP_End(gpCmpnt->interconnectModelGroups, szText, gpCmpnt->szName.c_str());
       break;
     default:
       if (PARSE_IsReadOver(iId)) break;
@@ -167,6 +174,10 @@ void ParseData(const char *szText) {
     case DIE_SUPPLY_PADS: gpCmpnt->dieSupplyPads.push_back(DIEPAD_ParseRow(szText)); break;
     case ALTERNATE_PACKAGE_MODELS: ALTPKG_ParseName(gpCmpnt->alternatePackageModels, szText); break;
     case END_ALTERNATE_PACKAGE_MODELS: RPT_ErrorAtLine(MSG_END_ALTERNATE_DATA_LINE); break;
+    case INTERCONNECT_MODEL_GROUP:
+    case END_INTERCONNECT_MODEL_GROUP:
+      ICMGRP_ParseEntry(gpCmpnt->interconnectModelGroups, szText);
+      break;
     default:
       RPT_BugAtLine(MSG_CMPNT_UNKNOWN_KEYWORD_DATA, __FILE_NAME__,
                     RPT_PLACE(MSG_CMPNT_UNKNOWN_KEYWORD_DATA));
@@ -290,6 +301,7 @@ void CMPNT_KeywordEnd(int iNewId) {
   if (PARSE_ContinuesGroup(iNewId, GROUP_COMPONENT)) return;
   if (gpCmpnt == nullptr) return;
   ALTPKG_Interrupt(gpCmpnt->alternatePackageModels);
+  ICMGRP_Interrupt(gpCmpnt->interconnectModelGroups, gpCmpnt->szName.c_str());
   if (!gbManufacturerFound) {
     RPT_Error(MSG_MANUFACTURER_MISSING,
               gpCmpnt->szName.c_str());

@@ -12,6 +12,7 @@
 #include "buslbl/buslbl.h"
 #include "diepad/diepad.h"
 #include "difpin/difpin.h"
+#include "icmgrp/icmgrp.h"
 #include "pin/pin.h"
 #include "pinmpg/pinmpg.h"
 #include "pkg/pkg.h"
@@ -60,6 +61,7 @@ struct CMPNT {
   BUSLBL_LIST busLabels;               // file order
   DIEPAD_LIST dieSupplyPads;           // file order
   ALTPKG_LIST alternatePackageModels;  // file order
+  ICMGRP_LIST interconnectModelGroups;  // file order
 };
 
 // Scanner hooks of the component group.

@@ -6,6 +6,8 @@
 #include "ccompcnr/ccompcnr.h"
 #include "cmn/cmn.h"
 #include "ibis/ibis.h"
+#include "icmfile/icmfile.h"
+#include "icmgrp/icmgrp.h"
 #include "legacy/legacy.h"
 #include "mdlspec/mdlspec.h"
 #include "mtx/mtx.h"
@@ -126,6 +128,14 @@ void DRV_FinalChecks() {
   }
   PKGMDL *pPackageModels = nullptr;
   if (IBIS_GetPackageModels(pIbis, pPackageModels)) PKGMDL_CheckAll(pPackageModels);
+  // Interconnect models (7.0) last: the groups' .ims files are scanned and the sets they list
+  // checked against their components; then every model, of the .ibs and the .ims files, against
+  // the Touchstone or IBIS-ISS file it names.
+  if (VER_Newer()) {
+    ICMGRP_CheckAll(bComponents ? pComponents : nullptr);
+    ICMSET *pSets = nullptr;
+    if (IBIS_GetInterconnectModelSets(pIbis, pSets)) ICMFILE_CheckModels(pSets);
+  }
 }
 
 void DRV_Finish(const DRV_READ_HOOK &hook) {
@@ -147,6 +157,8 @@ void DRV_ResetRun() {
   CMPNT_ResetRun();
   MDL_ResetRun();
   MDLSEL_ResetRun();
+  ICMSET_ResetRun();
+  ICMFILE_ResetRun();
   CRV_ResetRun();
   RAMP_ResetRun();
   WVFRM_ResetRun();

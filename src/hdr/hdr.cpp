@@ -121,7 +121,10 @@ void CheckFileName(const char *szValue) {
   }
   if (VER_Newer()) CheckExtension(szName);
 
-  const std::string &szOpened = PARSE_FileName();
+  // An interconnect model set file is opened by its reference, which may lead through
+  // directories; its [File Name] is the name alone.
+  const std::string &szPath = PARSE_FileName();
+  const std::string szOpened = szPath.substr(szPath.find_last_of('/') + 1);
   if (!CMN_StrEqualNoCase(szOpened.c_str(), szShown)) {
     RPT_ErrorAtLine(MSG_FILE_NAME_MISMATCH, szOpened.c_str(), szShown);
   }

@@ -44,6 +44,12 @@ int IBIS_GetModelSelectors(IBIS *pIbis, MDLSEL *&pOutHead) {
   return pOutHead != nullptr;
 }
 
+int IBIS_GetInterconnectModelSets(IBIS *pIbis, ICMSET *&pOutHead) {
+  RPT_ASSERT(pIbis != nullptr);
+  pOutHead = pIbis->pInterconnectModelSets.get();
+  return pOutHead != nullptr;
+}
+
 HDR *IBIS_AddHeader(IBIS *pIbis, std::unique_ptr<HDR> pHdr) {
   RPT_ASSERT(pIbis != nullptr && pHdr != nullptr);
   HDR_SetNext(pHdr.get(), std::move(pIbis->pHeaders));
@@ -79,6 +85,13 @@ MDLSEL *IBIS_AddModelSelector(IBIS *pIbis, std::unique_ptr<MDLSEL> pMdlsel) {
   return pIbis->pModelSelectors.get();
 }
 
+ICMSET *IBIS_AddInterconnectModelSet(IBIS *pIbis, std::unique_ptr<ICMSET> pSet) {
+  RPT_ASSERT(pIbis != nullptr && pSet != nullptr);
+  ICMSET_SetNext(pSet.get(), std::move(pIbis->pInterconnectModelSets));
+  pIbis->pInterconnectModelSets = std::move(pSet);
+  return pIbis->pInterconnectModelSets.get();
+}
+
 void IBIS_Destroy(IBIS *pIbis) {
   RPT_ASSERT(pIbis != nullptr && pIbis == gpIbis.get());
   if (pIbis->pHeaders != nullptr) HDR_FreeList(pIbis->pHeaders);
@@ -86,6 +99,7 @@ void IBIS_Destroy(IBIS *pIbis) {
   MDL_FreeList(pIbis->pModels);
   PKGMDL_Destroy(pIbis->pPackageModels);
   MDLSEL_FreeList(pIbis->pModelSelectors);
+  ICMSET_FreeList(pIbis->pInterconnectModelSets);
   gpIbis.reset();
 }
 

@@ -131,7 +131,9 @@ enum KeywordId : int {
   CLOCK_PINS = 118,
   C_COMP_MODEL = 119,
   END_C_COMP_MODEL = 120,
-  KEYWORD_COUNT = 121,
+  ICM_MANUFACTURER = 121,
+  ICM_DESCRIPTION = 122,
+  KEYWORD_COUNT = 123,
 };
 
 // ORDER KeywordGroup: the section module that reads a keyword's lines. GROUP_READ_OVER holds the
@@ -145,6 +147,7 @@ enum KeywordGroup : int {
   GROUP_END,
   GROUP_READ_OVER,
   GROUP_MDLSEL,
+  GROUP_ICMSET,
   GROUP_COUNT
 };
 
@@ -276,15 +279,18 @@ inline constexpr KeywordFacts kKeywordFacts[] = {
     {GROUP_MODEL, VER_6_1, KF_READ_OVER},  // INITIAL_DELAY
     {GROUP_COMPONENT, VER_7_0, 0},  // BUS_LABEL
     {GROUP_COMPONENT, VER_7_0, 0},  // DIE_SUPPLY_PADS
-    {GROUP_COMPONENT, VER_7_0, KF_READ_OVER},  // INTERCONNECT_MODEL_GROUP
-    {GROUP_COMPONENT, VER_7_0, KF_READ_OVER | KF_CLOSES},  // END_INTERCONNECT_MODEL_GROUP
-    {GROUP_READ_OVER, VER_7_0, KF_TOP},  // INTERCONNECT_MODEL_SET
-    {GROUP_READ_OVER, VER_7_0, 0},  // INTERCONNECT_MODEL
-    {GROUP_READ_OVER, VER_7_0, KF_CLOSES},  // END_INTERCONNECT_MODEL
-    {GROUP_READ_OVER, VER_7_0, KF_CLOSES},  // END_INTERCONNECT_MODEL_SET
+    {GROUP_COMPONENT, VER_7_0, 0},  // INTERCONNECT_MODEL_GROUP
+    {GROUP_COMPONENT, VER_7_0, KF_CLOSES},  // END_INTERCONNECT_MODEL_GROUP
+    {GROUP_ICMSET, VER_7_0, KF_OPENS | KF_TOP},  // INTERCONNECT_MODEL_SET
+    {GROUP_ICMSET, VER_7_0, 0},  // INTERCONNECT_MODEL
+    {GROUP_ICMSET, VER_7_0, KF_CLOSES},  // END_INTERCONNECT_MODEL
+    {GROUP_ICMSET, VER_7_0, KF_CLOSES},  // END_INTERCONNECT_MODEL_SET
     {GROUP_COMPONENT, VER_7_1, KF_READ_OVER},  // CLOCK_PINS
     {GROUP_MODEL, VER_7_1, KF_READ_OVER},  // C_COMP_MODEL
     {GROUP_MODEL, VER_7_1, KF_READ_OVER | KF_CLOSES},  // END_C_COMP_MODEL
+    // The keywords of 2.1 as a set's own: their set, of 7.0, is reported where it begins.
+    {GROUP_ICMSET, VER_2_1, 0},  // ICM_MANUFACTURER
+    {GROUP_ICMSET, VER_2_1, 0},  // ICM_DESCRIPTION
 };
 static_assert(std::size(kKeywordFacts) == KEYWORD_COUNT, "one entry per keyword id");
 
@@ -305,9 +311,9 @@ struct KeywordEntry {
   KeywordId eId;
 };
 
-// ORDER SEARCH: the table is searched in this order and the first equal name wins; the second
-// MANUFACTURER is reached only through the package-model context rule, never by name. The
-// sentinel ends the table.
+// ORDER SEARCH: the table is searched in this order and the first equal name wins; the later
+// MANUFACTURER and DESCRIPTION entries are reached only through the context rules of package
+// models and interconnect model sets, never by name. The sentinel ends the table.
 inline constexpr KeywordEntry kKeywords[] = {
     {"IBIS_VER", IBIS_VER},
     {"FILE_NAME", FILE_NAME},
@@ -429,6 +435,8 @@ inline constexpr KeywordEntry kKeywords[] = {
     {"CLOCK_PINS", CLOCK_PINS},
     {"C_COMP_MODEL", C_COMP_MODEL},
     {"END_C_COMP_MODEL", END_C_COMP_MODEL},
+    {"MANUFACTURER", ICM_MANUFACTURER},
+    {"DESCRIPTION", ICM_DESCRIPTION},
     {"NOT_KEY", NOT_KEY},
 };
 static_assert(std::size(kKeywords) == KEYWORD_COUNT, "one entry per keyword, the sentinel last");

@@ -15,6 +15,7 @@
 
 #include "cmpnt/cmpnt.h"
 #include "hdr/hdr.h"
+#include "icmset/icmset.h"
 #include "mdl/mdl.h"
 #include "mdlsel/mdlsel.h"
 #include "pkgmdl/pkgmdl.h"
@@ -55,6 +56,12 @@ thread_local bool gbTabReported = false;
 struct RunFiles {
   std::string szFirstFile;
   bool bInPass = false;
+  int eMode = MODE_IBS;  // the mode of the pass under way, or of the last one
+  // A file read beside the passes (a Touchstone or IBIS-ISS file): while it is read, findings
+  // belong to it and carry its line numbers.
+  bool bInSideRead = false;
+  std::string szSideFile;
+  unsigned long ulSideLine = 0;
 };
 thread_local RunFiles gRunFiles;
 
@@ -68,6 +75,7 @@ constexpr PARSE_SECTION_HOOKS kModuleHooks[] = {
     {nullptr, nullptr, nullptr},
     {nullptr, nullptr, nullptr},
     {MDLSEL_Parse, MDLSEL_KeywordEnd, MDLSEL_Init},
+    {ICMSET_Parse, ICMSET_KeywordEnd, ICMSET_Init},
 };
 static_assert(std::size(kModuleHooks) == GROUP_COUNT, "one hook set per keyword group");
 thread_local auto gHooks = [] {
@@ -217,6 +225,9 @@ void KeywordEnd(int iPrevious, int iNew) {
 }
 
 void KeywordStart(int eMode, int iId) {
+  // An interconnect model set file holds a file header and sets, nothing else: the other
+  // sections have been reported and start no record.
+  if (eMode == MODE_IMS && iId != IBIS_VER && iId != INTERCONNECT_MODEL_SET) return;
   switch (iId) {
     case IBIS_VER:
       if (gState.bIbisVerSeen) RPT_ErrorAtLine(MSG_IBIS_VER_REPEATED);
@@ -247,16 +258,26 @@ void KeywordStart(int eMode, int iId) {
   }
 }
 
+// The name of a recognised keyword line as written between its brackets.
+std::string KeywordName(const char *szText) {
+  const char *pClose = std::strchr(szText, ']');
+  RPT_ASSERT(pClose != nullptr);
+  return std::string(szText + 1, static_cast<size_t>(pClose - (szText + 1)));
+}
+
 // A keyword whose rules are not checked yet: reported at its first line in the run.
 void NoteReadOver(int iId, const char *szText) {
   // The end of a pair is read over with its beginning, which was reported.
   if (PARSE_HasFlag(iId, KF_CLOSES)) return;
   if (gReadOverReported.test(static_cast<size_t>(iId))) return;
   gReadOverReported.set(static_cast<size_t>(iId));
-  const char *pClose = std::strchr(szText, ']');
-  RPT_ASSERT(pClose != nullptr);
-  const std::string szName(szText + 1, static_cast<size_t>(pClose - (szText + 1)));
-  RPT_WarningAtLine(MSG_KEYWORD_NOT_CHECKED, szName.c_str());
+  RPT_WarningAtLine(MSG_KEYWORD_NOT_CHECKED, KeywordName(szText).c_str());
+}
+
+// The keywords of an interconnect model set file: its header, the sets and the end.
+bool InImsTree(int iId) {
+  const KeywordGroup eGroup = PARSE_GroupOf(iId);
+  return eGroup == GROUP_HEADER || eGroup == GROUP_ICMSET || eGroup == GROUP_END;
 }
 
 void End(char *szText) {
@@ -284,6 +305,9 @@ void Dispatch(int eMode, int iKind, char *szText) {
     const bool bReadOver =
         PARSE_GroupOf(iId) == GROUP_READ_OVER || PARSE_HasFlag(iId, KF_READ_OVER);
     if (bReadOver) NoteReadOver(iId, szText);
+    if (eMode == MODE_IMS && !InImsTree(iId)) {
+      RPT_ErrorAtLine(MSG_IMS_FILE_ILLEGAL_KEYWORD, KeywordName(szText).c_str());
+    }
     gState.iCurrentKeyword = iId;
     KeywordEnd(iPrevious, iId);
     KeywordStart(eMode, iId);
@@ -298,13 +322,18 @@ void Dispatch(int eMode, int iKind, char *szText) {
   int iCurrent = gState.iCurrentKeyword;
   switch (PARSE_GroupOf(iCurrent)) {
     case GROUP_HEADER:
+      gHooks[GROUP_HEADER].pfnParse(iKind, iCurrent, szText);
+      break;
     case GROUP_PKGMDL:
-      gHooks[PARSE_GroupOf(iCurrent)].pfnParse(iKind, iCurrent, szText);
+      if (eMode != MODE_IMS) gHooks[GROUP_PKGMDL].pfnParse(iKind, iCurrent, szText);
       break;
     case GROUP_COMPONENT:
     case GROUP_MODEL:
     case GROUP_MDLSEL:
       if (eMode == MODE_IBS) gHooks[PARSE_GroupOf(iCurrent)].pfnParse(iKind, iCurrent, szText);
+      break;
+    case GROUP_ICMSET:
+      if (eMode != MODE_PKG) gHooks[GROUP_ICMSET].pfnParse(iKind, iCurrent, szText);
       break;
     case GROUP_END:
       End(szText);
@@ -353,6 +382,11 @@ int PARSE_LookupKeyword(const char *szText, int iPrevious, int &iOutId) {
     if (iOutId == MANUFACTURER && iPrevious >= DEFINE_PACKAGE_MODEL && iPrevious <= DESCRIPTION) {
       iOutId = PKG_MANUFACTURER;
     }
+    // Inside an interconnect model set, its own [Manufacturer] and [Description].
+    if ((iOutId == MANUFACTURER || iOutId == DESCRIPTION) &&
+        PARSE_GroupOf(iPrevious) == GROUP_ICMSET && iPrevious != END_INTERCONNECT_MODEL_SET) {
+      iOutId = iOutId == MANUFACTURER ? ICM_MANUFACTURER : ICM_DESCRIPTION;
+    }
     if (kKeywordFacts[iOutId].eSince > VER_Current()) {
       // Read as the later version reads it, once it has been reported.
       const std::string szName(pName, uiLength);
@@ -377,6 +411,7 @@ int PARSE_File(const char *szName, int eMode) {
              VER_Name(VER_Current()));
   if (gRunFiles.szFirstFile.empty()) gRunFiles.szFirstFile = gState.szFileName;
   gRunFiles.bInPass = true;
+  gRunFiles.eMode = eMode;
 
   CMN_Rewind(file.get());
   CMN_LINE_FACTS facts;
@@ -418,10 +453,29 @@ int PARSE_File(const char *szName, int eMode) {
 }
 
 const char *PARSE_ReportFile() {
+  if (gRunFiles.bInSideRead) return gRunFiles.szSideFile.c_str();
   return (gRunFiles.bInPass ? gState.szFileName : gRunFiles.szFirstFile).c_str();
 }
 
-unsigned long PARSE_GetLineNumber() { return gState.ulLineNumber; }
+unsigned long PARSE_GetLineNumber() {
+  return gRunFiles.bInSideRead ? gRunFiles.ulSideLine : gState.ulLineNumber;
+}
+
+int PARSE_Mode() { return gRunFiles.eMode; }
+
+void PARSE_BeginSideRead(const std::string &szFile) {
+  RPT_ASSERT(!gRunFiles.bInPass && !gRunFiles.bInSideRead);
+  gRunFiles.bInSideRead = true;
+  gRunFiles.szSideFile = szFile;
+  gRunFiles.ulSideLine = 0;
+}
+
+void PARSE_SetSideLine(unsigned long ulLine) { gRunFiles.ulSideLine = ulLine; }
+
+void PARSE_EndSideRead() {
+  gRunFiles.bInSideRead = false;
+  gRunFiles.szSideFile.clear();
+}
 
 void PARSE_GetFileName(char *szDest) {
   RPT_ASSERT(szDest != nullptr);

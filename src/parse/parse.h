@@ -9,8 +9,8 @@
 
 enum LineKind : int { LINE_NONE = 0, LINE_KEYWORD = 1, LINE_DATA = 2 };
 
-// Runs one pass over the file in MODE_IBS or MODE_PKG. Returns 1 when the file was opened and
-// scanned, 0 when it could not be opened (already reported).
+// Runs one pass over the file in MODE_IBS, MODE_PKG or MODE_IMS. Returns 1 when the file was
+// opened and scanned, 0 when it could not be opened (already reported).
 int PARSE_File(const char *szName, int eMode);
 
 // Lines read in the current pass, or in the last one once scanning is over.
@@ -22,9 +22,20 @@ const std::string &PARSE_FileName();
 
 char PARSE_GetCommentChar();
 
-// The name a finding made now belongs to: the file of the pass under way, or, between passes,
-// the run's first file (the .ibs file); "" before any file was opened.
+// The name a finding made now belongs to: the file of the pass under way (or of the side read
+// under way), or, between passes, the run's first file (the .ibs file); "" before any file was
+// opened.
 const char *PARSE_ReportFile();
+
+// The mode of the pass under way, or of the last one.
+int PARSE_Mode();
+
+// A file read beside the passes, between them (a Touchstone or IBIS-ISS file an interconnect
+// model names): from Begin to End, findings belong to szFile and the line number is the one set
+// last, so that its findings read as those of a pass do.
+void PARSE_BeginSideRead(const std::string &szFile);
+void PARSE_SetSideLine(unsigned long ulLine);
+void PARSE_EndSideRead();
 
 // The lookup itself, exposed so the keyword rules can be tested line by line. Reports as the
 // scanner does; returns 1 with the id, 0 when the line is no recognised keyword.

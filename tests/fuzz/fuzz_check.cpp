@@ -5,8 +5,11 @@
 // The input is the .ibs file. Each line "--- pkg" in it starts a package file that is written
 // beside the .ibs file instead (up to four, under names of mixed case), so the fuzzer can reach
 // the package-file scans. A subdirectory and a hidden file, both ending in .pkg, are always there.
+// Lines "--- ims", "--- s2p" and "--- iss" start the files an interconnect model group and its
+// models may name: a.ims (and sub/b.ims), a.s2p and a.iss, each written beside the .ibs file.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -24,6 +27,17 @@ namespace fs = std::filesystem;
 constexpr std::string_view kPkgMarker = "\n--- pkg\n";
 constexpr const char *kPkgNames[] = {"a.pkg", "B.PKG", "c.Pkg", "d.pkg"};
 
+// The interconnect models' files: a marker and the names its part is written under.
+struct SideFile {
+  std::string_view szMarker;
+  const char *aszNames[2];
+};
+constexpr SideFile kSideFiles[] = {
+    {"\n--- ims\n", {"a.ims", "sub/b.ims"}},
+    {"\n--- s2p\n", {"a.s2p", nullptr}},
+    {"\n--- iss\n", {"a.iss", nullptr}},
+};
+
 fs::path gDirectory;
 
 void WriteFile(const fs::path &path, std::string_view contents) {
@@ -37,12 +51,46 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   gDirectory = fs::temp_directory_path() / ("vortanik_fuzz_" + std::to_string(getpid()));
   std::error_code ec;
   fs::create_directories(gDirectory / "sub.pkg", ec);
+  fs::create_directories(gDirectory / "sub", ec);
   WriteFile(gDirectory / ".hidden.pkg", "[Define Package Model] x\n");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *pData, size_t uiSize) {
   std::string_view input(reinterpret_cast<const char *>(pData), uiSize);
+  // The side files' parts come off the end of the input first: each runs from its marker to the
+  // next side marker, in whatever order they stand.
+  std::string_view aszSide[std::size(kSideFiles)];
+  bool abGiven[std::size(kSideFiles)] = {};
+  size_t auiAt[std::size(kSideFiles)];
+  size_t uiFirst = input.size();
+  for (size_t i = 0; i < std::size(kSideFiles); ++i) {
+    auiAt[i] = input.find(kSideFiles[i].szMarker);
+    if (auiAt[i] != std::string_view::npos) uiFirst = std::min(uiFirst, auiAt[i]);
+  }
+  for (size_t i = 0; i < std::size(kSideFiles); ++i) {
+    if (auiAt[i] == std::string_view::npos) continue;
+    const size_t uiStart = auiAt[i] + kSideFiles[i].szMarker.size();
+    size_t uiEnd = input.size();
+    for (size_t j = 0; j < std::size(kSideFiles); ++j) {
+      if (auiAt[j] != std::string_view::npos && auiAt[j] >= uiStart)
+        uiEnd = std::min(uiEnd, auiAt[j] + 1);
+    }
+    aszSide[i] = input.substr(uiStart, uiEnd - uiStart);
+    abGiven[i] = true;
+  }
+  input = input.substr(0, uiFirst == input.size() ? uiFirst : uiFirst + 1);
+  for (size_t i = 0; i < std::size(kSideFiles); ++i) {
+    for (const char *szName : kSideFiles[i].aszNames) {
+      if (szName == nullptr) continue;
+      std::error_code ec;
+      if (abGiven[i]) {
+        WriteFile(gDirectory / szName, aszSide[i]);
+      } else {
+        fs::remove(gDirectory / szName, ec);
+      }
+    }
+  }
   std::vector<std::string_view> parts;
   size_t uiStart = 0;
   while (parts.size() < 1 + std::size(kPkgNames)) {
@@ -69,6 +117,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *pData, size_t uiSize) 
   vortanik::Options options;
   options.max_findings = vortanik::default_finding_limit;
   options.max_output_bytes = 1 << 20;
+  // Files of IBIS 3.0 and later are checked by their own version's rules, as the front-ends
+  // check them; 1.x and 2.x files come out as the program's.
+  options.newer_versions = true;
   const std::string szPath = (gDirectory / "in.ibs").string();
   const vortanik::Result result = vortanik::check_file(szPath, options);
   // Whatever was kept must add up with the exact counts.
@@ -81,9 +132,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *pData, size_t uiSize) 
       document.result.findings.size() != result.findings.size()) {
     __builtin_trap();
   }
-  const bool bRead = document.result.checker == "2.1" && document.result.status == 0;
+  const bool bRead = document.result.status == 0 && !document.result.checker.empty() &&
+                     document.result.checker != "1.1";
   if (!bRead && (document.header || !document.models.empty() || !document.components.empty() ||
-                 !document.package_models.empty())) {
+                 !document.package_models.empty() || !document.interconnect_model_sets.empty())) {
     __builtin_trap();
   }
   return 0;

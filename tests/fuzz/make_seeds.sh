@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz target's seed corpus in the given directory: the input files of every
-# end-to-end case (a case's package files appended after "--- pkg" lines, as the target splits
-# them), and the shared corpus of real files with copies whose version line says 2.1 and 1.1.
+# end-to-end case (a case's package files appended after "--- pkg" lines, and its first .ims,
+# .s2p and .iss file after "--- ims", "--- s2p" and "--- iss", as the target splits them), and the shared corpus of real files with copies whose version line says 2.1 and 1.1.
 #
 #   tests/fuzz/make_seeds.sh <directory> [real corpus directory]
 set -euo pipefail
@@ -19,6 +19,13 @@ while IFS= read -r -d '' case_dir; do
         [ -f "$pkg" ] || continue
         printf '\n--- pkg\n'
         cat "$pkg"
+      done
+      # The first .ims, Touchstone and IBIS-ISS file of the case, as the target names them.
+      for kind in ims s2p iss; do
+        side=$(find "$case_dir" -name "*.$kind" -type f | sort | head -n 1)
+        [ -n "$side" ] || continue
+        printf '\n--- %s\n' "$kind"
+        cat "$side"
       done
     } > "$out/case_$n"
     n=$((n + 1))

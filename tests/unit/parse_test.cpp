@@ -124,9 +124,13 @@ TEST(LookupKeyword, EveryTableNameIsFound) {
         szLower += *p == '_' ? ' ' : static_cast<char>(std::tolower(*p));
         szMixed += (szMixed.size() % 2) ? *p : static_cast<char>(std::tolower(*p));
       }
-      const bool bKnown = eVersion == VER_7_2 || kKeywordFacts[kKeywords[i].eId].eSince == VER_2_1;
-      const int iExpected =
-          !bKnown ? NOT_KEY : kKeywords[i].eId == PKG_MANUFACTURER ? MANUFACTURER : kKeywords[i].eId;
+      // The entries reached only by context are found as the first entry of their name.
+      const KeywordId eId = kKeywords[i].eId;
+      const int iByName = eId == PKG_MANUFACTURER || eId == ICM_MANUFACTURER ? MANUFACTURER
+                          : eId == ICM_DESCRIPTION                          ? DESCRIPTION
+                                                                            : eId;
+      const bool bKnown = eVersion == VER_7_2 || kKeywordFacts[iByName].eSince == VER_2_1;
+      const int iExpected = !bKnown ? NOT_KEY : iByName;
       for (const std::string &szName : {szLower + "]", szMixed + "] value"}) {
         int iId = -5;
         int iResult = -1;
@@ -152,6 +156,33 @@ TEST(LookupKeyword, EveryTableNameIsFound) {
         << szLine;
     EXPECT_EQ(iId, NOT_KEY) << szLine;
   }
+}
+
+// Inside an interconnect model set, [Manufacturer] and [Description] are the set's own; after
+// its end, and anywhere else, they are the component's and the package model's.
+TEST(LookupKeyword, InterconnectModelSetContext) {
+  struct Case {
+    const char *szLine;
+    int iPrevious;
+    int iId;
+  };
+  const Case cases[] = {
+      {"[Manufacturer]", INTERCONNECT_MODEL_SET, ICM_MANUFACTURER},
+      {"[Description]", INTERCONNECT_MODEL_SET, ICM_DESCRIPTION},
+      {"[Manufacturer]", ICM_DESCRIPTION, ICM_MANUFACTURER},
+      {"[Description]", END_INTERCONNECT_MODEL, ICM_DESCRIPTION},
+      {"[Manufacturer]", END_INTERCONNECT_MODEL_SET, MANUFACTURER},
+      {"[Description]", END_INTERCONNECT_MODEL_SET, DESCRIPTION},
+      {"[Description]", DEFINE_PACKAGE_MODEL, DESCRIPTION},
+      {"[Manufacturer]", COMPONENT, MANUFACTURER},
+  };
+  VER_SetCurrent(VER_7_0);
+  for (const Case &c : cases) {
+    int iId = -5;
+    EXPECT_EQ(CaptureFindings([&] { PARSE_LookupKeyword(c.szLine, c.iPrevious, iId); }), "");
+    EXPECT_EQ(iId, c.iId) << c.szLine << " after " << c.iPrevious;
+  }
+  VER_SetCurrent(VER_2_1);
 }
 
 TEST(LookupKeyword, Names) {

@@ -1,0 +1,2 @@
+* the package's subcircuits are in another file
+.include 'package.iss'
