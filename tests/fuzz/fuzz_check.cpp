@@ -1,6 +1,6 @@
 // fuzz_check.cpp — libFuzzer target: one whole check through the library (either checker,
 // package-file search included) of an input given as bytes, from a clean state every time, and
-// the data view of the same input.
+// the data view of the same input, each as the program checks it and with later versions.
 //
 // The input is the .ibs file. Each line "--- pkg" in it starts a package file that is written
 // beside the .ibs file instead (up to four, under names of mixed case), so the fuzzer can reach
@@ -113,30 +113,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *pData, size_t uiSize) 
   }
 
   // Limits as the front-ends set them, so that no input's running time is set by how much it
-  // prints: a few kilobytes of pin pairs can draw millions of findings.
-  vortanik::Options options;
-  options.max_findings = vortanik::default_finding_limit;
-  options.max_output_bytes = 1 << 20;
-  // Files of IBIS 3.0 and later are checked by their own version's rules, as the front-ends
-  // check them; 1.x and 2.x files come out as the program's.
-  options.newer_versions = true;
+  // prints: a few kilobytes of pin pairs can draw millions of findings. Every input is checked
+  // as the program checks it and as the front-ends do, files of IBIS 3.0 and later by their own
+  // version's rules.
   const std::string szPath = (gDirectory / "in.ibs").string();
-  const vortanik::Result result = vortanik::check_file(szPath, options);
-  // Whatever was kept must add up with the exact counts.
-  const size_t uiTotal = result.counts.bugs + result.counts.errors + result.counts.warnings;
-  if (result.findings.size() + result.dropped_findings != uiTotal) __builtin_trap();
+  for (bool bNewer : {false, true}) {
+    vortanik::Options options;
+    options.max_findings = vortanik::default_finding_limit;
+    options.max_output_bytes = 1 << 20;
+    options.newer_versions = bNewer;
+    const vortanik::Result result = vortanik::check_file(szPath, options);
+    // Whatever was kept must add up with the exact counts.
+    const size_t uiTotal = result.counts.bugs + result.counts.errors + result.counts.warnings;
+    if (result.findings.size() + result.dropped_findings != uiTotal) __builtin_trap();
+    // Without the option, only the program's checkers run.
+    if (!bNewer && !result.checker.empty() && result.checker != "2.1" && result.checker != "1.1") {
+      __builtin_trap();
+    }
 
-  // The data view of the same input: the same check, and a copy of whatever it read.
-  const vortanik::Document document = vortanik::load_file(szPath, options);
-  if (document.result.output != result.output || document.result.status != result.status ||
-      document.result.findings.size() != result.findings.size()) {
-    __builtin_trap();
-  }
-  const bool bRead = document.result.status == 0 && !document.result.checker.empty() &&
-                     document.result.checker != "1.1";
-  if (!bRead && (document.header || !document.models.empty() || !document.components.empty() ||
-                 !document.package_models.empty() || !document.interconnect_model_sets.empty())) {
-    __builtin_trap();
+    // The data view of the same input: the same check, and a copy of whatever it read.
+    const vortanik::Document document = vortanik::load_file(szPath, options);
+    if (document.result.output != result.output || document.result.status != result.status ||
+        document.result.findings.size() != result.findings.size()) {
+      __builtin_trap();
+    }
+    const bool bRead = document.result.status == 0 && !document.result.checker.empty() &&
+                       document.result.checker != "1.1";
+    if (!bRead &&
+        (document.header || !document.models.empty() || !document.components.empty() ||
+         !document.package_models.empty() || !document.interconnect_model_sets.empty())) {
+      __builtin_trap();
+    }
   }
   return 0;
 }
