@@ -304,12 +304,12 @@ void SetSetting(const char *szText, const MDL &model, const char *szWord, int &i
   SetSetting(szText, model.szName.c_str(), szWord, iField, table, N - 1);
 }
 
-// Vinl … Vref: word, "=", value.
-void SetValue(const char *szText, const char *szModelName, std::optional<double> &place,
+// Vinl … Vref: word, "=", value. True when a number was read.
+bool SetValue(const char *szText, const char *szModelName, std::optional<double> &place,
               const char *szWord) {
   if (place.has_value()) {
     RPT_ErrorAtLine(MSG_MODEL_ITEM_REPEATED, szWord, szModelName);
-    return;
+    return false;
   }
   // Given from here on, however bad the line.
   double &dValue = place.emplace(0.0);
@@ -317,7 +317,7 @@ void SetValue(const char *szText, const char *szModelName, std::optional<double>
   CMN_SplitFieldsSep(szText, 3, '=', fields);
   if (fields.iTotal < 3) {
     RPT_ErrorAtLine(MSG_INVALID_SUBPARAMETER_LINE, szWord);
-    return;
+    return false;
   }
   if (fields.iTotal > 3) {
     RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal,
@@ -325,9 +325,13 @@ void SetValue(const char *szText, const char *szModelName, std::optional<double>
   }
   if (std::strcmp(fields.Item(1), "=") != 0) {
     RPT_ErrorAtLine(MSG_INVALID_SUBPARAMETER_LINE, szWord);
-  } else if (CMN_GetValue(fields.Item(2), dValue) == 0) {
-    RPT_ErrorAtLine(MSG_INVALID_VALUE, szWord, fields.Item(2));
+    return false;
   }
+  if (CMN_GetValue(fields.Item(2), dValue) == 0) {
+    RPT_ErrorAtLine(MSG_INVALID_VALUE, szWord, fields.Item(2));
+    return false;
+  }
+  return true;
 }
 
 // C_comp and its parts: word, typical, minimum, maximum.
@@ -693,10 +697,10 @@ void MDL_ReadSetting(const char *szText, const char *szModelName, const char *sz
   SetSetting(szText, szModelName, szWord, iField, pTable, uiCount);
 }
 
-void MDL_ReadValue(const char *szText, const char *szModelName, const char *szWord,
+bool MDL_ReadValue(const char *szText, const char *szModelName, const char *szWord,
                    std::optional<double> &place) {
   RPT_ASSERT(szText != nullptr && szModelName != nullptr && szWord != nullptr);
-  SetValue(szText, szModelName, place, szWord);
+  return SetValue(szText, szModelName, place, szWord);
 }
 
 const MDL_LATER &MDL_Later(const MDL &mdl) {

@@ -176,8 +176,8 @@ struct MDL_SETTING {
 void MDL_ReadSetting(const char *szText, const char *szModelName, const char *szWord,
                      const MDL_SETTING *pTable, size_t uiCount, int &iField);
 // A line of a word, "=" and a value, read into place with the findings of Vinl … Vref: a line
-// once met counts as given, however bad.
-void MDL_ReadValue(const char *szText, const char *szModelName, const char *szWord,
+// once met counts as given, however bad. True when the line gave a number.
+bool MDL_ReadValue(const char *szText, const char *szModelName, const char *szWord,
                    std::optional<double> &place);
 
 // Module state (current model, last keyword, name index) back to its program-start values,
