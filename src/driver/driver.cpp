@@ -13,6 +13,7 @@
 #include "pkgsect/pkgsect.h"
 #include "rcvthr/rcvthr.h"
 #include "report/report.h"
+#include "srselem/srselem.h"
 #include "xchk/xchk.h"
 
 namespace {
@@ -153,6 +154,7 @@ void DRV_ResetRun() {
   MDLSPEC_ResetRun();
   RCVTHR_ResetRun();
   CCOMPCNR_ResetRun();
+  SRSELEM_ResetRun();
   PKGMDL_ResetRun();
   PKGSECT_ResetRun();
   MTX_ResetRun();

@@ -184,6 +184,7 @@ void ForgetBlocks() {
   MDLSPEC_Forget();
   RCVTHR_Forget();
   CCOMPCNR_Forget();
+  SRSELEM_Forget();
 }
 
 const RangeKeyword *FindRangeKeyword(int iId) {
@@ -510,6 +511,7 @@ void Close(const MDL &model) {
   if (NeedsRamp(model.eModelType) && model.pRamp == nullptr) {
     RPT_Error(MSG_RAMP_MISSING, szName);
   }
+  SRSELEM_CheckModel(model);
 }
 
 // [External Reference]: the smallest value belongs under min, the largest under max.
@@ -528,6 +530,8 @@ void CheckExternalReference(const RNG &rng) {
 
 void ParseKeywordLine(int iId, const char *szText, MDL &model) {
   const char *szName = model.szName.c_str();
+  // The series keywords, and the place of any other under a state of a series switch.
+  SRSELEM_Keyword(iId, szText, model);
   if (iId == MODEL) {
     SetName(szText, model);
   } else if (const TableKeyword *pTable = FindTableKeyword(iId)) {
@@ -582,6 +586,8 @@ void ParseDataLine(int iId, const char *szText, MDL &model) {
     if (CCOMPCNR *pCorner = MDL_Later(model).pCCompCorner.get()) {
       CCOMPCNR_Parse(szText, pCorner, model.szName.c_str());
     }
+  } else if (SRSELEM_IsKeyword(iId)) {
+    SRSELEM_Parse(iId, szText, model);
   } else {
     RPT_BugAtLine(MSG_MDL_UNKNOWN_KEYWORD_DATA, __FILE_NAME__,
                   RPT_PLACE(MSG_MDL_UNKNOWN_KEYWORD_DATA));
@@ -607,6 +613,8 @@ void CloseBlock(int iKeyword, MDL &model) {
     RCVTHR_KeywordEnd(MDL_Later(model).pReceiverThresholds.get(), szName);
   } else if (iKeyword == C_COMP_CORNER) {
     CCOMPCNR_KeywordEnd(MDL_Later(model).pCCompCorner.get(), szName);
+  } else if (SRSELEM_IsKeyword(iKeyword)) {
+    SRSELEM_KeywordEnd(iKeyword, model);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "ramp/ramp.h"
 #include "rcvthr/rcvthr.h"
 #include "rng/rng.h"
+#include "srselem/srselem.h"
 #include "ver/ver.h"
 #include "wvfrm/wvfrm.h"
 
@@ -93,6 +94,7 @@ struct MDL_LATER {
   std::unique_ptr<MDLSPEC> pModelSpec;
   std::unique_ptr<RCVTHR> pReceiverThresholds;
   std::unique_ptr<CCOMPCNR> pCCompCorner;
+  std::unique_ptr<SRSELEM> pSeries;  // [On], [Off] and the series elements
 };
 
 // One [Model]. An empty optional or a null pointer means the item was not given.

@@ -74,7 +74,7 @@ const char *kIntroduction =
     "Mapping]` and `[Series Switch Groups]`, C8xx `[Bus Label]` and `[Die Supply Pads]` |\n"
     "| M | models | M1xx `[Model]`, M2xx VI tables, M3xx `[Ramp]`, M4xx waveforms, M5xx curve "
     "arithmetic, M6xx `[Model Spec]`, M7xx `[Receiver Thresholds]`, M8xx `[C Comp Corner]`, "
-    "M9xx `[Model Selector]` |\n"
+    "M9xx `[Model Selector]`, M0xx series elements, `[On]` and `[Off]` |\n"
     "| N | numbers and values shared by all sections | N1xx numbers, triples and table rows, "
     "N2xx keyword values and reserved words |\n"
     "| P | package models | P1xx `[Define Package Model]`, P2xx matrices, P3xx `[Row]`, P4xx "
