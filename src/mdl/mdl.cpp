@@ -185,6 +185,7 @@ void ForgetBlocks() {
   RCVTHR_Forget();
   CCOMPCNR_Forget();
   SRSELEM_Forget();
+  PWRAWARE_Forget();
 }
 
 const RangeKeyword *FindRangeKeyword(int iId) {
@@ -528,7 +529,7 @@ void CheckExternalReference(const RNG &rng) {
   }
 }
 
-void ParseKeywordLine(int iId, const char *szText, MDL &model) {
+void ParseKeywordLine(int iId, const char *szText, MDL &model, int iPrevious) {
   const char *szName = model.szName.c_str();
   // The series keywords, and the place of any other under a state of a series switch.
   SRSELEM_Keyword(iId, szText, model);
@@ -556,6 +557,8 @@ void ParseKeywordLine(int iId, const char *szText, MDL &model) {
                 model.bOtherKeywordSeen);
   } else if (iId == C_COMP_CORNER) {
     CCOMPCNR_Init(szText, model.Later().pCCompCorner, szName);
+  } else if (PWRAWARE_IsKeyword(iId)) {
+    PWRAWARE_Keyword(iId, szText, model, iPrevious);
   }
 }
 
@@ -588,6 +591,8 @@ void ParseDataLine(int iId, const char *szText, MDL &model) {
     }
   } else if (SRSELEM_IsKeyword(iId)) {
     SRSELEM_Parse(iId, szText, model);
+  } else if (PWRAWARE_IsKeyword(iId)) {
+    PWRAWARE_Parse(iId, szText, model);
   } else {
     RPT_BugAtLine(MSG_MDL_UNKNOWN_KEYWORD_DATA, __FILE_NAME__,
                   RPT_PLACE(MSG_MDL_UNKNOWN_KEYWORD_DATA));
@@ -615,6 +620,8 @@ void CloseBlock(int iKeyword, MDL &model) {
     CCOMPCNR_KeywordEnd(MDL_Later(model).pCCompCorner.get(), szName);
   } else if (SRSELEM_IsKeyword(iKeyword)) {
     SRSELEM_KeywordEnd(iKeyword, model);
+  } else if (PWRAWARE_IsKeyword(iKeyword)) {
+    PWRAWARE_KeywordEnd(iKeyword, model);
   }
 }
 
@@ -649,11 +656,12 @@ void MDL_Parse(int iKind, int iId, char *szText) {
     return;
   }
   if (iKind == LINE_KEYWORD) {
+    const int iPrevious = gMdl.eKeyword;
     gMdl.eKeyword = iId;
     if (iId != MODEL && iId != MODEL_SPEC && iId != RECEIVER_THRESHOLDS) {
       pMdl->bOtherKeywordSeen = true;
     }
-    ParseKeywordLine(iId, szText, *pMdl);
+    ParseKeywordLine(iId, szText, *pMdl, iPrevious);
   } else if (iKind == LINE_DATA) {
     ParseDataLine(iId, szText, *pMdl);
   }

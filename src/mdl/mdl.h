@@ -9,6 +9,7 @@
 #include "ccompcnr/ccompcnr.h"
 #include "crv/crv.h"
 #include "mdlspec/mdlspec.h"
+#include "pwraware/pwraware.h"
 #include "ramp/ramp.h"
 #include "rcvthr/rcvthr.h"
 #include "rng/rng.h"
@@ -95,6 +96,7 @@ struct MDL_LATER {
   std::unique_ptr<RCVTHR> pReceiverThresholds;
   std::unique_ptr<CCOMPCNR> pCCompCorner;
   std::unique_ptr<SRSELEM> pSeries;  // [On], [Off] and the series elements
+  std::unique_ptr<PWRAWARE> pPower;  // [TTgnd], [TTpower], [ISSO PU], [ISSO PD]
 };
 
 // One [Model]. An empty optional or a null pointer means the item was not given.
