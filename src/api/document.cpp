@@ -244,8 +244,8 @@ std::optional<CCompCorner> CCompCornerOf(const CCOMPCNR *pCorner) {
 
 // ORDER SERIES_ELEMENTS
 constexpr std::optional<TypMinMax> SeriesElements::*kSeriesElementFields[] = {
-    &SeriesElements::r_series,  &SeriesElements::l_series,  &SeriesElements::rl_series,
-    &SeriesElements::c_series,  &SeriesElements::lc_series, &SeriesElements::rc_series,
+    &SeriesElements::r_series, &SeriesElements::l_series,  &SeriesElements::rl_series,
+    &SeriesElements::c_series, &SeriesElements::lc_series, &SeriesElements::rc_series,
 };
 static_assert(std::size(kSeriesElementFields) == SE_COUNT, "one field per element keyword");
 

@@ -130,8 +130,7 @@ void CheckDirection(const char *szModelName, int eModelType, int iKeywordId, con
 
 }  // namespace
 
-int CRV_Init(const char *szText, const char *szWord, std::unique_ptr<CRV> &pSlot,
-             bool bMonotonic) {
+int CRV_Init(const char *szText, const char *szWord, std::unique_ptr<CRV> &pSlot, bool bMonotonic) {
   RPT_ASSERT(szText != nullptr && szWord != nullptr);
   if (pSlot != nullptr) {
     RPT_ErrorAtLine(MSG_VI_TABLE_REPEATED, szWord);
