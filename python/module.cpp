@@ -331,6 +331,21 @@ PYBIND11_MODULE(vortanik, m) {
   Property(
       waveform, "rows", [](const Waveform &w) { return Rows(w.rows, &WaveformRow::time); },
       "The table: a list of (time, typ, min, max) tuples, None for NA.");
+  Property(
+      waveform, "composite_current",
+      [](const Waveform &w) -> py::object {
+        if (!w.composite_current) return py::none();
+        return Rows(w.composite_current->rows, &WaveformRow::time);
+      },
+      "The [Composite Current] under it (IBIS 5.0): a list of (time, typ, min, max) tuples of "
+      "the current, None for NA; None when it has none.");
+  Property(
+      waveform, "composite_current_line",
+      [](const Waveform &w) -> py::object {
+        if (!w.composite_current) return py::none();
+        return py::int_(w.composite_current->line);
+      },
+      "The line of its [Composite Current] keyword, or None.");
   waveform.def_readonly("line", &Waveform::line, "The line of its keyword.")
       .def("__repr__", [](const Waveform &w) {
         std::string out = "<Waveform " + Plural(w.rows.size(), "row");
@@ -439,6 +454,58 @@ PYBIND11_MODULE(vortanik, m) {
       .def("__repr__",
            [](const CCompCorner &x) { return "<CCompCorner " + LineText(x.line) + ">"; });
 
+  py::class_<SeriesMosfet> seriesMosfet(m, "SeriesMosfet",
+                                        "A [Series MOSFET] table and the Vds it was taken at.");
+  Property(
+      seriesMosfet, "vds", [](const SeriesMosfet &x) { return Value(x.vds); },
+      "Vds, or None when not given (0.0 when its line was unreadable).");
+  Property(
+      seriesMosfet, "rows", [](const SeriesMosfet &x) { return Rows(x.rows, &VIRow::voltage); },
+      "The table: a list of (voltage, typ, min, max) tuples, None for NA.");
+  seriesMosfet.def_readonly("line", &SeriesMosfet::line, "The line of its keyword.")
+      .def("__repr__", [](const SeriesMosfet &x) {
+        std::string out = "<SeriesMosfet";
+        if (x.vds) out += " Vds=" + Number(*x.vds);
+        return out + " " + Plural(x.rows.size(), "row") + " " + LineText(x.line) + ">";
+      });
+
+  py::class_<SeriesElements> seriesElements(
+      m, "SeriesElements",
+      "The series elements of one path: a Series model's, or one state of a Series_switch.");
+  const std::pair<const char *, std::optional<TypMinMax> SeriesElements::*> elements[] = {
+      {"r_series", &SeriesElements::r_series},   {"l_series", &SeriesElements::l_series},
+      {"rl_series", &SeriesElements::rl_series}, {"c_series", &SeriesElements::c_series},
+      {"lc_series", &SeriesElements::lc_series}, {"rc_series", &SeriesElements::rc_series}};
+  for (const auto &[szName, pField] : elements) {
+    Property(
+        seriesElements, szName,
+        [pField = pField](const SeriesElements &x) { return Triple(x.*pField); },
+        "(typ, min, max), None for a corner NA; None when not given.");
+  }
+  Property(
+      seriesElements, "series_current",
+      [](const SeriesElements &x) { return Table(x.series_current); },
+      "The [Series Current] table: a list of (voltage, typ, min, max) tuples, None for NA; None "
+      "when not given.");
+  Property(
+      seriesElements, "series_current_line",
+      [](const SeriesElements &x) -> py::object {
+        if (!x.series_current) return py::none();
+        return py::int_(x.series_current->line);
+      },
+      "The line of its [Series Current] keyword, or None.");
+  Property(
+      seriesElements, "series_mosfet",
+      [](py::object self) {
+        return Views(self.cast<const SeriesElements &>().series_mosfet, self);
+      },
+      "The [Series MOSFET] tables in file order: a list of SeriesMosfet.");
+  seriesElements
+      .def_readonly("line", &SeriesElements::line,
+                    "The line of its [On] or [Off]; outside them, of its first keyword.")
+      .def("__repr__",
+           [](const SeriesElements &x) { return "<SeriesElements " + LineText(x.line) + ">"; });
+
   py::class_<Model> model(m, "Model", "A [Model] with its sub-parameters, tables and waveforms.");
   TextField(model, "name", &Model::name, "The model's name.");
   model.def_readonly("line", &Model::line, "The line of its [Model] keyword.");
@@ -468,7 +535,9 @@ PYBIND11_MODULE(vortanik, m) {
       {"c_comp_pulldown", &Model::c_comp_pulldown},
       {"c_comp_power_clamp", &Model::c_comp_power_clamp},
       {"c_comp_gnd_clamp", &Model::c_comp_gnd_clamp},
-      {"external_reference", &Model::external_reference}};
+      {"external_reference", &Model::external_reference},
+      {"ttgnd", &Model::ttgnd},
+      {"ttpower", &Model::ttpower}};
   for (const auto &[szName, pField] : triples) {
     Property(
         model, szName, [pField = pField](const Model &x) { return Triple(x.*pField); },
@@ -487,7 +556,9 @@ PYBIND11_MODULE(vortanik, m) {
       {"pulldown", &Model::pulldown},
       {"pullup", &Model::pullup},
       {"gnd_clamp", &Model::gnd_clamp},
-      {"power_clamp", &Model::power_clamp}};
+      {"power_clamp", &Model::power_clamp},
+      {"isso_pu", &Model::isso_pu},
+      {"isso_pd", &Model::isso_pd}};
   for (const auto &[szName, pField] : tables) {
     Property(
         model, szName, [pField = pField](const Model &x) { return Table(x.*pField); },
@@ -519,6 +590,17 @@ PYBIND11_MODULE(vortanik, m) {
       model, "c_comp_corner",
       [](py::object self) { return View(self.cast<const Model &>().c_comp_corner, self); },
       "The CCompCorner, or None.");
+  const std::pair<const char *, std::optional<SeriesElements> Model::*> paths[] = {
+      {"series_elements", &Model::series_elements}, {"on", &Model::on}, {"off", &Model::off}};
+  for (const auto &[szName, pField] : paths) {
+    Property(
+        model, szName,
+        [pField = pField](py::object self) {
+          return View(self.cast<const Model &>().*pField, self);
+        },
+        "The SeriesElements (outside [On] and [Off], as a Series model gives them; or under the "
+        "[On] or [Off] of a Series_switch), or None.");
+  }
   Property(
       model, "rising",
       [](py::object self) { return Views(self.cast<const Model &>().rising, self); },

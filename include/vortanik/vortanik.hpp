@@ -149,11 +149,18 @@ struct Ramp {
 struct WaveformRow {
   std::optional<double> time, typ, min, max;
 };
+// [Composite Current] (IBIS 5.0): time and the typical, minimum and maximum current through the
+// power reference terminal, into the fixture of the waveform it stands under.
+struct CompositeCurrent {
+  std::vector<WaveformRow> rows;
+  unsigned long line = 0;  // line of its keyword
+};
 struct Waveform {
   std::optional<double> r_fixture, v_fixture, v_fixture_min, v_fixture_max, c_fixture, l_fixture,
       r_dut, l_dut, c_dut;
   std::vector<WaveformRow> rows;
   unsigned long line = 0;
+  std::optional<CompositeCurrent> composite_current;
 };
 
 // [Model Spec]: each sub-parameter's typical, minimum and maximum column as read ("NA" gives
@@ -183,6 +190,20 @@ struct CCompCorner {
   unsigned long line = 0;
 };
 
+// [Series MOSFET] (IBIS 3.0): the current into Pin 1 against Vtable = Vcc - Vs, for one Vds.
+struct SeriesMosfet {
+  std::optional<double> vds;  // given once its line was read (0.0 when its value was not)
+  std::vector<VIRow> rows;
+  unsigned long line = 0;  // line of its keyword
+};
+// The series elements of one path (IBIS 3.0): a Series model's, or one state of a Series_switch.
+struct SeriesElements {
+  std::optional<TypMinMax> r_series, l_series, rl_series, c_series, lc_series, rc_series;
+  std::optional<VITable> series_current;
+  std::vector<SeriesMosfet> series_mosfet;  // file order
+  unsigned long line = 0;  // line of its [On] or [Off]; of its first keyword outside them
+};
+
 struct Model {
   std::string name;
   // The Model_type word ("I/O", "Input", "Series", "I/O_diff", ...); "" when not given or invalid
@@ -206,6 +227,12 @@ struct Model {
   std::optional<ModelSpec> model_spec;
   std::optional<ReceiverThresholds> receiver_thresholds;
   std::optional<CCompCorner> c_comp_corner;
+  // IBIS 3.0 and later: the transit times of the clamps; the series elements outside [On] and
+  // [Off] (a Series model's) and those of a Series_switch's two states; IBIS 5.0: the ISSO
+  // tables (the composite currents are their waveforms').
+  std::optional<TypMinMax> ttgnd, ttpower;
+  std::optional<SeriesElements> series_elements, on, off;
+  std::optional<VITable> isso_pu, isso_pd;
 };
 
 struct Package {

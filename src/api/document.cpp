@@ -92,6 +92,18 @@ std::optional<Ramp> RampOf(const RAMP *pRamp) {
   return out;
 }
 
+std::vector<WaveformRow> TimeRowsOf(const RNGP_LIST &rows) {
+  std::vector<WaveformRow> out;
+  out.reserve(rows.size());
+  for (const RNGP &row : rows) {
+    out.push_back(WaveformRow{ValueOf(row.Value(COL_FIRST), row.State(COL_FIRST)),
+                              ValueOf(row.Value(COL_TYP), row.State(COL_TYP)),
+                              ValueOf(row.Value(COL_MIN), row.State(COL_MIN)),
+                              ValueOf(row.Value(COL_MAX), row.State(COL_MAX))});
+  }
+  return out;
+}
+
 std::vector<Waveform> WaveformsOf(const WVFRM_LIST &list) {
   std::vector<Waveform> out;
   out.reserve(list.size());
@@ -109,11 +121,9 @@ std::vector<Waveform> WaveformsOf(const WVFRM_LIST &list) {
     wave.c_dut = w.pdCDut;
     wave.line = w.ulLine;
     wave.rows.reserve(w.points.size());
-    for (const RNGP &row : w.points) {
-      wave.rows.push_back(WaveformRow{ValueOf(row.Value(COL_FIRST), row.State(COL_FIRST)),
-                                      ValueOf(row.Value(COL_TYP), row.State(COL_TYP)),
-                                      ValueOf(row.Value(COL_MIN), row.State(COL_MIN)),
-                                      ValueOf(row.Value(COL_MAX), row.State(COL_MAX))});
+    wave.rows = TimeRowsOf(w.points);
+    if (const CRV *pComposite = w.pCompositeCurrent.get()) {
+      wave.composite_current = CompositeCurrent{TimeRowsOf(pComposite->rows), pComposite->ulLine};
     }
   }
   return out;
@@ -232,6 +242,34 @@ std::optional<CCompCorner> CCompCornerOf(const CCOMPCNR *pCorner) {
   return out;
 }
 
+// ORDER SERIES_ELEMENTS
+constexpr std::optional<TypMinMax> SeriesElements::*kSeriesElementFields[] = {
+    &SeriesElements::r_series, &SeriesElements::l_series,  &SeriesElements::rl_series,
+    &SeriesElements::c_series, &SeriesElements::lc_series, &SeriesElements::rc_series,
+};
+static_assert(std::size(kSeriesElementFields) == SE_COUNT, "one field per element keyword");
+
+std::optional<SeriesElements> SeriesElementsOf(const SRSELEM_PATH *pPath) {
+  if (pPath == nullptr) return std::nullopt;
+  SeriesElements out;
+  for (int i = 0; i < SE_COUNT; ++i) out.*kSeriesElementFields[i] = TripleOf(pPath->aElements[i]);
+  out.series_current = TableOf(pPath->pSeriesCurrent.get());
+  out.series_mosfet.reserve(pPath->mosfets.size());
+  for (const SRSELEM_MOSFET &mosfet : pPath->mosfets) {
+    std::optional<VITable> table = TableOf(mosfet.pTable.get());
+    out.series_mosfet.push_back(SeriesMosfet{mosfet.pdVds, std::move(table->rows), table->line});
+  }
+  out.line = pPath->ulLine;
+  return out;
+}
+
+// The elements outside [On] and [Off] are kept when the file gives any.
+void SeriesOf(const SRSELEM &series, Model &out) {
+  if (series.outside.ulLine != 0) out.series_elements = SeriesElementsOf(&series.outside);
+  out.on = SeriesElementsOf(series.on ? &*series.on : nullptr);
+  out.off = SeriesElementsOf(series.off ? &*series.off : nullptr);
+}
+
 // The tables are released as they are copied: they are the bulk of a models file, and the view
 // then takes their place instead of standing beside them.
 Model ModelOf(MDL &mdl) {
@@ -272,7 +310,7 @@ Model ModelOf(MDL &mdl) {
   out.falling = WaveformsOf(mdl.falling);
   mdl.falling.clear();
   out.line = mdl.ulLine;
-  if (const MDL_LATER *pLater = mdl.pLater.get()) {
+  if (MDL_LATER *pLater = mdl.pLater.get()) {
     out.c_comp_pullup = TripleOf(pLater->pCCompPullup);
     out.c_comp_pulldown = TripleOf(pLater->pCCompPulldown);
     out.c_comp_power_clamp = TripleOf(pLater->pCCompPowerClamp);
@@ -283,6 +321,15 @@ Model ModelOf(MDL &mdl) {
     out.model_spec = ModelSpecOf(pLater->pModelSpec.get());
     out.receiver_thresholds = ReceiverThresholdsOf(pLater->pReceiverThresholds.get());
     out.c_comp_corner = CCompCornerOf(pLater->pCCompCorner.get());
+    if (const SRSELEM *pSeries = pLater->pSeries.get()) SeriesOf(*pSeries, out);
+    pLater->pSeries.reset();
+    if (const PWRAWARE *pPower = pLater->pPower.get()) {
+      out.ttgnd = TripleOf(pPower->pTTgnd);
+      out.ttpower = TripleOf(pPower->pTTpower);
+      out.isso_pu = TableOf(pPower->pIssoPu.get());
+      out.isso_pd = TableOf(pPower->pIssoPd.get());
+    }
+    pLater->pPower.reset();
   }
   return out;
 }

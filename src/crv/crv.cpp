@@ -59,6 +59,7 @@ struct EndRow {
 struct CrvState {
   const CRV *pOpen = nullptr;  // the table last started, whose state this is, or none
   int iLine = 0;               // line of its keyword
+  bool bMonotonic = true;      // its columns are tracked for reversals
   Tracker aTrackers[COL_MAX + 1];
   bool bVoltageSeen = false;
   EndRow low;
@@ -129,7 +130,7 @@ void CheckDirection(const char *szModelName, int eModelType, int iKeywordId, con
 
 }  // namespace
 
-int CRV_Init(const char *szText, const char *szWord, std::unique_ptr<CRV> &pSlot) {
+int CRV_Init(const char *szText, const char *szWord, std::unique_ptr<CRV> &pSlot, bool bMonotonic) {
   RPT_ASSERT(szText != nullptr && szWord != nullptr);
   if (pSlot != nullptr) {
     RPT_ErrorAtLine(MSG_VI_TABLE_REPEATED, szWord);
@@ -143,6 +144,7 @@ int CRV_Init(const char *szText, const char *szWord, std::unique_ptr<CRV> &pSlot
   gCrv = CrvState();
   gCrv.pOpen = pSlot.get();
   gCrv.iLine = static_cast<int>(PARSE_GetLineNumber());
+  gCrv.bMonotonic = bMonotonic;
   return 1;
 }
 
@@ -152,7 +154,7 @@ void CRV_Parse(const char *szText, CRV *pCrv, const char *szWord) {
   if (RNGP_Parse(szText, szWord, "Voltage", row) != 1) return;
   size_t uiCount = 0;
   RNGP_Append(pCrv->rows, row, uiCount);
-  TrackMonotonic(row, szWord);
+  if (gCrv.bMonotonic) TrackMonotonic(row, szWord);
   switch (row.State(COL_FIRST)) {
     case VAL_NA: RPT_ErrorAtLine(MSG_VI_VOLTAGE_NA); break;
     case VAL_GIVEN: UpdateEndRows(row); break;

@@ -13,8 +13,11 @@ struct CRV {
 };
 
 // Keyword line of a table: a table already in the slot is reported and replaced (released at
-// once). The new table becomes the open one. Returns 1.
-int CRV_Init(const char *szText, const char *szWord, std::unique_ptr<CRV> &pSlot);
+// once). The new table becomes the open one. Returns 1. bMonotonic: its columns are tracked for
+// reversals, as the VI tables of 2.1 are; the later tables of the same form ([Series Current],
+// [ISSO PU], ...) have no such rule.
+int CRV_Init(const char *szText, const char *szWord, std::unique_ptr<CRV> &pSlot,
+             bool bMonotonic = true);
 // One data row of the open table.
 void CRV_Parse(const char *szText, CRV *pCrv, const char *szWord);
 // End of the table's block: row count, NA in the end rows, direction of the current. The open

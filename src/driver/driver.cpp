@@ -13,8 +13,10 @@
 #include "mtx/mtx.h"
 #include "parse/parse.h"
 #include "pkgsect/pkgsect.h"
+#include "pwraware/pwraware.h"
 #include "rcvthr/rcvthr.h"
 #include "report/report.h"
+#include "srselem/srselem.h"
 #include "xchk/xchk.h"
 
 namespace {
@@ -112,8 +114,10 @@ void DRV_FinalChecks() {
   const bool bComponents = IBIS_GetComponents(pIbis, pComponents);
   if (IBIS_GetModels(pIbis, pModels)) {
     XCHK_CheckModels(pModels);
+    // Only later versions have ISSO tables, compared with the VI tables as these are with each
+    // other, and receiver thresholds.
+    if (VER_Newer()) PWRAWARE_CheckAll(pModels);
     LIMCHK_CheckModels(pModels);
-    // Only later versions have receiver thresholds.
     if (VER_Newer()) RCVTHR_CheckAll(pModels, pComponents);
   }
   // The sections of later versions come after the models whose names they list, before the
@@ -165,6 +169,8 @@ void DRV_ResetRun() {
   MDLSPEC_ResetRun();
   RCVTHR_ResetRun();
   CCOMPCNR_ResetRun();
+  SRSELEM_ResetRun();
+  PWRAWARE_ResetRun();
   PKGMDL_ResetRun();
   PKGSECT_ResetRun();
   MTX_ResetRun();

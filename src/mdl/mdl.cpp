@@ -184,6 +184,8 @@ void ForgetBlocks() {
   MDLSPEC_Forget();
   RCVTHR_Forget();
   CCOMPCNR_Forget();
+  SRSELEM_Forget();
+  PWRAWARE_Forget();
 }
 
 const RangeKeyword *FindRangeKeyword(int iId) {
@@ -304,12 +306,12 @@ void SetSetting(const char *szText, const MDL &model, const char *szWord, int &i
   SetSetting(szText, model.szName.c_str(), szWord, iField, table, N - 1);
 }
 
-// Vinl … Vref: word, "=", value.
-void SetValue(const char *szText, const char *szModelName, std::optional<double> &place,
+// Vinl … Vref: word, "=", value. True when a number was read.
+bool SetValue(const char *szText, const char *szModelName, std::optional<double> &place,
               const char *szWord) {
   if (place.has_value()) {
     RPT_ErrorAtLine(MSG_MODEL_ITEM_REPEATED, szWord, szModelName);
-    return;
+    return false;
   }
   // Given from here on, however bad the line.
   double &dValue = place.emplace(0.0);
@@ -317,7 +319,7 @@ void SetValue(const char *szText, const char *szModelName, std::optional<double>
   CMN_SplitFieldsSep(szText, 3, '=', fields);
   if (fields.iTotal < 3) {
     RPT_ErrorAtLine(MSG_INVALID_SUBPARAMETER_LINE, szWord);
-    return;
+    return false;
   }
   if (fields.iTotal > 3) {
     RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal,
@@ -325,9 +327,13 @@ void SetValue(const char *szText, const char *szModelName, std::optional<double>
   }
   if (std::strcmp(fields.Item(1), "=") != 0) {
     RPT_ErrorAtLine(MSG_INVALID_SUBPARAMETER_LINE, szWord);
-  } else if (CMN_GetValue(fields.Item(2), dValue) == 0) {
-    RPT_ErrorAtLine(MSG_INVALID_VALUE, szWord, fields.Item(2));
+    return false;
   }
+  if (CMN_GetValue(fields.Item(2), dValue) == 0) {
+    RPT_ErrorAtLine(MSG_INVALID_VALUE, szWord, fields.Item(2));
+    return false;
+  }
+  return true;
 }
 
 // C_comp and its parts: word, typical, minimum, maximum.
@@ -506,6 +512,7 @@ void Close(const MDL &model) {
   if (NeedsRamp(model.eModelType) && model.pRamp == nullptr) {
     RPT_Error(MSG_RAMP_MISSING, szName);
   }
+  SRSELEM_CheckModel(model);
 }
 
 // [External Reference]: the smallest value belongs under min, the largest under max.
@@ -522,8 +529,10 @@ void CheckExternalReference(const RNG &rng) {
   }
 }
 
-void ParseKeywordLine(int iId, const char *szText, MDL &model) {
+void ParseKeywordLine(int iId, const char *szText, MDL &model, int iPrevious) {
   const char *szName = model.szName.c_str();
+  // The series keywords, and the place of any other under a state of a series switch.
+  SRSELEM_Keyword(iId, szText, model);
   if (iId == MODEL) {
     SetName(szText, model);
   } else if (const TableKeyword *pTable = FindTableKeyword(iId)) {
@@ -548,6 +557,8 @@ void ParseKeywordLine(int iId, const char *szText, MDL &model) {
                 model.bOtherKeywordSeen);
   } else if (iId == C_COMP_CORNER) {
     CCOMPCNR_Init(szText, model.Later().pCCompCorner, szName);
+  } else if (PWRAWARE_IsKeyword(iId)) {
+    PWRAWARE_Keyword(iId, szText, model, iPrevious);
   }
 }
 
@@ -578,6 +589,10 @@ void ParseDataLine(int iId, const char *szText, MDL &model) {
     if (CCOMPCNR *pCorner = MDL_Later(model).pCCompCorner.get()) {
       CCOMPCNR_Parse(szText, pCorner, model.szName.c_str());
     }
+  } else if (SRSELEM_IsKeyword(iId)) {
+    SRSELEM_Parse(iId, szText, model);
+  } else if (PWRAWARE_IsKeyword(iId)) {
+    PWRAWARE_Parse(iId, szText, model);
   } else {
     RPT_BugAtLine(MSG_MDL_UNKNOWN_KEYWORD_DATA, __FILE_NAME__,
                   RPT_PLACE(MSG_MDL_UNKNOWN_KEYWORD_DATA));
@@ -603,6 +618,10 @@ void CloseBlock(int iKeyword, MDL &model) {
     RCVTHR_KeywordEnd(MDL_Later(model).pReceiverThresholds.get(), szName);
   } else if (iKeyword == C_COMP_CORNER) {
     CCOMPCNR_KeywordEnd(MDL_Later(model).pCCompCorner.get(), szName);
+  } else if (SRSELEM_IsKeyword(iKeyword)) {
+    SRSELEM_KeywordEnd(iKeyword, model);
+  } else if (PWRAWARE_IsKeyword(iKeyword)) {
+    PWRAWARE_KeywordEnd(iKeyword, model);
   }
 }
 
@@ -637,11 +656,12 @@ void MDL_Parse(int iKind, int iId, char *szText) {
     return;
   }
   if (iKind == LINE_KEYWORD) {
+    const int iPrevious = gMdl.eKeyword;
     gMdl.eKeyword = iId;
     if (iId != MODEL && iId != MODEL_SPEC && iId != RECEIVER_THRESHOLDS) {
       pMdl->bOtherKeywordSeen = true;
     }
-    ParseKeywordLine(iId, szText, *pMdl);
+    ParseKeywordLine(iId, szText, *pMdl, iPrevious);
   } else if (iKind == LINE_DATA) {
     ParseDataLine(iId, szText, *pMdl);
   }
@@ -693,10 +713,10 @@ void MDL_ReadSetting(const char *szText, const char *szModelName, const char *sz
   SetSetting(szText, szModelName, szWord, iField, pTable, uiCount);
 }
 
-void MDL_ReadValue(const char *szText, const char *szModelName, const char *szWord,
+bool MDL_ReadValue(const char *szText, const char *szModelName, const char *szWord,
                    std::optional<double> &place) {
   RPT_ASSERT(szText != nullptr && szModelName != nullptr && szWord != nullptr);
-  SetValue(szText, szModelName, place, szWord);
+  return SetValue(szText, szModelName, place, szWord);
 }
 
 const MDL_LATER &MDL_Later(const MDL &mdl) {

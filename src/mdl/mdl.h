@@ -9,9 +9,11 @@
 #include "ccompcnr/ccompcnr.h"
 #include "crv/crv.h"
 #include "mdlspec/mdlspec.h"
+#include "pwraware/pwraware.h"
 #include "ramp/ramp.h"
 #include "rcvthr/rcvthr.h"
 #include "rng/rng.h"
+#include "srselem/srselem.h"
 #include "ver/ver.h"
 #include "wvfrm/wvfrm.h"
 
@@ -93,6 +95,8 @@ struct MDL_LATER {
   std::unique_ptr<MDLSPEC> pModelSpec;
   std::unique_ptr<RCVTHR> pReceiverThresholds;
   std::unique_ptr<CCOMPCNR> pCCompCorner;
+  std::unique_ptr<SRSELEM> pSeries;  // [On], [Off] and the series elements
+  std::unique_ptr<PWRAWARE> pPower;  // [TTgnd], [TTpower], [ISSO PU], [ISSO PD]
 };
 
 // One [Model]. An empty optional or a null pointer means the item was not given.
@@ -176,8 +180,8 @@ struct MDL_SETTING {
 void MDL_ReadSetting(const char *szText, const char *szModelName, const char *szWord,
                      const MDL_SETTING *pTable, size_t uiCount, int &iField);
 // A line of a word, "=" and a value, read into place with the findings of Vinl … Vref: a line
-// once met counts as given, however bad.
-void MDL_ReadValue(const char *szText, const char *szModelName, const char *szWord,
+// once met counts as given, however bad. True when the line gave a number.
+bool MDL_ReadValue(const char *szText, const char *szModelName, const char *szWord,
                    std::optional<double> &place);
 
 // Module state (current model, last keyword, name index) back to its program-start values,

@@ -100,6 +100,7 @@ inline constexpr RPT_MESSAGE_AREA kMessageAreas[] = {
     {"M7", "Receiver thresholds"},
     {"M8", "C_comp corners"},
     {"M9", "Model selectors"},
+    {"M0", "Series elements and power-aware tables"},
     {"N1", "Numbers, triples and table rows"},
     {"N2", "Keyword values and reserved words"},
     {"P1", "Package models"},

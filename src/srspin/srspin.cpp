@@ -5,6 +5,7 @@
 
 #include "cmpnt/cmpnt.h"
 #include "mdl/mdl.h"
+#include "mdlsel/mdlsel.h"
 #include "parse/parse.h"
 #include "report/report.h"
 #include "ver/ver.h"
@@ -16,6 +17,23 @@ constexpr size_t kGroupLimit = 20;
 constexpr int kWordsRead = 4;
 
 constexpr std::string_view kSeriesTypes[] = {"Series", "Series_switch"};
+
+// A model selector between two pins offers series models only. A listed model that is not
+// defined, or whose Model_type is missing or not valid, has been reported as such.
+void CheckSelectorModels(const SRSPIN &mapping, const CMPNT_MODELS &models,
+                         const char *szComponent) {
+  const MDLSEL *pSelector = MDLSEL_Find(mapping.szModelName);
+  RPT_ASSERT(pSelector != nullptr);
+  for (const MDLSEL_ENTRY &entry : pSelector->entries) {
+    const MDL *pModel = CMPNT_FindModel(models, entry.szModel).pModel;
+    if (pModel == nullptr) continue;
+    const char *szType = MDL_ModelTypeName(pModel->eModelType);
+    if (szType != nullptr && !CMPNT_ModelTypeIs(*pModel, kSeriesTypes)) {
+      RPT_Error(MSG_SERIES_SELECTOR_MODEL_NOT_SERIES, szComponent, mapping.szModelName.c_str(),
+                mapping.szPin.c_str(), entry.szModel.c_str(), szType);
+    }
+  }
+}
 
 }  // namespace
 
@@ -69,7 +87,10 @@ void SRSPIN_CheckAll(const SRSPIN_LIST &mappings, const PIN_LIST &pins, bool bSw
     // A reserved name has been reported at its line; an empty one is a short row.
     if (mapping.szModelName.empty() || !CMN_NotReserved(mapping.szModelName.c_str())) continue;
     const CMPNT_MODEL_REF ref = CMPNT_FindModel(models, mapping.szModelName);
-    if (ref.bSelector) continue;  // its models' types are the selector's to answer for
+    if (ref.bSelector) {
+      CheckSelectorModels(mapping, models, szComponent);
+      continue;
+    }
     if (ref.pModel == nullptr) {
       RPT_Error(MSG_SERIES_MODEL_UNDEFINED, szComponent, mapping.szModelName.c_str(),
                 mapping.szPin.c_str());

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "crv/crv.h"
 #include "rngp/rngp.h"
 
 struct WVFRM {
@@ -21,6 +22,9 @@ struct WVFRM {
   std::optional<double> pdCDut;
   RNGP_LIST points;  // time, then the typical, minimum and maximum voltage; file order
   unsigned long ulLine = 0;  // the line of its keyword
+  // IBIS 5.0: the [Composite Current] under it, time against the current of the power reference
+  // terminal into the same fixture; null when none.
+  std::unique_ptr<CRV> pCompositeCurrent;
 };
 
 // The waveforms of one kind of one model, in file order.

@@ -1,6 +1,7 @@
-// document_newer_test.cpp — load_file on files of IBIS 4.0 and later: the model records those
+// document_newer_test.cpp — load_file on files of IBIS 3.0 and later: the model records those
 // versions brought (C_comp parts, the differential test load, [External Reference], [Model
-// Spec], [Receiver Thresholds], [C Comp Corner]) hold the values written, with their lines.
+// Spec], [Receiver Thresholds], [C Comp Corner], the series elements of each path, the transit
+// times, the ISSO tables and the composite currents) hold the values written, with their lines.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -60,11 +61,11 @@ C_comp_gnd_clamp 0.5p NA NA
 [End]
 )";
 
-unsigned long LineOf(const std::string &text, const std::string &prefix) {
+unsigned long LineOf(const std::string &text, const std::string &prefix, int nth = 1) {
   std::istringstream in(text);
   std::string line;
   for (unsigned long n = 1; std::getline(in, line); ++n) {
-    if (line.rfind(prefix, 0) == 0) return n;
+    if (line.rfind(prefix, 0) == 0 && --nth == 0) return n;
   }
   return 0;
 }
@@ -157,6 +158,175 @@ TEST(DocumentNewer, ModelSpecOfARealFile) {
   EXPECT_FALSE(pInput->receiver_thresholds);
   // Without the option the file is not read at all.
   EXPECT_TRUE(vortanik::load_file(szPath).models.empty());
+}
+
+const char kSeriesFile[] = R"([IBIS Ver] 5.0
+[File Name] t.ibs
+[File Rev] 1.0
+[Component] chip
+[Manufacturer] acme
+[Package]
+R_pkg 0.2 0.1 0.3
+L_pkg 3n 2n 4n
+C_pkg 0.5p 0.4p 0.6p
+[Pin] signal_name model_name
+1 a term
+2 b term
+3 dq out
+[Series Pin Mapping] pin_2 model_name function_table_group
+1 2 sw G1
+[Series Switch Groups]
+On G1 /
+[Model] term
+Model_type Terminator
+C_comp 1p 1p 1p
+[Voltage Range] 3.3 3 3.6
+[Model] sw
+Model_type Series_switch
+[Voltage Range] 3.3 3 3.6
+[On]
+[R Series] 5 4.5 NA
+[Series MOSFET]
+Vds = 1.0
+0 0 NA NA
+3.3 60m NA NA
+[Series MOSFET]
+Vds = 0.5
+0 0 NA NA
+3.3 30m NA NA
+[Off]
+[C Series] 1p NA NA
+[Lc Series] 1n NA NA
+[Series Current]
+-1 -1u NA NA
+1 1u NA NA
+[Model] out
+Model_type Output
+C_comp 1p 1p 1p
+[Voltage Range] 3.3 3 3.6
+[TTgnd] 10n 12n 9n
+[TTpower] 12n NA NA
+[Pulldown]
+-3.3 -33m -30m -36m
+3.3 33m 30m 36m
+[Pullup]
+-3.3 33m 30m 36m
+3.3 -33m -30m -36m
+[ISSO PD]
+-3.3 10m NA NA
+0 33m NA NA
+3.3 0 NA NA
+[ISSO PU]
+-3.3 -10m NA NA
+0 -33m NA NA
+3.3 0 NA NA
+[Ramp]
+dV/dt_r 1.0/0.5n 0.9/0.6n 1.1/0.4n
+dV/dt_f 1.0/0.5n 0.9/0.6n 1.1/0.4n
+[Rising Waveform]
+R_fixture = 1M
+V_fixture = 0
+0 0 0 0
+1n 3.3 3 3.6
+[Composite Current]
+0 1m NA NA
+0.5n 5m NA NA
+1n 1m NA NA
+[Falling Waveform]
+R_fixture = 1M
+V_fixture = 3.3
+0 3.3 3 3.6
+1n 0 0 0
+[End]
+)";
+
+// A table's rows as text, "-" for a value not given.
+template <typename ROW>
+std::string Rows(const std::vector<ROW> &rows, std::optional<double> ROW::*pFirst) {
+  std::string out;
+  for (const ROW &row : rows) {
+    for (const std::optional<double> *p : {&(row.*pFirst), &row.typ, &row.min, &row.max}) {
+      char acText[32] = "-";
+      if (*p) std::snprintf(acText, sizeof acText, "%.9g", **p);
+      out += (out.empty() || out.back() == '/' ? "" : " ") + std::string(acText);
+    }
+    out += "/";
+  }
+  return out;
+}
+
+TEST(DocumentNewer, SeriesElementsAndPowerAwareTablesHoldTheValuesWritten) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("vortanik_document_series_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "t.ibs", std::ios::binary) << kSeriesFile;
+  const vortanik::Document doc = Load((dir / "t.ibs").string());
+  fs::remove_all(dir);
+  ASSERT_TRUE(doc.result.passed) << doc.result.output;
+  EXPECT_EQ(doc.result.counts.warnings, 0) << doc.result.output;
+  ASSERT_EQ(doc.models.size(), 3u);
+
+  const vortanik::Model &sw = doc.models[1];
+  EXPECT_FALSE(sw.series_elements);
+  ASSERT_TRUE(sw.on);
+  ASSERT_TRUE(sw.off);
+  EXPECT_EQ(sw.on->line, LineOf(kSeriesFile, "[On]"));
+  EXPECT_EQ(Show(sw.on->r_series), "5 4.5 -");
+  EXPECT_EQ(Show(sw.on->c_series), "none");
+  EXPECT_FALSE(sw.on->series_current);
+  ASSERT_EQ(sw.on->series_mosfet.size(), 2u);
+  EXPECT_EQ(sw.on->series_mosfet[0].vds, 1.0);
+  EXPECT_EQ(sw.on->series_mosfet[0].line, LineOf(kSeriesFile, "[Series MOSFET]"));
+  EXPECT_EQ(Rows(sw.on->series_mosfet[0].rows, &vortanik::VIRow::voltage), "0 0 - -/3.3 0.06 - -/");
+  EXPECT_EQ(sw.on->series_mosfet[1].vds, 0.5);
+  EXPECT_EQ(sw.on->series_mosfet[1].line, LineOf(kSeriesFile, "[Series MOSFET]", 2));
+  EXPECT_EQ(sw.off->line, LineOf(kSeriesFile, "[Off]"));
+  EXPECT_EQ(Show(sw.off->c_series), "1e-12 - -");
+  EXPECT_EQ(Show(sw.off->lc_series), "1e-09 - -");
+  ASSERT_TRUE(sw.off->series_current);
+  EXPECT_EQ(sw.off->series_current->line, LineOf(kSeriesFile, "[Series Current]"));
+  EXPECT_EQ(Rows(sw.off->series_current->rows, &vortanik::VIRow::voltage),
+            "-1 -1e-06 - -/1 1e-06 - -/");
+  EXPECT_TRUE(sw.off->series_mosfet.empty());
+
+  const vortanik::Model &out = doc.models[2];
+  EXPECT_FALSE(out.on);
+  EXPECT_EQ(Show(out.ttgnd), "1e-08 1.2e-08 9e-09");
+  EXPECT_EQ(Show(out.ttpower), "1.2e-08 - -");
+  ASSERT_TRUE(out.isso_pd);
+  EXPECT_EQ(out.isso_pd->line, LineOf(kSeriesFile, "[ISSO PD]"));
+  EXPECT_EQ(Rows(out.isso_pd->rows, &vortanik::VIRow::voltage),
+            "-3.3 0.01 - -/0 0.033 - -/3.3 0 - -/");
+  ASSERT_TRUE(out.isso_pu);
+  EXPECT_EQ(out.isso_pu->line, LineOf(kSeriesFile, "[ISSO PU]"));
+  ASSERT_EQ(out.rising.size(), 1u);
+  ASSERT_TRUE(out.rising[0].composite_current);
+  EXPECT_EQ(out.rising[0].composite_current->line, LineOf(kSeriesFile, "[Composite Current]"));
+  EXPECT_EQ(Rows(out.rising[0].composite_current->rows, &vortanik::WaveformRow::time),
+            "0 0.001 - -/5e-10 0.005 - -/1e-09 0.001 - -/");
+  ASSERT_EQ(out.falling.size(), 1u);
+  EXPECT_FALSE(out.falling[0].composite_current);
+}
+
+// A real file's series elements: a Series model's, and those of a switch's two states.
+TEST(DocumentNewer, SeriesElementsOfARealFile) {
+  const std::string szPath = std::string(VORTANIK_CORPUS_DIR) + "/kicad_ibis_v4_1_r_series.ibs";
+  if (!fs::exists(szPath)) GTEST_SKIP() << "no corpus at " << szPath;
+  const vortanik::Document doc = Load(szPath);
+  ASSERT_EQ(doc.result.checker, "4.1");
+  ASSERT_EQ(doc.models.size(), 2u);
+  const vortanik::Model &series = doc.models[0];
+  ASSERT_TRUE(series.series_elements);
+  EXPECT_EQ(Show(series.series_elements->r_series), "25 22 28");
+  EXPECT_EQ(Show(series.series_elements->lc_series), "5e-10 4e-10 6e-10");
+  ASSERT_TRUE(series.series_elements->series_current);
+  EXPECT_EQ(series.series_elements->series_current->rows.size(), 3u);
+  EXPECT_FALSE(series.on);
+  const vortanik::Model &sw = doc.models[1];
+  EXPECT_FALSE(sw.series_elements);
+  ASSERT_TRUE(sw.on && sw.off);
+  EXPECT_EQ(Show(sw.on->r_series), "5 4.5 5.5");
+  EXPECT_EQ(Show(sw.off->r_series), "1000000 900000 1100000");
 }
 
 }  // namespace

@@ -13,7 +13,8 @@
 // versions). --long: FILE is written here first, a model whose pulldown has 100 000 rows.
 // --hostile: FILE holds markup and odd bytes in its texts; they must show as text.
 // --ranges: FILE has tables swept far past their rails and fixtures that make long legends:
-// operating-range plots and wrapped legend labels must be there.
+// operating-range plots and wrapped legend labels must be there. --later: FILE has the tables of
+// later versions (ISSO tables, series elements, composite currents), which must be drawn too.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -51,6 +52,13 @@ const MODEL_GROUP = new Set([
   'power_clamp', 'rgnd', 'rpower', 'rac', 'cac', 'ramp', 'rising_waveform', 'falling_waveform']);
 const VI = { pulldown: 'pulldown', pullup: 'pullup', gnd_clamp: 'gnd-clamp',
              power_clamp: 'power-clamp' };
+// The tables of later versions a file of IBIS 3.0 or later draws as VI tables (without an
+// operating range), keyed by keyword; a series table's key begins with its state's.
+const LATER_VI = { isso_pu: 'isso-pu', isso_pd: 'isso-pd', series_current: 'series-current',
+                   series_mosfet: 'series-mosfet' };
+const LATER_KEYWORDS = new Set([...Object.keys(LATER_VI), 'composite_current', 'on', 'off',
+                                'r_series', 'l_series', 'rl_series', 'c_series', 'lc_series',
+                                'rc_series', 'ttgnd', 'ttpower']);
 const NUMBER = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?[A-Za-z]*$/;
 const SCALE = { T: 1e12, G: 1e9, M: 1e6, k: 1e3, m: 1e-3, u: 1e-6, n: 1e-9, p: 1e-12, f: 1e-15 };
 // A number as IBIS writes it: digits, a scale letter, a unit ("3.3V", "500mA").
@@ -63,21 +71,43 @@ const RAILS = new Set(['voltage_range', 'pullup_reference', 'pulldown_reference'
                        'power_clamp_reference', 'gnd_clamp_reference']);
 
 // Per model in file order: its VI tables and waveforms, each as rows of four values (a number,
-// or null for NA), from rows of four numbers or NA; its rails' typ values and its Model_type.
+// or null for NA), from rows of four numbers or NA; its rails' typ values and its Model_type. In
+// a file of IBIS 3.0 or later also its later tables and the composite current of each waveform.
 function readModels(text) {
   const models = [];
-  let model = null, rows = null;
+  const version = text.match(/^\[IBIS[ _]Ver\][ \t]*(\d)/im);
+  const later = version !== null && version[1] >= '3';
+  let model = null, rows = null, previous = '';
   for (const raw of text.split(/\r?\n/)) {
     const line = raw.split('|')[0];
     const keyword = line.match(/^\[([^\]]*)\]/);
     if (keyword) {
       const name = keyword[1].trim().toLowerCase().replace(/[ _]+/g, '_');
+      const before = previous;
+      previous = name;
       // The checker reports the data under an unknown keyword as such and keeps none of it.
       rows = null;
+      if (later && model && LATER_KEYWORDS.has(name)) {
+        if (name === 'on' || name === 'off') model.state = `${name}-`;
+        if (LATER_VI[name]) {
+          let key = LATER_VI[name];
+          if (name.startsWith('series_')) key = model.state + key;
+          if (name === 'series_mosfet') {
+            model.mosfets[model.state] = (model.mosfets[model.state] || 0) + 1;
+            key += `-${model.mosfets[model.state]}`;
+          }
+          rows = model.later[key] = [];
+        } else if (name === 'composite_current' && before.endsWith('_waveform')) {
+          const waves = model[before.split('_')[0]];
+          rows = model.composite[before.split('_')[0]][waves.length - 1] = [];
+        }
+        continue;
+      }
       if (!KEYWORDS.has(name)) continue;
       if (!MODEL_GROUP.has(name)) { model = null; continue; }
       if (name === 'model') {
-        model = { vi: {}, rising: [], falling: [], rails: {}, type: '' };
+        model = { vi: {}, rising: [], falling: [], rails: {}, type: '', later: {}, state: '',
+                  mosfets: {}, composite: { rising: {}, falling: {} } };
         models.push(model);
       } else if (model && VI[name]) {
         rows = model.vi[VI[name]] = [];
@@ -155,6 +185,11 @@ function expectedPlots(models) {
         plots.push({ id: `${id}-${key}-range`, curves: cut, range });
       }
     }
+    for (const [key, rows] of Object.entries(model.later)) {
+      const curves = {};
+      ['typ', 'min', 'max'].forEach((corner, k) => { curves[corner] = usable(rows, k + 1); });
+      plots.push({ id: `${id}-${key}`, curves });
+    }
     for (const edge of ['rising', 'falling']) {
       if (model[edge].length === 0) continue;
       const curves = {};
@@ -164,6 +199,16 @@ function expectedPlots(models) {
         });
       });
       plots.push({ id: `${id}-${edge}`, curves });
+      // Each composite current beside the waveforms, under its waveform's number.
+      const composite = Object.entries(model.composite[edge]);
+      if (composite.length === 0) continue;
+      const currents = {};
+      for (const [w, rows] of composite) {
+        ['typ', 'min', 'max'].forEach((corner, k) => {
+          currents[`w${Number(w) + 1}-${corner}`] = usable(rows, k + 1);
+        });
+      }
+      plots.push({ id: `${id}-${edge}-composite`, curves: currents });
     }
   });
   return plots;
@@ -273,6 +318,12 @@ async function main() {
     }
     const ranges = expected.filter((p) => p.range).length;
     if (args.flags.has('ranges') && ranges < 2) fail(`only ${ranges} operating-range plots expected`);
+    if (args.flags.has('later')) {
+      for (const part of ['-isso-pu', '-isso-pd', '-on-series-mosfet-2', '-series-current',
+                          '-rising-composite', '-falling-composite']) {
+        if (!expected.some((p) => p.id.endsWith(part))) fail(`no ${part} plot expected`);
+      }
+    }
 
     // Every title and legend label is whole, in as many lines as it takes, and no text of a
     // plot runs past its edge.

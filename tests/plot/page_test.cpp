@@ -461,4 +461,81 @@ TEST(Page, ModelsDrawnOnSeveralThreadsGiveTheSamePage) {
   EXPECT_EQ(plots[0].size(), 300u);
 }
 
+// The tables of later versions are drawn as the VI tables and waveforms are: the ISSO tables and
+// series tables beside the model's VI tables, a composite current beside its waveforms, under
+// its waveform's number and fixture; their values join the values box, and findings at their
+// lines go to them.
+TEST(Page, TablesOfLaterVersionsAreDrawnBesideTheModelsOwn) {
+  Document d = Base();
+  Model m;
+  m.name = "sw";
+  m.line = 10;
+  const std::optional<double> na;
+  m.ttgnd = TypMinMax{1e-8, na, na};
+  m.isso_pd = Table(20, {{-1.0, 0.01, na, na}, {0.0, 0.03, na, na}, {1.0, 0.0, na, na}});
+  SeriesElements on;
+  on.line = 30;
+  on.r_series = TypMinMax{5.0, 4.5, 5.5};
+  SeriesMosfet first, second;
+  first.vds = 1.0;
+  first.line = 31;
+  first.rows = {{0.0, 0.0, na, na}, {3.3, 0.06, na, na}};
+  second.vds = 0.5;
+  second.line = 40;
+  second.rows = {{0.0, 0.0, na, na}, {1.0, 0.01, na, na}, {3.3, 0.03, na, na}};
+  on.series_mosfet = {first, second};
+  m.on = on;
+  SeriesElements off;
+  off.line = 50;
+  off.series_current = Table(51, {{-1.0, -1e-6, na, na}, {1.0, 1e-6, na, na}});
+  m.off = off;
+  Waveform plain, measured;
+  plain.line = 60;
+  plain.r_fixture = 50.0;
+  plain.rows = {{0.0, 0.0, na, na}, {1e-9, 1.0, na, na}};
+  measured.line = 70;
+  measured.r_fixture = 1e6;
+  measured.rows = plain.rows;
+  measured.composite_current =
+      CompositeCurrent{{{0.0, 1e-3, na, na}, {5e-10, 5e-3, na, na}, {1e-9, 1e-3, na, na}}, 75};
+  m.rising = {plain, measured};
+  d.models.push_back(m);
+  for (const unsigned long line : {21ul, 30ul, 42ul, 52ul, 76ul}) {
+    d.result.findings.push_back(At(line, "finding at " + std::to_string(line)));
+  }
+
+  std::vector<std::string> tables;
+  const std::string html =
+      page(d, PageOptions{"t.ibs", [&](const std::string &, std::string_view table,
+                                       const plot::Rendered &) { tables.emplace_back(table); }});
+  EXPECT_EQ(tables, (std::vector<std::string>{"isso-pd", "on-series-mosfet-1", "on-series-mosfet-2",
+                                              "off-series-current", "rising", "rising-composite"}));
+  const std::string isso = Element(html, "model-1-isso-pd", "</figure>");
+  EXPECT_EQ(PointsOf(isso, "typ"), 3u);
+  EXPECT_NE(isso.find("Effective pulldown current (mA)"), std::string::npos);
+  const std::string mosfet = Element(html, "model-1-on-series-mosfet-2", "</figure>");
+  EXPECT_NE(mosfet.find("[On] Series MOSFET, Vds = 500 mV"), std::string::npos);
+  EXPECT_EQ(PointsOf(mosfet, "typ"), 3u);
+  EXPECT_NE(Element(html, "model-1-off-series-current", "</figure>").find("Current into Pin 1"),
+            std::string::npos);
+  // Only the second waveform has a composite current: it keeps its number and its fixture.
+  const std::string composite = Element(html, "model-1-rising-composite", "</figure>");
+  EXPECT_EQ(PointsOf(composite, "w2-typ"), 3u);
+  EXPECT_EQ(PointsOf(composite, "w1-typ"), 0u);
+  EXPECT_NE(composite.find("2: R_fixture=1 MΩ"), std::string::npos);
+  EXPECT_NE(composite.find("Current of the power reference (mA)"), std::string::npos);
+  const std::string values = Element(html, "model-1-values", "</table>");
+  EXPECT_NE(values.find("[TTgnd]"), std::string::npos);
+  EXPECT_NE(values.find("[On] [R Series]"), std::string::npos);
+
+  const std::vector<plot::FindingPlace> places = plot::place_findings(d);
+  ASSERT_EQ(places.size(), 5u);
+  EXPECT_EQ(places[0].anchor, "model-1-isso-pd");
+  EXPECT_EQ(places[1].anchor, "model-1-values");
+  EXPECT_EQ(places[1].label, "Model sw · [On]");
+  EXPECT_EQ(places[2].anchor, "model-1-on-series-mosfet-2");
+  EXPECT_EQ(places[3].anchor, "model-1-off-series-current");
+  EXPECT_EQ(places[4].anchor, "model-1-rising-composite");
+}
+
 }  // namespace

@@ -44,9 +44,52 @@ C_comp 1p NA 0.8p
 """
 
 NEW_TRIPLES = ("c_comp_pullup", "c_comp_pulldown", "c_comp_power_clamp", "c_comp_gnd_clamp",
-               "external_reference")
+               "external_reference", "ttgnd", "ttpower")
 NEW_VALUES = ("rref_diff", "cref_diff")
-NEW_BLOCKS = ("model_spec", "receiver_thresholds", "c_comp_corner")
+NEW_BLOCKS = ("model_spec", "receiver_thresholds", "c_comp_corner", "series_elements", "on",
+              "off", "isso_pu", "isso_pd")
+
+SWITCH_FILE = HEADER.format(version="5.0") + """C_comp 1p 1p 1p
+[Voltage Range] 1.8 1.7 1.9
+[Model] sw
+Model_type Series_switch
+[Voltage Range] 3.3 3 3.6
+[On]
+[R Series] 5 NA NA
+[Series MOSFET]
+Vds = 0.5
+0 0 NA NA
+3.3 30m NA NA
+[Off]
+[R Series] 1M NA NA
+[Series Current]
+-1 -1u NA NA
+1 1u NA NA
+[Model] out
+Model_type Output
+C_comp 1p 1p 1p
+[Voltage Range] 3.3 3 3.6
+[TTgnd] 10n NA NA
+[Pulldown]
+-3.3 -33m -30m -36m
+3.3 33m 30m 36m
+[ISSO PD]
+-3.3 10m NA NA
+0 33m NA NA
+3.3 0 NA NA
+[Ramp]
+dV/dt_r 1.0/0.5n 0.9/0.6n 1.1/0.4n
+dV/dt_f 1.0/0.5n 0.9/0.6n 1.1/0.4n
+[Rising Waveform]
+R_fixture = 1M
+V_fixture = 0
+0 0 0 0
+1n 3.3 3 3.6
+[Composite Current]
+0 1m NA NA
+1n 2m NA NA
+[End]
+"""
 
 
 def line_of(text, prefix):
@@ -95,6 +138,36 @@ class LoadNewer(FilesTestCase):
         self.assertEqual(corner.line, line_of(NEWER_FILE, "[C Comp Corner]"))
         self.assertEqual(corner.c_comp[1], None)
         self.assertIsNone(corner.c_comp_pullup)
+
+    def test_series_elements_and_power_aware_tables(self):
+        doc = vortanik.load(self.write("t.ibs", SWITCH_FILE), newer_versions=True)
+        self.assertEqual(doc.result.checker, "5.0")
+        self.assertEqual(doc.result.counts.errors, 0, doc.result.output)
+        _, sw, out = doc.models
+        self.assertIsNone(sw.series_elements)
+        self.assertEqual(sw.on.line, line_of(SWITCH_FILE, "[On]"))
+        self.assertEqual(sw.on.r_series, (5.0, None, None))
+        self.assertIsNone(sw.on.c_series)
+        (mosfet,) = sw.on.series_mosfet
+        self.assertEqual((mosfet.vds, mosfet.line), (0.5, line_of(SWITCH_FILE, "[Series MOSFET]")))
+        self.assertEqual(mosfet.rows[1], (3.3, 0.03, None, None))
+        self.assertIsNone(sw.on.series_current)
+        self.assertEqual(sw.off.r_series, (1e6, None, None))
+        self.assertEqual(sw.off.series_current, [(-1.0, -1e-6, None, None), (1.0, 1e-6, None, None)])
+        self.assertEqual(sw.off.series_current_line, line_of(SWITCH_FILE, "[Series Current]"))
+
+        self.assertIsNone(out.on)
+        self.assertEqual(out.ttgnd, (10e-9, None, None))
+        self.assertIsNone(out.ttpower)
+        self.assertEqual(out.isso_pd[1], (0.0, 0.033, None, None))
+        self.assertIsNone(out.isso_pu)
+        self.assertEqual(out.table_lines["isso_pd"], line_of(SWITCH_FILE, "[ISSO PD]"))
+        (rising,) = out.rising
+        self.assertEqual(rising.composite_current, [(0.0, 1e-3, None, None), (1e-9, 2e-3, None, None)])
+        self.assertEqual(rising.composite_current_line, line_of(SWITCH_FILE, "[Composite Current]"))
+        # A view of a model keeps its document alive.
+        del doc, _, out
+        self.assertEqual(sw.on.series_mosfet[0].vds, 0.5)
 
 
 if __name__ == "__main__":

@@ -15,7 +15,9 @@
 #include <thread>
 #include <unordered_map>
 
+#include "power.hpp"
 #include "ranges.hpp"
+#include "series.hpp"
 #include "text.hpp"
 
 namespace vortanik::plot {
@@ -223,6 +225,12 @@ std::map<std::string, std::vector<Record>> CollectRecords(const Document &docume
           {anchor + "-falling", label + " · [Falling Waveform] " + std::to_string(w + 1), owner, -1,
            -1});
     }
+    for (const std::vector<PartPlace> &places : {series_places(model), power_places(model)}) {
+      for (const PartPlace &place : places) {
+        add(ibs, place.line,
+            {anchor + "-" + place.key, label + " · " + place.label, owner, -1, -1});
+      }
+    }
   }
   for (size_t p = 0; p < document.package_models.size(); ++p) {
     const PackageModel &package = document.package_models[p];
@@ -346,7 +354,7 @@ struct PageIndex {
 // A plot drawn by a worker, handed to PageOptions::on_plot in page order afterwards.
 struct PendingPlot {
   std::string model;
-  std::string_view table;
+  std::string table;
   Rendered plot;
 };
 
@@ -879,6 +887,10 @@ class PageWriter {
       edge("Ramp dV/dt_f", ramp.dv_dt_f);
       SingleRow("Ramp R_load", ramp.r_load, "Ω");
     }
+    for (const std::vector<PartValue> &values : {power_values(model), series_values(model)}) {
+      for (const PartValue &value : values)
+        TripleRows(value.label.c_str(), *value.value, value.unit);
+    }
     out_ += "</table></div>";
   }
 
@@ -982,38 +994,53 @@ class PageWriter {
     out_ += "</figure>";
     if (!options_.on_plot) return;
     if (pending_ != nullptr) {
-      pending_->push_back({model.name, table, std::move(rendered)});
+      pending_->push_back({model.name, std::string(table), std::move(rendered)});
     } else {
       options_.on_plot(model.name, table, rendered);
     }
   }
 
+  // What a plot of a table of a voltage and three currents is called and shows.
+  struct VIPlotRef {
+    std::string_view key, range_key, keyword, title, x, y;
+  };
+
   void VIPlot(const Model &model, size_t m, const VITableRef &ref, const VITable &table) {
+    VIPlot(model, m,
+           {ref.key, ref.range_key, ref.keyword, ref.title, ref.x, "Current into the pin"},
+           table.rows);
+  }
+
+  void VIPlot(const Model &model, size_t m, const PartTable &table) {
+    VIPlot(model, m, {table.key, "", table.keyword, table.title, table.x, table.y}, *table.rows);
+  }
+
+  void VIPlot(const Model &model, size_t m, const VIPlotRef &ref, const std::vector<VIRow> &rows) {
     Chart chart;
-    chart.id = ModelAnchor(m) + "-" + ref.key;
-    chart.title = model.name + " — " + ref.title;
+    chart.id = ModelAnchor(m) + "-" + std::string(ref.key);
+    chart.title = model.name + " — " + std::string(ref.title);
     chart.x_quantity = ref.x;
     chart.x_unit = "V";
-    chart.y_quantity = "Current into the pin";
+    chart.y_quantity = ref.y;
     chart.y_unit = "A";
     std::vector<std::string> notes;
     size_t no_voltage = 0;
-    for (const VIRow &row : table.rows) no_voltage += !row.voltage;
+    for (const VIRow &row : rows) no_voltage += !row.voltage;
     if (no_voltage != 0) {
       notes.push_back(Plural(no_voltage, "row has", "rows have") +
                       " no voltage (NA): left out of every curve.");
     }
     static constexpr std::optional<double> VIRow::*kY[] = {&VIRow::typ, &VIRow::min, &VIRow::max};
     for (size_t k = 0; k < 3; ++k) {
-      CornerCurve curve = Corner(table.rows, &VIRow::voltage, kY[k]);
-      CornerNotes(kCorners[k].name, curve, table.rows.size(), notes);
+      CornerCurve curve = Corner(rows, &VIRow::voltage, kY[k]);
+      CornerNotes(kCorners[k].name, curve, rows.size(), notes);
       if (curve.points.empty()) continue;
       chart.legend.push_back({kCorners[k].name, static_cast<int>(k), kCorners[k].dash});
       chart.series.push_back(
           {kCorners[k].name, static_cast<int>(k), kCorners[k].dash, std::move(curve.points)});
     }
-    if (table.rows.empty()) {
-      chart.empty_reason = std::string("The ") + ref.keyword + " table has no rows.";
+    if (rows.empty()) {
+      chart.empty_reason = "The " + std::string(ref.keyword) + " table has no rows.";
     } else if (chart.series.empty()) {
       chart.empty_reason = "No row has both a voltage and a current: nothing to draw.";
     }
@@ -1035,7 +1062,7 @@ class PageWriter {
       return;
     }
     Chart zoom = chart;
-    zoom.id = chart.id + "-range";
+    zoom.id = chart.id + "-range";  // only the tables of 2.1 have a range
     zoom.series = clip_series(chart.series, range->lo, range->hi);
     zoom.legend.clear();
     for (const LegendEntry &entry : chart.legend) {
@@ -1083,36 +1110,75 @@ class PageWriter {
 
   void WaveformPlot(const Model &model, size_t m, const char *key, const char *title,
                     const std::vector<Waveform> &waveforms) {
+    std::vector<TimeTable> tables;
+    for (size_t w = 0; w < waveforms.size(); ++w) {
+      tables.push_back({w, &waveforms[w], &waveforms[w].rows});
+    }
+    TimePlot(model, m,
+             {key, title, "Voltage", "V", "Waveform ",
+              "No waveform has a row with both a time and a voltage: nothing to draw."},
+             tables);
+  }
+
+  // The composite currents of the waveforms of one edge, each beside the number and fixture of
+  // its waveform.
+  void CompositePlot(const Model &model, size_t m, const char *key, const char *title,
+                     const std::vector<Waveform> &waveforms) {
+    std::vector<TimeTable> tables;
+    for (const size_t w : composite_waveforms(waveforms)) {
+      tables.push_back({w, &waveforms[w], &waveforms[w].composite_current->rows});
+    }
+    TimePlot(model, m,
+             {key, title, "Current of the power reference", "A", "Composite current ",
+              "No composite current has a row with both a time and a current: nothing to draw."},
+             tables);
+  }
+
+  // A table against time, of the waveform numbered w + 1 whose fixture it was taken into.
+  struct TimeTable {
+    size_t w;
+    const Waveform *fixture;
+    const std::vector<WaveformRow> *rows;
+  };
+  struct TimePlotRef {
+    const char *key, *title, *y_quantity, *y_unit;
+    const char *who;    // what the notes call a table before its number
+    const char *empty;  // why nothing is drawn when no table has a point
+  };
+
+  void TimePlot(const Model &model, size_t m, const TimePlotRef &ref,
+                const std::vector<TimeTable> &tables) {
     Chart chart;
-    chart.id = ModelAnchor(m) + "-" + key;
-    chart.title = model.name + " — " + title;
+    chart.id = ModelAnchor(m) + "-" + ref.key;
+    chart.title = model.name + " — " + ref.title;
     chart.x_quantity = "Time";
     chart.x_unit = "s";
-    chart.y_quantity = "Voltage";
-    chart.y_unit = "V";
+    chart.y_quantity = ref.y_quantity;
+    chart.y_unit = ref.y_unit;
     std::vector<std::string> notes;
     bool corners_used[3] = {false, false, false};
     static constexpr std::optional<double> WaveformRow::*kY[] = {
         &WaveformRow::typ, &WaveformRow::min, &WaveformRow::max};
-    for (size_t w = 0; w < waveforms.size(); ++w) {
-      const Waveform &waveform = waveforms[w];
-      const std::string who = "Waveform " + std::to_string(w + 1);
+    for (const TimeTable &table : tables) {
+      const size_t w = table.w;
+      const std::vector<WaveformRow> &rows = *table.rows;
+      const std::string who = ref.who + std::to_string(w + 1);
       const int colour = static_cast<int>(w);
-      const std::string fixture = FixtureLabel(w, waveform);
+      const std::string fixture = FixtureLabel(w, *table.fixture);
       chart.legend.push_back({fixture, colour, Dash::solid});
-      if (waveform.rows.empty()) {
+      if (rows.empty()) {
         notes.push_back(who + " (" + fixture.substr(fixture.find(' ') + 1) + "): no rows.");
         continue;
       }
       size_t no_time = 0;
-      for (const WaveformRow &row : waveform.rows) no_time += !row.time;
+      for (const WaveformRow &row : rows) no_time += !row.time;
       if (no_time != 0) {
         notes.push_back(who + ": " + Plural(no_time, "row has", "rows have") +
                         " no time (NA): left out.");
       }
       for (size_t k = 0; k < 3; ++k) {
-        CornerCurve curve = Corner(waveform.rows, &WaveformRow::time, kY[k]);
-        CornerNotes(who + " " + kCorners[k].name, curve, waveform.rows.size(), notes);
+        CornerCurve curve = Corner(rows, &WaveformRow::time, kY[k]);
+        CornerNotes(who + " " + kCorners[k].name, curve, rows.size(), notes);
         if (curve.points.empty()) continue;
         corners_used[k] = true;
         chart.series.push_back({"w" + std::to_string(w + 1) + "-" + kCorners[k].name, colour,
@@ -1126,10 +1192,10 @@ class PageWriter {
       }
     }
     if (chart.series.empty()) {
-      chart.empty_reason = "No waveform has a row with both a time and a voltage: nothing to draw.";
+      chart.empty_reason = ref.empty;
     }
     ExtentNotes(chart, "time", "s", notes);
-    Figure(chart, chart.id, model, key, std::move(notes));
+    Figure(chart, chart.id, model, ref.key, std::move(notes));
   }
 
   void Models() {
@@ -1221,12 +1287,26 @@ class PageWriter {
         any = true;
       }
     }
+    for (const std::vector<PartTable> &tables : {isso_tables(model), series_tables(model)}) {
+      for (const PartTable &table : tables) {
+        VIPlot(model, m, table);
+        any = true;
+      }
+    }
     if (!model.rising.empty()) {
       WaveformPlot(model, m, "rising", "Rising waveforms", model.rising);
+      if (!composite_waveforms(model.rising).empty()) {
+        CompositePlot(model, m, "rising-composite", "Composite currents of the rising waveforms",
+                      model.rising);
+      }
       any = true;
     }
     if (!model.falling.empty()) {
       WaveformPlot(model, m, "falling", "Falling waveforms", model.falling);
+      if (!composite_waveforms(model.falling).empty()) {
+        CompositePlot(model, m, "falling-composite", "Composite currents of the falling waveforms",
+                      model.falling);
+      }
       any = true;
     }
     out_ += "</div>";
