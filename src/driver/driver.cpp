@@ -5,7 +5,9 @@
 
 #include "ccompcnr/ccompcnr.h"
 #include "cmn/cmn.h"
+#include "drvsch/drvsch.h"
 #include "ibis/ibis.h"
+#include "initdly/initdly.h"
 #include "legacy/legacy.h"
 #include "mdlspec/mdlspec.h"
 #include "mtx/mtx.h"
@@ -13,6 +15,7 @@
 #include "pkgsect/pkgsect.h"
 #include "rcvthr/rcvthr.h"
 #include "report/report.h"
+#include "submdl/submdl.h"
 #include "xchk/xchk.h"
 
 namespace {
@@ -116,6 +119,10 @@ void DRV_FinalChecks() {
   }
   // The sections of later versions come after the models whose names they list, before the
   // components whose pins name them.
+  SUBMDL *pSubmodels = nullptr;
+  IBIS_GetSubmodels(pIbis, pSubmodels);
+  SUBMDL_CheckAll(pModels, pSubmodels);
+  DRVSCH_CheckAll(pModels);
   MDLSEL *pModelSelectors = nullptr;
   if (IBIS_GetModelSelectors(pIbis, pModelSelectors)) MDLSEL_CheckAll(pModelSelectors);
   if (bComponents) {
@@ -147,6 +154,9 @@ void DRV_ResetRun() {
   CMPNT_ResetRun();
   MDL_ResetRun();
   MDLSEL_ResetRun();
+  SUBMDL_ResetRun();
+  DRVSCH_ResetRun();
+  INITDLY_ResetRun();
   CRV_ResetRun();
   RAMP_ResetRun();
   WVFRM_ResetRun();

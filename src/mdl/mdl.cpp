@@ -184,6 +184,16 @@ void ForgetBlocks() {
   MDLSPEC_Forget();
   RCVTHR_Forget();
   CCOMPCNR_Forget();
+  SUBMDL_AddForget();
+  DRVSCH_Forget();
+  INITDLY_Forget();
+}
+
+INITDLY_OWNER OwnerOf(const MDL &model) { return INITDLY_OWNER{false, model.szName.c_str()}; }
+
+// The keywords of a submodel's own, out of place in a model.
+bool IsSubmodelKeyword(int iId) {
+  return iId == SUBMODEL_SPEC || iId == GND_PULSE_TABLE || iId == POWER_PULSE_TABLE;
 }
 
 const RangeKeyword *FindRangeKeyword(int iId) {
@@ -506,6 +516,11 @@ void Close(const MDL &model) {
   if (NeedsRamp(model.eModelType) && model.pRamp == nullptr) {
     RPT_Error(MSG_RAMP_MISSING, szName);
   }
+  const MDL_LATER &later = MDL_Later(model);
+  if (later.pInitialDelay != nullptr) {
+    INITDLY_CheckTables(*later.pInitialDelay, OwnerOf(model),
+                        !model.rising.empty() || !model.falling.empty(), later.bCompositeCurrent);
+  }
 }
 
 // [External Reference]: the smallest value belongs under min, the largest under max.
@@ -548,6 +563,19 @@ void ParseKeywordLine(int iId, const char *szText, MDL &model) {
                 model.bOtherKeywordSeen);
   } else if (iId == C_COMP_CORNER) {
     CCOMPCNR_Init(szText, model.Later().pCCompCorner, szName);
+  } else if (iId == ADD_SUBMODEL) {
+    SUBMDL_AddInit(szText, model);
+  } else if (iId == DRIVER_SCHEDULE) {
+    DRVSCH_Init(szText, model.Later().pDriverSchedule, szName, model.eModelType);
+  } else if (iId == INITIAL_DELAY) {
+    INITDLY_Init(szText, model.Later().pInitialDelay, OwnerOf(model));
+  } else if (iId == COMPOSITE_CURRENT) {
+    model.Later().bCompositeCurrent = true;
+  } else if (IsSubmodelKeyword(iId)) {
+    const char *pClose = std::strchr(szText, ']');
+    RPT_ASSERT(pClose != nullptr);  // the scanner saw it
+    const std::string szKeyword(szText + 1, static_cast<size_t>(pClose - szText - 1));
+    RPT_ErrorAtLine(MSG_SUBMODEL_ONLY_KEYWORD, szKeyword.c_str());
   }
 }
 
@@ -578,6 +606,18 @@ void ParseDataLine(int iId, const char *szText, MDL &model) {
     if (CCOMPCNR *pCorner = MDL_Later(model).pCCompCorner.get()) {
       CCOMPCNR_Parse(szText, pCorner, model.szName.c_str());
     }
+  } else if (iId == ADD_SUBMODEL) {
+    SUBMDL_AddParse(szText, model);
+  } else if (iId == DRIVER_SCHEDULE) {
+    if (DRVSCH *pSchedule = MDL_Later(model).pDriverSchedule.get()) {
+      DRVSCH_Parse(szText, pSchedule);
+    }
+  } else if (iId == INITIAL_DELAY) {
+    if (INITDLY *pDelay = MDL_Later(model).pInitialDelay.get()) {
+      INITDLY_Parse(szText, pDelay, OwnerOf(model));
+    }
+  } else if (IsSubmodelKeyword(iId)) {
+    // Reported with its keyword; its lines belong to no model.
   } else {
     RPT_BugAtLine(MSG_MDL_UNKNOWN_KEYWORD_DATA, __FILE_NAME__,
                   RPT_PLACE(MSG_MDL_UNKNOWN_KEYWORD_DATA));
@@ -603,6 +643,12 @@ void CloseBlock(int iKeyword, MDL &model) {
     RCVTHR_KeywordEnd(MDL_Later(model).pReceiverThresholds.get(), szName);
   } else if (iKeyword == C_COMP_CORNER) {
     CCOMPCNR_KeywordEnd(MDL_Later(model).pCCompCorner.get(), szName);
+  } else if (iKeyword == ADD_SUBMODEL) {
+    SUBMDL_AddKeywordEnd(model);
+  } else if (iKeyword == DRIVER_SCHEDULE) {
+    DRVSCH_KeywordEnd(MDL_Later(model).pDriverSchedule.get(), szName);
+  } else if (iKeyword == INITIAL_DELAY) {
+    INITDLY_KeywordEnd(MDL_Later(model).pInitialDelay.get(), OwnerOf(model));
   }
 }
 
@@ -702,6 +748,13 @@ void MDL_ReadValue(const char *szText, const char *szModelName, const char *szWo
 const MDL_LATER &MDL_Later(const MDL &mdl) {
   static const MDL_LATER kNone;
   return mdl.pLater != nullptr ? *mdl.pLater : kNone;
+}
+
+bool MDL_IsSubParameter(std::string_view szWord) {
+  for (size_t i = 0; i + 1 < std::size(kSubParameters); ++i) {
+    if (szWord == kSubParameters[i].szWord) return true;
+  }
+  return false;
 }
 
 const char *MDL_ModelTypeName(int eModelType) {
