@@ -7,13 +7,15 @@
 // in the work directory.
 //
 //   node browser_test.js --program P --input FILE --work DIR [--as-2.1] [--long] [--hostile]
-//                        [--ranges]
+//                        [--ranges] [--submodels]
 //
 // --as-2.1: the copy checked has its version line set to 2.1 (for corpus files of later
 // versions). --long: FILE is written here first, a model whose pulldown has 100 000 rows.
 // --hostile: FILE holds markup and odd bytes in its texts; they must show as text.
 // --ranges: FILE has tables swept far past their rails and fixtures that make long legends:
 // operating-range plots and wrapped legend labels must be there.
+// --submodels: FILE, of IBIS 3.2 or later, has submodels: each must have its section, with a
+// plot of each of its tables (its pulse tables too) and none of an operating range.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -51,6 +53,7 @@ const MODEL_GROUP = new Set([
   'power_clamp', 'rgnd', 'rpower', 'rac', 'cac', 'ramp', 'rising_waveform', 'falling_waveform']);
 const VI = { pulldown: 'pulldown', pullup: 'pullup', gnd_clamp: 'gnd-clamp',
              power_clamp: 'power-clamp' };
+const PULSE = { gnd_pulse_table: 'gnd-pulse', power_pulse_table: 'power-pulse' };
 const NUMBER = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?[A-Za-z]*$/;
 const SCALE = { T: 1e12, G: 1e9, M: 1e6, k: 1e3, m: 1e-3, u: 1e-6, n: 1e-9, p: 1e-12, f: 1e-15 };
 // A number as IBIS writes it: digits, a scale letter, a unit ("3.3V", "500mA").
@@ -64,8 +67,12 @@ const RAILS = new Set(['voltage_range', 'pullup_reference', 'pulldown_reference'
 
 // Per model in file order: its VI tables and waveforms, each as rows of four values (a number,
 // or null for NA), from rows of four numbers or NA; its rails' typ values and its Model_type.
+// In a file of IBIS 3.2 or later, the same of each [Submodel] in `submodels`, its pulse tables
+// among its tables: a submodel takes the model keywords after it, up to the next [Model].
 function readModels(text) {
-  const models = [];
+  const models = [], submodels = [];
+  const version = (text.match(/^\[IBIS[ _]Ver\]\s*(\S+)/im) || [])[1] || '';
+  const later = !/^[12]/.test(version);
   let model = null, rows = null;
   for (const raw of text.split(/\r?\n/)) {
     const line = raw.split('|')[0];
@@ -74,6 +81,15 @@ function readModels(text) {
       const name = keyword[1].trim().toLowerCase().replace(/[ _]+/g, '_');
       // The checker reports the data under an unknown keyword as such and keeps none of it.
       rows = null;
+      if (later && name === 'submodel') {
+        model = { vi: {}, rising: [], falling: [], rails: {}, type: '', submodel: true };
+        submodels.push(model);
+        continue;
+      }
+      if (later && model && model.submodel && PULSE[name]) {
+        rows = model.vi[PULSE[name]] = [];
+        continue;
+      }
       if (!KEYWORDS.has(name)) continue;
       if (!MODEL_GROUP.has(name)) { model = null; continue; }
       if (name === 'model') {
@@ -98,7 +114,7 @@ function readModels(text) {
     if (!fields.every((f) => NUMBER.test(f) || /^NA$/i.test(f))) continue;
     rows.push(fields.map((f) => (NUMBER.test(f) ? valueOf(f) : null)));
   }
-  return models;
+  return { models, submodels };
 }
 
 const given = (v) => v !== null;
@@ -110,7 +126,8 @@ const usable = (rows, k) => rows.filter((r) => given(r[0]) && given(r[k])).lengt
 // [Voltage Range], and [GND Clamp Reference], else 0); none for ECL models. Drawn when it covers
 // less than half of the table's drawn voltages and they reach into it.
 function operatingRange(model, key, rows) {
-  if (/ECL/i.test(model.type)) return null;
+  // A submodel's voltages are the adding model's: its tables get no range of their own.
+  if (model.submodel || /ECL/i.test(model.type)) return null;
   const stage = key === 'pulldown' || key === 'pullup';
   const rail = (name, fallback) => (name in model.rails ? model.rails[name]
                                     : fallback === undefined ? 0 : model.rails[fallback]);
@@ -140,10 +157,11 @@ function clippedPoints(rows, k, range) {
 }
 
 // The plots the page must show and the points of each curve in them.
-function expectedPlots(models) {
+function expectedPlots({ models, submodels }) {
   const plots = [];
-  models.forEach((model, m) => {
-    const id = `model-${m + 1}`;
+  const records = models.map((model, m) => [`model-${m + 1}`, model])
+    .concat(submodels.map((submodel, s) => [`submodel-${s + 1}`, submodel]));
+  records.forEach(([id, model]) => {
     for (const [key, rows] of Object.entries(model.vi)) {
       const curves = {};
       ['typ', 'min', 'max'].forEach((corner, k) => { curves[corner] = usable(rows, k + 1); });
@@ -211,7 +229,8 @@ async function main() {
   fs.rmSync(pagePath, { force: true });
   execFileSync(args.program, ['--svg', svgDir, input], { stdio: ['ignore', 'ignore', 'inherit'] });
 
-  const expected = expectedPlots(readModels(fs.readFileSync(input, 'latin1')));
+  const read = readModels(fs.readFileSync(input, 'latin1'));
+  const expected = expectedPlots(read);
   const executablePath = fs.existsSync('/usr/bin/chromium') ? '/usr/bin/chromium'
     : execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
   const browser = await chromium.launch({
@@ -269,6 +288,19 @@ async function main() {
       }
       if (plot.whole && !drawn.subtitle.startsWith('The whole table, ')) {
         fail(`${plot.id}: does not say it is the whole table: ${drawn.subtitle}`);
+      }
+    }
+    if (args.flags.has('submodels')) {
+      // Each submodel has its section, in file order, and every pulse table its plot.
+      const sections = await page.$$eval('section.record.submodel', (s) => s.map((e) => e.id));
+      const want = read.submodels.map((_, s) => `submodel-${s + 1}`);
+      if (JSON.stringify(sections) !== JSON.stringify(want)) {
+        fail(`submodel sections ${JSON.stringify(sections)}, ${JSON.stringify(want)} expected`);
+      }
+      const pulses = expected.filter((p) => /-(gnd|power)-pulse$/.test(p.id)).length;
+      if (pulses < 2) fail(`only ${pulses} pulse-table plots expected`);
+      if (expected.some((p) => p.id.startsWith('submodel-') && p.range)) {
+        fail('a submodel table given an operating range');
       }
     }
     const ranges = expected.filter((p) => p.range).length;

@@ -431,6 +431,71 @@ TEST(Page, TheHeadSaysWhatWasCheckedAndWhatWasDropped) {
   EXPECT_EQ(page(refused, PageOptions{"t.ibs", {}}).find("--only-2.1"), std::string::npos);
 }
 
+// A submodel is a record of its own: its findings, its tables drawn on their own axes (it has
+// no rails of its own, so no operating range), its pulse tables against time, and the models
+// that add it.
+TEST(Page, SubmodelsAreRecordsOfTheirOwn) {
+  Document d = Base();
+  Model a;
+  a.name = "A";
+  a.line = 20;
+  a.voltage_range = TypMinMax{1.0, 0.9, 1.1};
+  a.add_submodels.push_back(AddSubmodel{"odt", "Non-Driving", 22});
+  d.models.push_back(a);
+  Submodel odt;
+  odt.name = "odt";
+  odt.submodel_type = "Dynamic_clamp";
+  odt.line = 50;
+  odt.gnd_clamp = Table(55, {{-5.0, -1.0, -1.0, -1.0}, {0.0, 0.0, 0.0, 0.0}, {5.0, 0.0, 0.0, 0.0}});
+  PulseTable pulse;
+  pulse.line = 60;
+  pulse.rows = {{0.0, 0.0, 0.0, {}}, {1e-9, 0.2, 0.1, {}}, {2e-9, 0.0, 0.0, {}}};
+  odt.gnd_pulse_table = pulse;
+  d.submodels.push_back(odt);
+
+  struct Case {
+    Finding finding;
+    const char *anchor;
+  } const cases[] = {
+      {At(57, "in the clamp"), "submodel-1-gnd-clamp"},
+      {At(62, "in the pulse"), "submodel-1-gnd-pulse"},
+      {At(51, "under the submodel's keyword"), "submodel-1"},
+      {Unlined("Submodel 'odt': Dynamic_clamp submodel has neither [GND Clamp] nor [POWER Clamp]"),
+       "submodel-1"},
+      {Unlined("Last Typical Value Differs From the First for GND Pulse Table Beginning at Line 60"),
+       "submodel-1-gnd-pulse"},
+      {Unlined("Submodel 'nobody': no such submodel"), ""},
+  };
+  for (const Case &c : cases) d.result.findings.push_back(c.finding);
+  const std::vector<plot::FindingPlace> places = plot::place_findings(d);
+  ASSERT_EQ(places.size(), std::size(cases));
+  for (size_t i = 0; i < places.size(); ++i) {
+    EXPECT_EQ(places[i].anchor, cases[i].anchor) << cases[i].finding.text;
+  }
+
+  std::vector<std::string> plots;
+  const std::string html =
+      page(d, PageOptions{"t.ibs", [&](const std::string &owner, std::string_view table,
+                                       const plot::Rendered &) {
+                            plots.push_back(owner + "/" + std::string(table));
+                          }});
+  EXPECT_NE(html.find("<a href=\"#submodel-1\">Submodel odt</a>"), std::string::npos);
+  const std::string section = Element(html, "submodel-1", "</section>");
+  EXPECT_NE(section.find("added by <a href=\"#model-1\">A</a> (Non-Driving)"), std::string::npos);
+  EXPECT_NE(section.find("in the pulse"), std::string::npos);
+  EXPECT_NE(section.find("has neither"), std::string::npos);
+  EXPECT_EQ(section.find("in the header"), std::string::npos);
+  // The clamp sweeps five times the adding model's range: no range plot all the same.
+  EXPECT_EQ(html.find("submodel-1-gnd-clamp-range"), std::string::npos);
+  const std::string figure = Element(html, "submodel-1-gnd-pulse", "</figure>");
+  EXPECT_EQ(PointsOf(figure, "typ"), 3u);
+  EXPECT_EQ(PointsOf(figure, "min"), 3u);
+  EXPECT_EQ(PointsOf(figure, "max"), 0u);
+  EXPECT_NE(figure.find("max: no value given (NA) in any row: not drawn."), std::string::npos);
+  EXPECT_NE(figure.find("Differs From the First"), std::string::npos);
+  EXPECT_EQ(plots, (std::vector<std::string>{"odt/gnd-clamp", "odt/gnd-pulse"}));
+}
+
 TEST(Page, ModelsDrawnOnSeveralThreadsGiveTheSamePage) {
   Document d = Base();
   for (int m = 0; m < 150; ++m) {

@@ -15,7 +15,9 @@
 #include <thread>
 #include <unordered_map>
 
+#include "part.hpp"
 #include "ranges.hpp"
+#include "submodels.hpp"
 #include "text.hpp"
 
 namespace vortanik::plot {
@@ -224,6 +226,13 @@ std::map<std::string, std::vector<Record>> CollectRecords(const Document &docume
            -1});
     }
   }
+  for (size_t s = 0; s < document.submodels.size(); ++s) {
+    for (SubmodelRecord &record : submodel_records(document.submodels[s], s)) {
+      FindingPlace place{std::move(record.anchor), std::move(record.label), -1, -1, -1};
+      place.submodel = static_cast<long>(s);
+      add(ibs, record.line, std::move(place));
+    }
+  }
   for (size_t p = 0; p < document.package_models.size(); ++p) {
     const PackageModel &package = document.package_models[p];
     const long owner = static_cast<long>(p);
@@ -278,8 +287,9 @@ std::optional<unsigned long> NamedLine(const std::string &text) {
 std::vector<FindingPlace> place_findings(const Document &document) {
   const std::map<std::string, std::vector<Record>> files = CollectRecords(document);
   const std::string ibs = document.header ? document.header->file : std::string();
-  std::unordered_map<std::string, size_t> models, components;
+  std::unordered_map<std::string, size_t> models, components, submodels;
   for (size_t m = document.models.size(); m-- > 0;) models[document.models[m].name] = m;
+  for (size_t s = document.submodels.size(); s-- > 0;) submodels[document.submodels[s].name] = s;
   for (size_t c = document.components.size(); c-- > 0;) {
     components[document.components[c].name] = c;
   }
@@ -299,6 +309,9 @@ std::vector<FindingPlace> place_findings(const Document &document) {
       } else if (const auto c2 = QuotedName(finding.text, "Component '", components)) {
         places[f] = {ComponentAnchor(*c2), "Component " + document.components[*c2].name, -1,
                      static_cast<long>(*c2), -1};
+      } else if (const auto s = QuotedName(finding.text, "Submodel '", submodels)) {
+        places[f] = {submodel_anchor(*s), "Submodel " + document.submodels[*s].name, -1, -1, -1};
+        places[f].submodel = static_cast<long>(*s);
       }
       continue;
     }
@@ -327,6 +340,7 @@ struct PageIndex {
       packages[document.package_models[p].name] = p;
     }
     model_findings.resize(document.models.size());
+    submodel_findings.resize(document.submodels.size());
     component_findings.resize(document.components.size());
     package_findings.resize(document.package_models.size());
     for (size_t f = 0; f < places.size(); ++f) {
@@ -334,12 +348,14 @@ struct PageIndex {
       if (place.model >= 0) model_findings[place.model].push_back(f);
       if (place.component >= 0) component_findings[place.component].push_back(f);
       if (place.package_model >= 0) package_findings[place.package_model].push_back(f);
+      if (place.submodel >= 0) submodel_findings[place.submodel].push_back(f);
       if (!place.anchor.empty()) anchor_findings[place.anchor].push_back(f);
     }
   }
   const std::vector<FindingPlace> places;
   std::unordered_map<std::string, size_t> models, packages;
   std::vector<std::vector<size_t>> model_findings, component_findings, package_findings;
+  std::vector<std::vector<size_t>> submodel_findings;
   std::unordered_map<std::string, std::vector<size_t>> anchor_findings;
 };
 
@@ -350,7 +366,7 @@ struct PendingPlot {
   Rendered plot;
 };
 
-class PageWriter {
+class PageWriter : public PagePart {
  public:
   // emit: where the page goes, or null for a writer of model sections whose text the caller
   // takes (ModelSection, TakeText). pending: where plots are kept for on_plot, or null to call
@@ -375,6 +391,7 @@ class PageWriter {
     Findings();
     Components();
     Models();
+    write_submodels(doc_, index_.submodel_findings, models_, *this);
     PackageModels();
     Output();
     out_ += "<footer>Made by vortanik-plot ";
@@ -505,7 +522,8 @@ class PageWriter {
     }
 
     // Contents.
-    const size_t entries = doc_.components.size() + doc_.models.size() + doc_.package_models.size();
+    const size_t entries = doc_.components.size() + doc_.models.size() +
+                           doc_.submodels.size() + doc_.package_models.size();
     if (entries > kOpenContents) {
       out_ += "<details class=\"noprint\"><summary>Contents (" + Count(entries + 1) +
               " entries)</summary>";
@@ -524,6 +542,11 @@ class PageWriter {
       if (!model_findings_[m].empty()) {
         out_ += " (" + Count(model_findings_[m].size()) + ")";
       }
+      out_ += "</a>";
+    }
+    for (size_t s = 0; s < doc_.submodels.size(); ++s) {
+      out_ += "<a href=\"#" + submodel_anchor(s) + "\">Submodel ";
+      Text(out_, doc_.submodels[s].name);
       out_ += "</a>";
     }
     for (size_t p = 0; p < doc_.package_models.size(); ++p) {
@@ -848,8 +871,12 @@ class PageWriter {
     SingleRow("Cref", model.cref, "F");
     SingleRow("Rref", model.rref, "Ω");
     SingleRow("Vref", model.vref, "V");
-    if (model.ramp) {
-      const Ramp &ramp = *model.ramp;
+    if (model.ramp) RampRows(*model.ramp);
+    out_ += "</table></div>";
+  }
+
+  void RampRows(const Ramp &ramp) {
+    {
       const auto edge = [&](const char *label, const std::optional<DvDtTriple> &triple) {
         if (!triple) return;
         out_ += "<tr><th>";
@@ -879,7 +906,6 @@ class PageWriter {
       edge("Ramp dV/dt_f", ramp.dv_dt_f);
       SingleRow("Ramp R_load", ramp.r_load, "Ω");
     }
-    out_ += "</table></div>";
   }
 
   // The curve of one corner of a table: its usable rows (a given, drawable x and y).
@@ -955,7 +981,7 @@ class PageWriter {
     }
   }
 
-  void Figure(const Chart &chart, const std::string &anchor, const Model &model,
+  void Figure(const Chart &chart, const std::string &anchor, const std::string &owner,
               std::string_view table, std::vector<std::string> notes) {
     Rendered rendered = render(chart);
     out_ += "<figure class=\"plot\" id=\"" + anchor + "\" data-plot=\"";
@@ -982,17 +1008,26 @@ class PageWriter {
     out_ += "</figure>";
     if (!options_.on_plot) return;
     if (pending_ != nullptr) {
-      pending_->push_back({model.name, table, std::move(rendered)});
+      pending_->push_back({owner, table, std::move(rendered)});
     } else {
-      options_.on_plot(model.name, table, rendered);
+      options_.on_plot(owner, table, rendered);
     }
   }
 
   void VIPlot(const Model &model, size_t m, const VITableRef &ref, const VITable &table) {
+    VIPlotOf(model.name, ModelAnchor(m) + "-" + ref.key, ref.key, ref.range_key, ref.keyword,
+             ref.title, ref.x, table, operating_range(model, ref.key));
+  }
+
+  // A VI table's plot, and that of its operating range beside it where the table's sweep
+  // squeezes the range.
+  void VIPlotOf(const std::string &owner, const std::string &anchor, std::string_view key,
+                std::string_view range_key, const char *keyword, const char *title, const char *x,
+                const VITable &table, const std::optional<OperatingRange> &range) {
     Chart chart;
-    chart.id = ModelAnchor(m) + "-" + ref.key;
-    chart.title = model.name + " — " + ref.title;
-    chart.x_quantity = ref.x;
+    chart.id = anchor;
+    chart.title = owner + " — " + title;
+    chart.x_quantity = x;
     chart.x_unit = "V";
     chart.y_quantity = "Current into the pin";
     chart.y_unit = "A";
@@ -1013,7 +1048,7 @@ class PageWriter {
           {kCorners[k].name, static_cast<int>(k), kCorners[k].dash, std::move(curve.points)});
     }
     if (table.rows.empty()) {
-      chart.empty_reason = std::string("The ") + ref.keyword + " table has no rows.";
+      chart.empty_reason = std::string("The ") + keyword + " table has no rows.";
     } else if (chart.series.empty()) {
       chart.empty_reason = "No row has both a voltage and a current: nothing to draw.";
     }
@@ -1029,9 +1064,8 @@ class PageWriter {
         any = true;
       }
     }
-    const std::optional<OperatingRange> range = operating_range(model, ref.key);
     if (!any || !range || !squeezes(lo, hi, *range)) {
-      Figure(chart, chart.id, model, ref.key, std::move(notes));
+      Figure(chart, chart.id, owner, key, std::move(notes));
       return;
     }
     Chart zoom = chart;
@@ -1055,8 +1089,8 @@ class PageWriter {
           "The table's voltages cover " + engineering(std::max(lo, range->lo), "V") + " to " +
           engineering(std::min(hi, range->hi), "V") + " of the range: drawn as far as they go.");
     }
-    Figure(chart, chart.id, model, ref.key, std::move(notes));
-    Figure(zoom, zoom.id, model, ref.range_key, std::move(zoom_notes));
+    Figure(chart, chart.id, owner, key, std::move(notes));
+    Figure(zoom, zoom.id, owner, range_key, std::move(zoom_notes));
   }
 
   static std::string FixtureLabel(size_t w, const Waveform &waveform) {
@@ -1083,9 +1117,14 @@ class PageWriter {
 
   void WaveformPlot(const Model &model, size_t m, const char *key, const char *title,
                     const std::vector<Waveform> &waveforms) {
+    WaveformPlotOf(model.name, ModelAnchor(m) + "-" + key, key, title, waveforms);
+  }
+
+  void WaveformPlotOf(const std::string &owner, const std::string &anchor, std::string_view key,
+                      const char *title, const std::vector<Waveform> &waveforms) {
     Chart chart;
-    chart.id = ModelAnchor(m) + "-" + key;
-    chart.title = model.name + " — " + title;
+    chart.id = anchor;
+    chart.title = owner + " — " + title;
     chart.x_quantity = "Time";
     chart.x_unit = "s";
     chart.y_quantity = "Voltage";
@@ -1129,7 +1168,30 @@ class PageWriter {
       chart.empty_reason = "No waveform has a row with both a time and a voltage: nothing to draw.";
     }
     ExtentNotes(chart, "time", "s", notes);
-    Figure(chart, chart.id, model, key, std::move(notes));
+    Figure(chart, chart.id, owner, key, std::move(notes));
+  }
+
+  // What the page offers the parts written in files of their own.
+  std::string &text() override { return out_; }
+  void flush() override { Flush(); }
+  void finding_box(const std::vector<size_t> &findings) override { FindingBox(findings); }
+  void triple_row(const char *label, const std::optional<TypMinMax> &triple,
+                  std::string_view unit) override {
+    TripleRows(label, triple, unit);
+  }
+  void ramp_rows(const Ramp &ramp) override { RampRows(ramp); }
+  // A record's own tables have no operating range of a model's rails.
+  void vi_plot(const std::string &owner, const std::string &anchor, std::string_view table,
+               const char *keyword, const char *title, const char *x, const VITable &vi) override {
+    VIPlotOf(owner, anchor, table, table, keyword, title, x, vi, std::nullopt);
+  }
+  void waveform_plot(const std::string &owner, const std::string &anchor, std::string_view table,
+                     const char *title, const std::vector<Waveform> &waveforms) override {
+    WaveformPlotOf(owner, anchor, table, title, waveforms);
+  }
+  void figure(const Chart &chart, const std::string &anchor, const std::string &owner,
+              std::string_view table, std::vector<std::string> notes) override {
+    Figure(chart, anchor, owner, table, std::move(notes));
   }
 
   void Models() {
