@@ -462,7 +462,8 @@ TEST(Page, SubmodelsAreRecordsOfTheirOwn) {
       {At(51, "under the submodel's keyword"), "submodel-1"},
       {Unlined("Submodel 'odt': Dynamic_clamp submodel has neither [GND Clamp] nor [POWER Clamp]"),
        "submodel-1"},
-      {Unlined("Last Typical Value Differs From the First for GND Pulse Table Beginning at Line 60"),
+      {Unlined("Last Typical Value Differs From the First for GND Pulse Table Beginning at "
+               "Line 60"),
        "submodel-1-gnd-pulse"},
       {Unlined("Submodel 'nobody': no such submodel"), ""},
   };
