@@ -505,6 +505,63 @@ PYBIND11_MODULE(vortanik, m) {
                     "The line of its [On] or [Off]; outside them, of its first keyword.")
       .def("__repr__",
            [](const SeriesElements &x) { return "<SeriesElements " + LineText(x.line) + ">"; });
+  py::class_<AddSubmodel> addSubmodel(m, "AddSubmodel",
+                                      "One line of a model's [Add Submodel] (IBIS 3.2 and later).");
+  TextField(addSubmodel, "submodel", &AddSubmodel::submodel, "The [Submodel] name it adds.");
+  Property(
+      addSubmodel, "mode", [](const AddSubmodel &x) { return Text(x.mode); },
+      "\"Driving\", \"Non-Driving\" or \"All\"; None when missing or not valid.");
+  addSubmodel.def_readonly("line", &AddSubmodel::line, "The line it stands on.")
+      .def("__repr__", [](const AddSubmodel &x) {
+        return "<AddSubmodel " + Quoted(x.submodel, 20) + (x.mode.empty() ? "" : " " + x.mode) +
+               " " + LineText(x.line) + ">";
+      });
+
+  py::class_<DriverScheduleRow> scheduleRow(m, "DriverScheduleRow",
+                                            "One row of a [Driver Schedule]: a stage's model and "
+                                            "its delays.");
+  TextField(scheduleRow, "model", &DriverScheduleRow::model, "The scheduled [Model] name.");
+  const std::pair<const char *, std::optional<double> DriverScheduleRow::*> delays[] = {
+      {"rise_on_dly", &DriverScheduleRow::rise_on_dly},
+      {"rise_off_dly", &DriverScheduleRow::rise_off_dly},
+      {"fall_on_dly", &DriverScheduleRow::fall_on_dly},
+      {"fall_off_dly", &DriverScheduleRow::fall_off_dly}};
+  for (const auto &[szName, pField] : delays) {
+    Property(
+        scheduleRow, szName,
+        [pField = pField](const DriverScheduleRow &x) { return Value(x.*pField); },
+        "The delay in seconds, or None for NA (or a value not read).");
+  }
+  scheduleRow.def_readonly("line", &DriverScheduleRow::line, "The line it stands on.")
+      .def("__repr__", [](const DriverScheduleRow &x) {
+        return "<DriverScheduleRow " + Quoted(x.model, 40) + " " + LineText(x.line) + ">";
+      });
+
+  py::class_<DriverSchedule> schedule(m, "DriverSchedule",
+                                      "A model's [Driver Schedule] (IBIS 3.0 and later).");
+  Property(
+      schedule, "rows",
+      [](py::object self) { return Views(self.cast<const DriverSchedule &>().rows, self); },
+      "Its rows in file order: a list of DriverScheduleRow.");
+  schedule.def_readonly("line", &DriverSchedule::line, "The line of its keyword.")
+      .def("__repr__", [](const DriverSchedule &x) {
+        return "<DriverSchedule " + Plural(x.rows.size(), "row") + " " + LineText(x.line) + ">";
+      });
+
+  py::class_<InitialDelay> initialDelay(
+      m, "InitialDelay", "[Initial Delay] of a model or submodel (IBIS 6.1 and later).");
+  Property(
+      initialDelay, "v_t", [](const InitialDelay &x) { return Triple(x.v_t); },
+      "The V-T delays as (typ, min, max), None for NA (the typical value stands for it); None "
+      "when not given.");
+  Property(
+      initialDelay, "i_t", [](const InitialDelay &x) { return Triple(x.i_t); },
+      "The I-T delays, as v_t.");
+  initialDelay.def_readonly("line", &InitialDelay::line, "The line of its keyword.")
+      .def("__repr__", [](const InitialDelay &x) {
+        return std::string("<InitialDelay") + (x.v_t ? " V-T" : "") + (x.i_t ? " I-T" : "") +
+               " " + LineText(x.line) + ">";
+      });
 
   py::class_<Model> model(m, "Model", "A [Model] with its sub-parameters, tables and waveforms.");
   TextField(model, "name", &Model::name, "The model's name.");
@@ -609,6 +666,18 @@ PYBIND11_MODULE(vortanik, m) {
       model, "falling",
       [](py::object self) { return Views(self.cast<const Model &>().falling, self); },
       "The [Falling Waveform]s in file order: a list of Waveform.");
+  Property(
+      model, "add_submodels",
+      [](py::object self) { return Views(self.cast<const Model &>().add_submodels, self); },
+      "The lines of its [Add Submodel] keywords in file order: a list of AddSubmodel.");
+  Property(
+      model, "driver_schedule",
+      [](py::object self) { return View(self.cast<const Model &>().driver_schedule, self); },
+      "The DriverSchedule, or None.");
+  Property(
+      model, "initial_delay",
+      [](py::object self) { return View(self.cast<const Model &>().initial_delay, self); },
+      "The InitialDelay, or None.");
   model.def("__repr__", [](const Model &x) {
     return "<Model " + Quoted(x.name, 20) + (x.model_type.empty() ? "" : " " + x.model_type) + " " +
            LineText(x.line) + ">";
@@ -1173,6 +1242,85 @@ PYBIND11_MODULE(vortanik, m) {
                Plural(x.models.size(), "model") + " " + LineText(x.line) + ">";
       });
 
+  py::class_<SubmodelSpec> submodelSpec(m, "SubmodelSpec",
+                                        "A submodel's [Submodel Spec]: each sub-parameter as "
+                                        "(typ, min, max).");
+  const std::pair<const char *, std::optional<TypMinMax> SubmodelSpec::*> submodelSpecValues[] = {
+      {"v_trigger_r", &SubmodelSpec::v_trigger_r},
+      {"v_trigger_f", &SubmodelSpec::v_trigger_f},
+      {"off_delay", &SubmodelSpec::off_delay}};
+  for (const auto &[szName, pField] : submodelSpecValues) {
+    Property(
+        submodelSpec, szName, [pField = pField](const SubmodelSpec &x) { return Triple(x.*pField); },
+        "(typ, min, max), None for NA (the typical value stands for it); None when not given.");
+  }
+  submodelSpec.def_readonly("line", &SubmodelSpec::line, "The line of its keyword.")
+      .def("__repr__",
+           [](const SubmodelSpec &x) { return "<SubmodelSpec " + LineText(x.line) + ">"; });
+
+  py::class_<PulseTable> pulseTable(m, "PulseTable",
+                                    "A [GND Pulse Table] or [POWER Pulse Table]: the offset "
+                                    "voltage of a clamp against time.");
+  Property(
+      pulseTable, "rows", [](const PulseTable &x) { return Rows(x.rows, &WaveformRow::time); },
+      "The table: a list of (time, typ, min, max) tuples, None for NA.");
+  pulseTable.def_readonly("line", &PulseTable::line, "The line of its keyword.")
+      .def("__repr__", [](const PulseTable &x) {
+        return "<PulseTable " + Plural(x.rows.size(), "row") + " " + LineText(x.line) + ">";
+      });
+
+  py::class_<Submodel> submodel(m, "Submodel",
+                                "A [Submodel] (IBIS 3.2 and later): the tables it adds to the "
+                                "models that add it, whose voltages it inherits.");
+  TextField(submodel, "name", &Submodel::name, "The submodel's name.");
+  submodel.def_readonly("line", &Submodel::line, "The line of its [Submodel] keyword.");
+  Property(
+      submodel, "submodel_type", [](const Submodel &x) { return Text(x.submodel_type); },
+      "\"Dynamic_clamp\", \"Bus_hold\" or \"Fall_back\"; None when not given or not valid.");
+  const std::pair<const char *, std::optional<VITable> Submodel::*> submodelTables[] = {
+      {"pulldown", &Submodel::pulldown},
+      {"pullup", &Submodel::pullup},
+      {"gnd_clamp", &Submodel::gnd_clamp},
+      {"power_clamp", &Submodel::power_clamp}};
+  for (const auto &[szName, pField] : submodelTables) {
+    Property(
+        submodel, szName, [pField = pField](const Submodel &x) { return Table(x.*pField); },
+        "The VI table: a list of (voltage, typ, min, max) tuples, None for NA; None when the "
+        "submodel has no such table.");
+  }
+  Property(
+      submodel, "ramp",
+      [](py::object self) { return View(self.cast<const Submodel &>().ramp, self); },
+      "The Ramp, or None.");
+  Property(
+      submodel, "rising",
+      [](py::object self) { return Views(self.cast<const Submodel &>().rising, self); },
+      "The [Rising Waveform]s in file order: a list of Waveform.");
+  Property(
+      submodel, "falling",
+      [](py::object self) { return Views(self.cast<const Submodel &>().falling, self); },
+      "The [Falling Waveform]s in file order: a list of Waveform.");
+  Property(
+      submodel, "submodel_spec",
+      [](py::object self) { return View(self.cast<const Submodel &>().submodel_spec, self); },
+      "The SubmodelSpec, or None.");
+  Property(
+      submodel, "gnd_pulse_table",
+      [](py::object self) { return View(self.cast<const Submodel &>().gnd_pulse_table, self); },
+      "The [GND Pulse Table] as a PulseTable, or None.");
+  Property(
+      submodel, "power_pulse_table",
+      [](py::object self) { return View(self.cast<const Submodel &>().power_pulse_table, self); },
+      "The [POWER Pulse Table] as a PulseTable, or None.");
+  Property(
+      submodel, "initial_delay",
+      [](py::object self) { return View(self.cast<const Submodel &>().initial_delay, self); },
+      "The InitialDelay, or None.");
+  submodel.def("__repr__", [](const Submodel &x) {
+    return "<Submodel " + Quoted(x.name, 20) +
+           (x.submodel_type.empty() ? "" : " " + x.submodel_type) + " " + LineText(x.line) + ">";
+  });
+
   py::class_<Document> document(m, "Document",
                                 "What the checker read from a file, beside its Result.");
   Property(
@@ -1215,6 +1363,11 @@ PYBIND11_MODULE(vortanik, m) {
       "The [Interconnect Model Set]s (IBIS 7.0, read with newer_versions=True): those of the "
       ".ibs file, then those of the .ims files in the order scanned; a list of "
       "InterconnectModelSet.");
+  Property(
+      document, "submodels",
+      [](py::object self) { return Views(self.cast<const Document &>().submodels, self); },
+      "The [Submodel]s in file order (files of IBIS 3.2 and later, read with "
+      "newer_versions=True): a list of Submodel.");
   document.def("__repr__", [](const Document &d) {
     return "<Document " + Plural(d.models.size(), "model") + ", " +
            Plural(d.components.size(), "component") + ", " +

@@ -203,6 +203,30 @@ struct SeriesElements {
   std::vector<SeriesMosfet> series_mosfet;  // file order
   unsigned long line = 0;  // line of its [On] or [Off]; of its first keyword outside them
 };
+// IBIS 3.2 and later: a line of a model's [Add Submodel], the submodel it adds and the mode it
+// is used in.
+struct AddSubmodel {
+  std::string submodel;
+  std::string mode;  // "Driving", "Non-Driving" or "All"; "" when missing or invalid
+  unsigned long line = 0;
+};
+// IBIS 3.0 and later: a row of [Driver Schedule], a stage's model and its delays after the
+// stimulus's rising and falling edges (none: NA, or not read).
+struct DriverScheduleRow {
+  std::string model;
+  std::optional<double> rise_on_dly, rise_off_dly, fall_on_dly, fall_off_dly;
+  unsigned long line = 0;
+};
+struct DriverSchedule {
+  std::vector<DriverScheduleRow> rows;
+  unsigned long line = 0;
+};
+// IBIS 6.1 and later: [Initial Delay] of a model or submodel; a minimum or maximum given as NA
+// (none here) stands for the typical value.
+struct InitialDelay {
+  std::optional<TypMinMax> v_t, i_t;
+  unsigned long line = 0;
+};
 
 struct Model {
   std::string name;
@@ -233,6 +257,10 @@ struct Model {
   std::optional<TypMinMax> ttgnd, ttpower;
   std::optional<SeriesElements> series_elements, on, off;
   std::optional<VITable> isso_pu, isso_pd;
+  // IBIS 3.0 and later: the submodels it adds, its stages, the delay its waveforms carry.
+  std::vector<AddSubmodel> add_submodels;  // every [Add Submodel] line, file order
+  std::optional<DriverSchedule> driver_schedule;
+  std::optional<InitialDelay> initial_delay;
 };
 
 struct Package {
@@ -426,6 +454,27 @@ struct InterconnectModelSet {
   std::string file;  // the file it was read from, as its "Checking" line names it
   unsigned long line = 0;
 };
+// A [Submodel] (IBIS 3.2 and later): the tables it adds to the models that add it, whose
+// voltages it inherits.
+struct SubmodelSpec {
+  std::optional<TypMinMax> v_trigger_r, v_trigger_f, off_delay;
+  unsigned long line = 0;
+};
+struct PulseTable {  // [GND Pulse Table] or [POWER Pulse Table]: offset voltage against time
+  std::vector<WaveformRow> rows;
+  unsigned long line = 0;
+};
+struct Submodel {
+  std::string name;
+  std::string submodel_type;  // "Dynamic_clamp", "Bus_hold", "Fall_back"; "" when not given
+  std::optional<VITable> pulldown, pullup, gnd_clamp, power_clamp;
+  std::optional<Ramp> ramp;
+  std::vector<Waveform> rising, falling;
+  std::optional<SubmodelSpec> submodel_spec;
+  std::optional<PulseTable> gnd_pulse_table, power_pulse_table;
+  std::optional<InitialDelay> initial_delay;
+  unsigned long line = 0;  // line of its [Submodel] keyword
+};
 
 struct Document {
   Result result;  // as check_file gives it
@@ -438,6 +487,7 @@ struct Document {
   // With Options::newer_versions: the sets of the .ibs file, then those of the .ims files in
   // the order they were scanned.
   std::vector<InterconnectModelSet> interconnect_model_sets;
+  std::vector<Submodel> submodels;             // the same
 };
 
 // Checks the file as check_file does and keeps what the checker read. A file not read by the

@@ -270,6 +270,80 @@ void SeriesOf(const SRSELEM &series, Model &out) {
   out.off = SeriesElementsOf(series.off ? &*series.off : nullptr);
 }
 
+std::optional<InitialDelay> InitialDelayOf(const INITDLY *pDelay) {
+  if (pDelay == nullptr) return std::nullopt;
+  return InitialDelay{TripleOf((*pDelay)[ID_V_T]), TripleOf((*pDelay)[ID_I_T]), pDelay->ulLine};
+}
+
+std::optional<DriverSchedule> DriverScheduleOf(const DRVSCH *pSchedule) {
+  if (pSchedule == nullptr) return std::nullopt;
+  DriverSchedule out;
+  out.line = pSchedule->ulLine;
+  out.rows.reserve(pSchedule->rows.size());
+  // ORDER DELAYS
+  constexpr std::optional<double> DriverScheduleRow::*kDelays[] = {
+      &DriverScheduleRow::rise_on_dly, &DriverScheduleRow::rise_off_dly,
+      &DriverScheduleRow::fall_on_dly, &DriverScheduleRow::fall_off_dly};
+  static_assert(std::size(kDelays) == DS_COUNT, "one field per delay column");
+  for (const DRVSCH_ROW &row : pSchedule->rows) {
+    DriverScheduleRow &outRow = out.rows.emplace_back();
+    outRow.model = row.szModel;
+    for (int i = 0; i < DS_COUNT; ++i) outRow.*kDelays[i] = ValueOf(row.adDelay[i], row.aiState[i]);
+    outRow.line = row.ulLine;
+  }
+  return out;
+}
+
+std::vector<WaveformRow> VTRowsOf(const RNGP_LIST &rows) {
+  std::vector<WaveformRow> out;
+  out.reserve(rows.size());
+  for (const RNGP &row : rows) {
+    out.push_back(WaveformRow{ValueOf(row.Value(COL_FIRST), row.State(COL_FIRST)),
+                              ValueOf(row.Value(COL_TYP), row.State(COL_TYP)),
+                              ValueOf(row.Value(COL_MIN), row.State(COL_MIN)),
+                              ValueOf(row.Value(COL_MAX), row.State(COL_MAX))});
+  }
+  return out;
+}
+
+std::optional<PulseTable> PulseTableOf(const SUBMDL_PULSE *pPulse) {
+  if (pPulse == nullptr) return std::nullopt;
+  return PulseTable{VTRowsOf(pPulse->rows), pPulse->ulLine};
+}
+
+// Released as copied, as a model's tables are.
+Submodel SubmodelOf(SUBMDL &submdl) {
+  Submodel out;
+  out.name = submdl.szName;
+  const char *szType = SUBMDL_TypeName(submdl.eType);
+  out.submodel_type = szType != nullptr ? szType : "";
+  out.pulldown = TableOf(submdl.pPulldown.get());
+  submdl.pPulldown.reset();
+  out.pullup = TableOf(submdl.pPullup.get());
+  submdl.pPullup.reset();
+  out.gnd_clamp = TableOf(submdl.pGndClamp.get());
+  submdl.pGndClamp.reset();
+  out.power_clamp = TableOf(submdl.pPowerClamp.get());
+  submdl.pPowerClamp.reset();
+  out.ramp = RampOf(submdl.pRamp.get());
+  out.rising = WaveformsOf(submdl.rising);
+  submdl.rising.clear();
+  out.falling = WaveformsOf(submdl.falling);
+  submdl.falling.clear();
+  if (const SUBMDL_SPEC *pSpec = submdl.pSpec.get()) {
+    out.submodel_spec = SubmodelSpec{TripleOf((*pSpec)[SPEC_V_TRIGGER_R]),
+                                     TripleOf((*pSpec)[SPEC_V_TRIGGER_F]),
+                                     TripleOf((*pSpec)[SPEC_OFF_DELAY]), pSpec->ulLine};
+  }
+  out.gnd_pulse_table = PulseTableOf(submdl.pGndPulse.get());
+  submdl.pGndPulse.reset();
+  out.power_pulse_table = PulseTableOf(submdl.pPowerPulse.get());
+  submdl.pPowerPulse.reset();
+  out.initial_delay = InitialDelayOf(submdl.pInitialDelay.get());
+  out.line = submdl.ulLine;
+  return out;
+}
+
 // The tables are released as they are copied: they are the bulk of a models file, and the view
 // then takes their place instead of standing beside them.
 Model ModelOf(MDL &mdl) {
@@ -330,6 +404,13 @@ Model ModelOf(MDL &mdl) {
       out.isso_pd = TableOf(pPower->pIssoPd.get());
     }
     pLater->pPower.reset();
+    for (const SUBMDL_ADD &entry : pLater->addSubmodels) {
+      const char *szMode = SUBMDL_ModeName(entry.eMode);
+      out.add_submodels.push_back(
+          AddSubmodel{entry.szName, szMode != nullptr ? szMode : "", entry.ulLine});
+    }
+    out.driver_schedule = DriverScheduleOf(pLater->pDriverSchedule.get());
+    out.initial_delay = InitialDelayOf(pLater->pInitialDelay.get());
   }
   return out;
 }
@@ -585,6 +666,9 @@ void Fill(Document &document, IBIS &ibis) {
   }
   for (const ICMSET *pSet : InFileOrder(ibis.pInterconnectModelSets.get())) {
     document.interconnect_model_sets.push_back(InterconnectModelSetOf(*pSet));
+  }
+  for (SUBMDL *pSubmdl : InFileOrder(ibis.pSubmodels.get())) {
+    document.submodels.push_back(SubmodelOf(*pSubmdl));
   }
 }
 

@@ -5,9 +5,11 @@
 
 #include "ccompcnr/ccompcnr.h"
 #include "cmn/cmn.h"
+#include "drvsch/drvsch.h"
 #include "ibis/ibis.h"
 #include "icmfile/icmfile.h"
 #include "icmgrp/icmgrp.h"
+#include "initdly/initdly.h"
 #include "legacy/legacy.h"
 #include "mdlspec/mdlspec.h"
 #include "mtx/mtx.h"
@@ -17,6 +19,7 @@
 #include "rcvthr/rcvthr.h"
 #include "report/report.h"
 #include "srselem/srselem.h"
+#include "submdl/submdl.h"
 #include "xchk/xchk.h"
 
 namespace {
@@ -122,6 +125,10 @@ void DRV_FinalChecks() {
   }
   // The sections of later versions come after the models whose names they list, before the
   // components whose pins name them.
+  SUBMDL *pSubmodels = nullptr;
+  IBIS_GetSubmodels(pIbis, pSubmodels);
+  SUBMDL_CheckAll(pModels, pSubmodels);
+  DRVSCH_CheckAll(pModels);
   MDLSEL *pModelSelectors = nullptr;
   if (IBIS_GetModelSelectors(pIbis, pModelSelectors)) MDLSEL_CheckAll(pModelSelectors);
   if (bComponents) {
@@ -163,6 +170,9 @@ void DRV_ResetRun() {
   MDLSEL_ResetRun();
   ICMSET_ResetRun();
   ICMFILE_ResetRun();
+  SUBMDL_ResetRun();
+  DRVSCH_ResetRun();
+  INITDLY_ResetRun();
   CRV_ResetRun();
   RAMP_ResetRun();
   WVFRM_ResetRun();

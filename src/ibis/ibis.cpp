@@ -50,6 +50,12 @@ int IBIS_GetInterconnectModelSets(IBIS *pIbis, ICMSET *&pOutHead) {
   return pOutHead != nullptr;
 }
 
+int IBIS_GetSubmodels(IBIS *pIbis, SUBMDL *&pOutHead) {
+  RPT_ASSERT(pIbis != nullptr);
+  pOutHead = pIbis->pSubmodels.get();
+  return pOutHead != nullptr;
+}
+
 HDR *IBIS_AddHeader(IBIS *pIbis, std::unique_ptr<HDR> pHdr) {
   RPT_ASSERT(pIbis != nullptr && pHdr != nullptr);
   HDR_SetNext(pHdr.get(), std::move(pIbis->pHeaders));
@@ -92,6 +98,13 @@ ICMSET *IBIS_AddInterconnectModelSet(IBIS *pIbis, std::unique_ptr<ICMSET> pSet) 
   return pIbis->pInterconnectModelSets.get();
 }
 
+SUBMDL *IBIS_AddSubmodel(IBIS *pIbis, std::unique_ptr<SUBMDL> pSubmdl) {
+  RPT_ASSERT(pIbis != nullptr && pSubmdl != nullptr);
+  SUBMDL_SetNext(pSubmdl.get(), std::move(pIbis->pSubmodels));
+  pIbis->pSubmodels = std::move(pSubmdl);
+  return pIbis->pSubmodels.get();
+}
+
 void IBIS_Destroy(IBIS *pIbis) {
   RPT_ASSERT(pIbis != nullptr && pIbis == gpIbis.get());
   if (pIbis->pHeaders != nullptr) HDR_FreeList(pIbis->pHeaders);
@@ -100,6 +113,7 @@ void IBIS_Destroy(IBIS *pIbis) {
   PKGMDL_Destroy(pIbis->pPackageModels);
   MDLSEL_FreeList(pIbis->pModelSelectors);
   ICMSET_FreeList(pIbis->pInterconnectModelSets);
+  SUBMDL_FreeList(pIbis->pSubmodels);
   gpIbis.reset();
 }
 

@@ -1,6 +1,6 @@
 // ibis.h — the one container of everything the checker reads: file headers, components,
-// models, package models, model selectors and interconnect model sets, each a list that runs
-// newest first.
+// models, package models, model selectors, submodels and interconnect model sets, each a list
+// that runs newest first.
 #pragma once
 
 #include <memory>
@@ -11,6 +11,7 @@
 #include "mdl/mdl.h"
 #include "mdlsel/mdlsel.h"
 #include "pkgmdl/pkgmdl.h"
+#include "submdl/submdl.h"
 
 struct IBIS {
   std::unique_ptr<HDR> pHeaders;
@@ -19,6 +20,7 @@ struct IBIS {
   std::unique_ptr<PKGMDL> pPackageModels;
   std::unique_ptr<MDLSEL> pModelSelectors;  // IBIS 3.0 and later
   std::unique_ptr<ICMSET> pInterconnectModelSets;  // IBIS 7.0, of the .ibs and the .ims files
+  std::unique_ptr<SUBMDL> pSubmodels;       // IBIS 3.2 and later
 };
 
 // Creates the run's container; 1, or 0 after "Unable to create IBIS.".
@@ -32,6 +34,7 @@ int IBIS_GetModels(IBIS *pIbis, MDL *&pOutHead);
 int IBIS_GetPackageModels(IBIS *pIbis, PKGMDL *&pOutHead);
 int IBIS_GetModelSelectors(IBIS *pIbis, MDLSEL *&pOutHead);
 int IBIS_GetInterconnectModelSets(IBIS *pIbis, ICMSET *&pOutHead);
+int IBIS_GetSubmodels(IBIS *pIbis, SUBMDL *&pOutHead);
 
 // Prepend a record; the container owns it from then on. Return the record.
 HDR *IBIS_AddHeader(IBIS *pIbis, std::unique_ptr<HDR> pHdr);
@@ -40,6 +43,7 @@ MDL *IBIS_AddModel(IBIS *pIbis, std::unique_ptr<MDL> pMdl);
 PKGMDL *IBIS_AddPackageModel(IBIS *pIbis, std::unique_ptr<PKGMDL> pPkgMdl);
 MDLSEL *IBIS_AddModelSelector(IBIS *pIbis, std::unique_ptr<MDLSEL> pMdlsel);
 ICMSET *IBIS_AddInterconnectModelSet(IBIS *pIbis, std::unique_ptr<ICMSET> pSet);
+SUBMDL *IBIS_AddSubmodel(IBIS *pIbis, std::unique_ptr<SUBMDL> pSubmdl);
 
 // Releases every list and the container itself.
 void IBIS_Destroy(IBIS *pIbis);

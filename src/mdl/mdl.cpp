@@ -186,6 +186,26 @@ void ForgetBlocks() {
   CCOMPCNR_Forget();
   SRSELEM_Forget();
   PWRAWARE_Forget();
+  SUBMDL_AddForget();
+  DRVSCH_Forget();
+  INITDLY_Forget();
+}
+
+INITDLY_OWNER OwnerOf(const MDL &model) { return INITDLY_OWNER{false, model.szName.c_str()}; }
+
+// An I-T initial delay applies to the model's composite currents.
+bool HasCompositeCurrent(const MDL &model) {
+  for (const WVFRM_LIST *pList : {&model.rising, &model.falling}) {
+    for (const auto &pWaveform : *pList) {
+      if (pWaveform != nullptr && pWaveform->pCompositeCurrent != nullptr) return true;
+    }
+  }
+  return false;
+}
+
+// The keywords of a submodel's own, out of place in a model.
+bool IsSubmodelKeyword(int iId) {
+  return iId == SUBMODEL_SPEC || iId == GND_PULSE_TABLE || iId == POWER_PULSE_TABLE;
 }
 
 const RangeKeyword *FindRangeKeyword(int iId) {
@@ -513,6 +533,11 @@ void Close(const MDL &model) {
     RPT_Error(MSG_RAMP_MISSING, szName);
   }
   SRSELEM_CheckModel(model);
+  const MDL_LATER &later = MDL_Later(model);
+  if (later.pInitialDelay != nullptr) {
+    INITDLY_CheckTables(*later.pInitialDelay, OwnerOf(model),
+                        !model.rising.empty() || !model.falling.empty(), HasCompositeCurrent(model));
+  }
 }
 
 // [External Reference]: the smallest value belongs under min, the largest under max.
@@ -559,6 +584,17 @@ void ParseKeywordLine(int iId, const char *szText, MDL &model, int iPrevious) {
     CCOMPCNR_Init(szText, model.Later().pCCompCorner, szName);
   } else if (PWRAWARE_IsKeyword(iId)) {
     PWRAWARE_Keyword(iId, szText, model, iPrevious);
+  } else if (iId == ADD_SUBMODEL) {
+    SUBMDL_AddInit(szText, model);
+  } else if (iId == DRIVER_SCHEDULE) {
+    DRVSCH_Init(szText, model.Later().pDriverSchedule, szName, model.eModelType);
+  } else if (iId == INITIAL_DELAY) {
+    INITDLY_Init(szText, model.Later().pInitialDelay, OwnerOf(model));
+  } else if (IsSubmodelKeyword(iId)) {
+    const char *pClose = std::strchr(szText, ']');
+    RPT_ASSERT(pClose != nullptr);  // the scanner saw it
+    const std::string szKeyword(szText + 1, static_cast<size_t>(pClose - szText - 1));
+    RPT_ErrorAtLine(MSG_SUBMODEL_ONLY_KEYWORD, szKeyword.c_str());
   }
 }
 
@@ -593,6 +629,18 @@ void ParseDataLine(int iId, const char *szText, MDL &model) {
     SRSELEM_Parse(iId, szText, model);
   } else if (PWRAWARE_IsKeyword(iId)) {
     PWRAWARE_Parse(iId, szText, model);
+  } else if (iId == ADD_SUBMODEL) {
+    SUBMDL_AddParse(szText, model);
+  } else if (iId == DRIVER_SCHEDULE) {
+    if (DRVSCH *pSchedule = MDL_Later(model).pDriverSchedule.get()) {
+      DRVSCH_Parse(szText, pSchedule);
+    }
+  } else if (iId == INITIAL_DELAY) {
+    if (INITDLY *pDelay = MDL_Later(model).pInitialDelay.get()) {
+      INITDLY_Parse(szText, pDelay, OwnerOf(model));
+    }
+  } else if (IsSubmodelKeyword(iId)) {
+    // Reported with its keyword; its lines belong to no model.
   } else {
     RPT_BugAtLine(MSG_MDL_UNKNOWN_KEYWORD_DATA, __FILE_NAME__,
                   RPT_PLACE(MSG_MDL_UNKNOWN_KEYWORD_DATA));
@@ -622,6 +670,12 @@ void CloseBlock(int iKeyword, MDL &model) {
     SRSELEM_KeywordEnd(iKeyword, model);
   } else if (PWRAWARE_IsKeyword(iKeyword)) {
     PWRAWARE_KeywordEnd(iKeyword, model);
+  } else if (iKeyword == ADD_SUBMODEL) {
+    SUBMDL_AddKeywordEnd(model);
+  } else if (iKeyword == DRIVER_SCHEDULE) {
+    DRVSCH_KeywordEnd(MDL_Later(model).pDriverSchedule.get(), szName);
+  } else if (iKeyword == INITIAL_DELAY) {
+    INITDLY_KeywordEnd(MDL_Later(model).pInitialDelay.get(), OwnerOf(model));
   }
 }
 
@@ -722,6 +776,13 @@ bool MDL_ReadValue(const char *szText, const char *szModelName, const char *szWo
 const MDL_LATER &MDL_Later(const MDL &mdl) {
   static const MDL_LATER kNone;
   return mdl.pLater != nullptr ? *mdl.pLater : kNone;
+}
+
+bool MDL_IsSubParameter(std::string_view szWord) {
+  for (size_t i = 0; i + 1 < std::size(kSubParameters); ++i) {
+    if (szWord == kSubParameters[i].szWord) return true;
+  }
+  return false;
 }
 
 const char *MDL_ModelTypeName(int eModelType) {

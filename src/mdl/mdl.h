@@ -5,15 +5,20 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "ccompcnr/ccompcnr.h"
 #include "crv/crv.h"
+#include "drvsch/drvsch.h"
+#include "initdly/initdly.h"
 #include "mdlspec/mdlspec.h"
 #include "pwraware/pwraware.h"
 #include "ramp/ramp.h"
 #include "rcvthr/rcvthr.h"
 #include "rng/rng.h"
 #include "srselem/srselem.h"
+#include "submdl/submdl.h"
 #include "ver/ver.h"
 #include "wvfrm/wvfrm.h"
 
@@ -82,6 +87,22 @@ constexpr bool MDL_HasInput(int eModelType) {
   }
 }
 
+// A type whose model drives the pin: every valid type but the inputs, the terminators and the
+// series elements.
+constexpr bool MDL_Drives(int eModelType) {
+  switch (eModelType) {
+    case MT_NONE:
+    case MT_NO_TYPE:
+    case MT_INPUT:
+    case MT_INPUT_ECL:
+    case MT_INPUT_DIFF:
+    case MT_TERMINATOR:
+    case MT_SERIES:
+    case MT_SERIES_SWITCH: return false;
+    default: return true;
+  }
+}
+
 // The items of later versions a model holds; made at the first of them, so that a model of a
 // 2.1 file stays the record it was.
 struct MDL_LATER {
@@ -97,6 +118,9 @@ struct MDL_LATER {
   std::unique_ptr<CCOMPCNR> pCCompCorner;
   std::unique_ptr<SRSELEM> pSeries;  // [On], [Off] and the series elements
   std::unique_ptr<PWRAWARE> pPower;  // [TTgnd], [TTpower], [ISSO PU], [ISSO PD]
+  std::vector<SUBMDL_ADD> addSubmodels;  // the lines of its [Add Submodel] keywords, file order
+  std::unique_ptr<DRVSCH> pDriverSchedule;
+  std::unique_ptr<INITDLY> pInitialDelay;
 };
 
 // One [Model]. An empty optional or a null pointer means the item was not given.
@@ -166,6 +190,9 @@ int MDL_Find(const char *szName, const MDL *pFirst);
 
 // The word of a Model_type code, or nullptr for a code without one (0, 1, unknown).
 const char *MDL_ModelTypeName(int eModelType);
+
+// True when szWord is a sub-parameter of [Model] in any version (compared with case).
+bool MDL_IsSubParameter(std::string_view szWord);
 
 // One setting of a table of words: the word as the file writes it, its code, the version that
 // brought it. In a 2.1 run a setting of a later version does not exist.

@@ -148,6 +148,9 @@ enum KeywordGroup : int {
   GROUP_READ_OVER,
   GROUP_MDLSEL,
   GROUP_ICMSET,
+  // [Submodel], and every keyword of the model group that follows it up to the next keyword at
+  // the top of the tree: the scanner routes those to the submodel's module.
+  GROUP_SUBMDL,
   GROUP_COUNT
 };
 
@@ -221,7 +224,7 @@ inline constexpr KeywordFacts kKeywordFacts[] = {
     {GROUP_COMPONENT, VER_3_0, 0},  // SERIES_PIN_MAPPING
     {GROUP_COMPONENT, VER_3_0, 0},  // SERIES_SWITCH_GROUPS
     {GROUP_MODEL, VER_3_0, 0},  // MODEL_SPEC
-    {GROUP_MODEL, VER_3_0, KF_READ_OVER},  // DRIVER_SCHEDULE
+    {GROUP_MODEL, VER_3_0, 0},  // DRIVER_SCHEDULE
     {GROUP_MODEL, VER_3_0, 0},  // TTGND
     {GROUP_MODEL, VER_3_0, 0},  // TTPOWER
     {GROUP_MODEL, VER_3_0, 0},  // KEY_ON
@@ -236,11 +239,14 @@ inline constexpr KeywordFacts kKeywordFacts[] = {
     {GROUP_MODEL, VER_3_0, 0},  // SERIES_MOSFET
     {GROUP_PKGMDL, VER_3_0, 0},  // NUMBER_OF_SECTIONS
     {GROUP_PKGMDL, VER_6_1, 0},  // MERGED_PINS: with the power-pin package modelling of 6.1
-    {GROUP_MODEL, VER_3_2, KF_READ_OVER},  // ADD_SUBMODEL
-    {GROUP_READ_OVER, VER_3_2, KF_TOP},  // SUBMODEL
-    {GROUP_READ_OVER, VER_3_2, 0},  // SUBMODEL_SPEC
-    {GROUP_READ_OVER, VER_3_2, 0},  // GND_PULSE_TABLE
-    {GROUP_READ_OVER, VER_3_2, 0},  // POWER_PULSE_TABLE
+    {GROUP_MODEL, VER_3_2, 0},  // ADD_SUBMODEL
+    {GROUP_SUBMDL, VER_3_2, KF_OPENS | KF_TOP},  // SUBMODEL
+    // The keywords of a submodel's own are of the model group: inside a [Submodel] every keyword
+    // of the group belongs to the submodel (see GROUP_SUBMDL), inside a [Model] these are
+    // reported there as out of place.
+    {GROUP_MODEL, VER_3_2, 0},  // SUBMODEL_SPEC
+    {GROUP_MODEL, VER_3_2, 0},  // GND_PULSE_TABLE
+    {GROUP_MODEL, VER_3_2, 0},  // POWER_PULSE_TABLE
     {GROUP_MODEL, VER_4_0, 0},  // RECEIVER_THRESHOLDS
     {GROUP_COMPONENT, VER_4_0, 0},  // ALTERNATE_PACKAGE_MODELS
     {GROUP_COMPONENT, VER_4_0, KF_CLOSES},  // END_ALTERNATE_PACKAGE_MODELS
@@ -276,7 +282,7 @@ inline constexpr KeywordFacts kKeywordFacts[] = {
     {GROUP_MODEL, VER_5_0, KF_READ_OVER | KF_CLOSES},  // END_EMI_MODEL
     {GROUP_MODEL, VER_5_1, 0},  // C_COMP_CORNER
     {GROUP_COMPONENT, VER_6_0, 0},  // REPEATER_PIN
-    {GROUP_MODEL, VER_6_1, KF_READ_OVER},  // INITIAL_DELAY
+    {GROUP_MODEL, VER_6_1, 0},  // INITIAL_DELAY
     {GROUP_COMPONENT, VER_7_0, 0},  // BUS_LABEL
     {GROUP_COMPONENT, VER_7_0, 0},  // DIE_SUPPLY_PADS
     {GROUP_COMPONENT, VER_7_0, 0},  // INTERCONNECT_MODEL_GROUP

@@ -19,6 +19,7 @@
 #include "mdl/mdl.h"
 #include "mdlsel/mdlsel.h"
 #include "pkgmdl/pkgmdl.h"
+#include "submdl/submdl.h"
 #include "ver/ver.h"
 
 namespace {
@@ -42,6 +43,10 @@ struct ScanState {
   // Inside a section whose rules are not checked yet: every keyword below the top of the tree
   // belongs to it and is read over with it.
   bool bReadingOver = false;
+  // The group of the section the last keyword at the top of the tree opened, and the group whose
+  // module reads the current keyword's lines (GROUP_NONE while it is NOT_KEY).
+  KeywordGroup eSection = GROUP_NONE;
+  KeywordGroup eCurrentGroup = GROUP_NONE;
 };
 thread_local ScanState gState;
 
@@ -76,6 +81,7 @@ constexpr PARSE_SECTION_HOOKS kModuleHooks[] = {
     {nullptr, nullptr, nullptr},
     {MDLSEL_Parse, MDLSEL_KeywordEnd, MDLSEL_Init},
     {ICMSET_Parse, ICMSET_KeywordEnd, ICMSET_Init},
+    {SUBMDL_Parse, SUBMDL_KeywordEnd, SUBMDL_Init},
 };
 static_assert(std::size(kModuleHooks) == GROUP_COUNT, "one hook set per keyword group");
 thread_local auto gHooks = [] {
@@ -219,9 +225,18 @@ void TrimRight(char *szText, size_t uiLength) {
   szText[uiLength] = '\0';
 }
 
-void KeywordEnd(int iPrevious, int iNew) {
-  KeywordGroup eGroup = PARSE_GroupOf(iPrevious);
-  if (gHooks[eGroup].pfnKeywordEnd != nullptr) gHooks[eGroup].pfnKeywordEnd(iNew);
+// The group whose module reads keyword iId: a submodel takes the keywords of a model's section
+// that follow its [Submodel], as its own tables or as keywords out of place there.
+KeywordGroup GroupFor(int iId) {
+  const KeywordGroup eGroup = PARSE_GroupOf(iId);
+  if (eGroup == GROUP_MODEL && !PARSE_HasFlag(iId, KF_TOP) && gState.eSection == GROUP_SUBMDL) {
+    return GROUP_SUBMDL;
+  }
+  return eGroup;
+}
+
+void KeywordEnd(KeywordGroup ePrevious, int iNew) {
+  if (gHooks[ePrevious].pfnKeywordEnd != nullptr) gHooks[ePrevious].pfnKeywordEnd(iNew);
 }
 
 void KeywordStart(int eMode, int iId) {
@@ -292,9 +307,11 @@ void Dispatch(int eMode, int iKind, char *szText) {
   RPT_ASSERT(iKind == LINE_KEYWORD || iKind == LINE_DATA);
   if (iKind == LINE_KEYWORD) {
     int iPrevious = gState.iCurrentKeyword;
+    const KeywordGroup ePrevious = gState.eCurrentGroup;
     int iId = NOT_KEY;
     if (!PARSE_LookupKeyword(szText, iPrevious, iId)) {
       gState.iCurrentKeyword = NOT_KEY;
+      gState.eCurrentGroup = GROUP_NONE;
       return;
     }
     if (gState.bReadingOver) {
@@ -308,8 +325,11 @@ void Dispatch(int eMode, int iKind, char *szText) {
     if (eMode == MODE_IMS && !InImsTree(iId)) {
       RPT_ErrorAtLine(MSG_IMS_FILE_ILLEGAL_KEYWORD, KeywordName(szText).c_str());
     }
+    const KeywordGroup eGroup = GroupFor(iId);
+    if (PARSE_HasFlag(iId, KF_TOP)) gState.eSection = eGroup;
     gState.iCurrentKeyword = iId;
-    KeywordEnd(iPrevious, iId);
+    gState.eCurrentGroup = eGroup;
+    KeywordEnd(ePrevious, iId);
     KeywordStart(eMode, iId);
     if (PARSE_GroupOf(iId) == GROUP_READ_OVER) {
       gState.bReadingOver = PARSE_HasFlag(iId, KF_TOP);
@@ -320,17 +340,19 @@ void Dispatch(int eMode, int iKind, char *szText) {
     return;
   }
   int iCurrent = gState.iCurrentKeyword;
-  switch (PARSE_GroupOf(iCurrent)) {
+  const KeywordGroup eCurrent = gState.eCurrentGroup;
+  switch (eCurrent) {
     case GROUP_HEADER:
       gHooks[GROUP_HEADER].pfnParse(iKind, iCurrent, szText);
       break;
     case GROUP_PKGMDL:
-      if (eMode != MODE_IMS) gHooks[GROUP_PKGMDL].pfnParse(iKind, iCurrent, szText);
+      if (eMode != MODE_IMS) gHooks[eCurrent].pfnParse(iKind, iCurrent, szText);
       break;
     case GROUP_COMPONENT:
     case GROUP_MODEL:
     case GROUP_MDLSEL:
-      if (eMode == MODE_IBS) gHooks[PARSE_GroupOf(iCurrent)].pfnParse(iKind, iCurrent, szText);
+    case GROUP_SUBMDL:
+      if (eMode == MODE_IBS) gHooks[eCurrent].pfnParse(iKind, iCurrent, szText);
       break;
     case GROUP_ICMSET:
       if (eMode != MODE_PKG) gHooks[GROUP_ICMSET].pfnParse(iKind, iCurrent, szText);

@@ -41,7 +41,7 @@ struct VER_RULES {
   bool bFileNameLowerCase;     // file names in lower case only
   bool bFileNameStemForm;      // a stem of any periods, a period, an extension; none empty
   bool bFileRefRelativePaths;  // references may hold directories; no "./", no absolute path
-  size_t uiModelNameLimit;     // [Model], [Model Selector], [Submodel] and model_name names
+  size_t uiModelNameLimit;     // [Model], [Model Selector] and model_name names; a submodel's stays 20
   size_t uiSignalNameLimit;    // signal_name of [Pin]
   size_t uiWaveformRowLimit;   // rows of a V-T table
   bool bAsciiOnly;             // printable ASCII, tab and line ends only

@@ -80,6 +80,9 @@ const char *kIntroduction =
     "arithmetic, M6xx `[Model Spec]`, M7xx `[Receiver Thresholds]`, M8xx `[C Comp Corner]`, "
     "M9xx `[Model Selector]`, M0xx series elements, `[On]` and `[Off]`, `[ISSO PU]`, `[ISSO PD]`, "
     "`[Composite Current]` |\n"
+    "| U | submodels and driver schedules | U1xx `[Add Submodel]` and `[Submodel]`, U2xx "
+    "`[Submodel Spec]` and the pulse tables, U3xx `[Driver Schedule]`, U4xx `[Initial Delay]` "
+    "|\n"
     "| N | numbers and values shared by all sections | N1xx numbers, triples and table rows, "
     "N2xx keyword values and reserved words |\n"
     "| P | package models | P1xx `[Define Package Model]`, P2xx matrices, P3xx `[Row]`, P4xx "
@@ -112,6 +115,7 @@ const char *AreaTitle(char cLetter) {
     case 'H': return "File header";
     case 'C': return "Components";
     case 'M': return "Models";
+    case 'U': return "Submodels and driver schedules";
     case 'N': return "Numbers and values";
     case 'P': return "Package models";
     case 'X': return "Cross-checks";
