@@ -183,6 +183,21 @@ struct CCompCorner {
   unsigned long line = 0;
 };
 
+// [Algorithmic Model] (IBIS 5.0 and later): one Executable, Executable_Rx or Executable_Tx line.
+// An entry the line lacks is "". The files are looked for from the .ibs file's directory, never
+// opened: found is whether a file is at that path (false also for a path outside that directory,
+// which is not looked for).
+struct AlgorithmicExecutable {
+  std::string kind;  // "Executable", "Executable_Rx" or "Executable_Tx"
+  std::string platform_compiler_bits, executable_model_file, ami_parameter_file;
+  bool executable_model_file_found = false, ami_parameter_file_found = false;
+  unsigned long line = 0;
+};
+struct AlgorithmicModel {
+  std::vector<AlgorithmicExecutable> executables;  // file order
+  unsigned long line = 0;                          // line of its [Algorithmic Model] keyword
+};
+
 struct Model {
   std::string name;
   // The Model_type word ("I/O", "Input", "Series", "I/O_diff", ...); "" when not given or invalid
@@ -206,6 +221,7 @@ struct Model {
   std::optional<ModelSpec> model_spec;
   std::optional<ReceiverThresholds> receiver_thresholds;
   std::optional<CCompCorner> c_comp_corner;
+  std::optional<AlgorithmicModel> algorithmic_model;  // IBIS 5.0 and later
 };
 
 struct Package {

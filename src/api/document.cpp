@@ -92,6 +92,13 @@ std::optional<Ramp> RampOf(const RAMP *pRamp) {
   return out;
 }
 
+WaveformRow WaveformRowOf(const RNGP &row) {
+  return WaveformRow{ValueOf(row.Value(COL_FIRST), row.State(COL_FIRST)),
+                     ValueOf(row.Value(COL_TYP), row.State(COL_TYP)),
+                     ValueOf(row.Value(COL_MIN), row.State(COL_MIN)),
+                     ValueOf(row.Value(COL_MAX), row.State(COL_MAX))};
+}
+
 std::vector<Waveform> WaveformsOf(const WVFRM_LIST &list) {
   std::vector<Waveform> out;
   out.reserve(list.size());
@@ -109,12 +116,7 @@ std::vector<Waveform> WaveformsOf(const WVFRM_LIST &list) {
     wave.c_dut = w.pdCDut;
     wave.line = w.ulLine;
     wave.rows.reserve(w.points.size());
-    for (const RNGP &row : w.points) {
-      wave.rows.push_back(WaveformRow{ValueOf(row.Value(COL_FIRST), row.State(COL_FIRST)),
-                                      ValueOf(row.Value(COL_TYP), row.State(COL_TYP)),
-                                      ValueOf(row.Value(COL_MIN), row.State(COL_MIN)),
-                                      ValueOf(row.Value(COL_MAX), row.State(COL_MAX))});
-    }
+    for (const RNGP &row : w.points) wave.rows.push_back(WaveformRowOf(row));
   }
   return out;
 }
@@ -232,6 +234,19 @@ std::optional<CCompCorner> CCompCornerOf(const CCOMPCNR *pCorner) {
   return out;
 }
 
+std::optional<AlgorithmicModel> AlgorithmicModelOf(const ALGMDL *pAlg) {
+  if (pAlg == nullptr) return std::nullopt;
+  AlgorithmicModel out;
+  out.executables.reserve(pAlg->executables.size());
+  for (const ALGMDL_EXECUTABLE &line : pAlg->executables) {
+    out.executables.push_back(AlgorithmicExecutable{
+        kAlgorithmicSubs[line.eSub].szWord, line.szPlatform, line.szExecutable, line.szAmiFile,
+        line.bExecutableFound, line.bAmiFileFound, line.ulLine});
+  }
+  out.line = pAlg->ulLine;
+  return out;
+}
+
 // The tables are released as they are copied: they are the bulk of a models file, and the view
 // then takes their place instead of standing beside them.
 Model ModelOf(MDL &mdl) {
@@ -283,6 +298,7 @@ Model ModelOf(MDL &mdl) {
     out.model_spec = ModelSpecOf(pLater->pModelSpec.get());
     out.receiver_thresholds = ReceiverThresholdsOf(pLater->pReceiverThresholds.get());
     out.c_comp_corner = CCompCornerOf(pLater->pCCompCorner.get());
+    out.algorithmic_model = AlgorithmicModelOf(pLater->pAlgorithmicModel.get());
   }
   return out;
 }

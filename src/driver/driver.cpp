@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "algmdl/algmdl.h"
 #include "ccompcnr/ccompcnr.h"
 #include "cmn/cmn.h"
 #include "ibis/ibis.h"
@@ -126,6 +127,8 @@ void DRV_FinalChecks() {
   }
   PKGMDL *pPackageModels = nullptr;
   if (IBIS_GetPackageModels(pIbis, pPackageModels)) PKGMDL_CheckAll(pPackageModels);
+  // The .ami files named beside the .ibs file, each to the checker of AMI parameter files.
+  ALGMDL_CheckAmiFiles();
 }
 
 void DRV_Finish(const DRV_READ_HOOK &hook) {
@@ -153,6 +156,7 @@ void DRV_ResetRun() {
   MDLSPEC_ResetRun();
   RCVTHR_ResetRun();
   CCOMPCNR_ResetRun();
+  ALGMDL_ResetRun();
   PKGMDL_ResetRun();
   PKGSECT_ResetRun();
   MTX_ResetRun();

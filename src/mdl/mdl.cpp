@@ -184,6 +184,7 @@ void ForgetBlocks() {
   MDLSPEC_Forget();
   RCVTHR_Forget();
   CCOMPCNR_Forget();
+  ALGMDL_Forget();
 }
 
 const RangeKeyword *FindRangeKeyword(int iId) {
@@ -548,6 +549,10 @@ void ParseKeywordLine(int iId, const char *szText, MDL &model) {
                 model.bOtherKeywordSeen);
   } else if (iId == C_COMP_CORNER) {
     CCOMPCNR_Init(szText, model.Later().pCCompCorner, szName);
+  } else if (iId == ALGORITHMIC_MODEL) {
+    ALGMDL_Init(szText, model.Later().pAlgorithmicModel, szName, model.eModelType);
+  } else if (iId == END_ALGORITHMIC_MODEL) {
+    ALGMDL_End(szText);
   }
 }
 
@@ -578,13 +583,20 @@ void ParseDataLine(int iId, const char *szText, MDL &model) {
     if (CCOMPCNR *pCorner = MDL_Later(model).pCCompCorner.get()) {
       CCOMPCNR_Parse(szText, pCorner, model.szName.c_str());
     }
+  } else if (iId == ALGORITHMIC_MODEL) {
+    if (ALGMDL *pAlg = MDL_Later(model).pAlgorithmicModel.get()) {
+      ALGMDL_Parse(szText, pAlg, model.szName.c_str(), model.eModelType);
+    }
+  } else if (iId == END_ALGORITHMIC_MODEL) {
+    RPT_ErrorAtLine(MSG_END_ALGORITHMIC_MODEL_DATA_LINE);
   } else {
     RPT_BugAtLine(MSG_MDL_UNKNOWN_KEYWORD_DATA, __FILE_NAME__,
                   RPT_PLACE(MSG_MDL_UNKNOWN_KEYWORD_DATA));
   }
 }
 
-void CloseBlock(int iKeyword, MDL &model) {
+// iNewId: the keyword whose line ends the block.
+void CloseBlock(int iKeyword, int iNewId, MDL &model) {
   const char *szName = model.szName.c_str();
   if (iKeyword == MODEL) {
     CheckModelKeyword(model);
@@ -603,6 +615,8 @@ void CloseBlock(int iKeyword, MDL &model) {
     RCVTHR_KeywordEnd(MDL_Later(model).pReceiverThresholds.get(), szName);
   } else if (iKeyword == C_COMP_CORNER) {
     CCOMPCNR_KeywordEnd(MDL_Later(model).pCCompCorner.get(), szName);
+  } else if (iKeyword == ALGORITHMIC_MODEL) {
+    ALGMDL_KeywordEnd(MDL_Later(model).pAlgorithmicModel.get(), szName, model.eModelType, iNewId);
   }
 }
 
@@ -652,7 +666,7 @@ void MDL_KeywordEnd(int iNewId) {
   if (pMdl == nullptr) return;
   // In a package file the model lines are not read, so the last keyword seen here stays that of
   // the .ibs file: a model left open there has that block closed again at every model keyword.
-  CloseBlock(gMdl.eKeyword, *pMdl);
+  CloseBlock(gMdl.eKeyword, iNewId, *pMdl);
   if (PARSE_ContinuesGroup(iNewId, GROUP_MODEL)) return;
   Close(*pMdl);
   gMdl.pMdl = nullptr;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "algmdl/algmdl.h"
 #include "ccompcnr/ccompcnr.h"
 #include "crv/crv.h"
 #include "mdlspec/mdlspec.h"
@@ -93,6 +94,7 @@ struct MDL_LATER {
   std::unique_ptr<MDLSPEC> pModelSpec;
   std::unique_ptr<RCVTHR> pReceiverThresholds;
   std::unique_ptr<CCOMPCNR> pCCompCorner;
+  std::unique_ptr<ALGMDL> pAlgorithmicModel;
 };
 
 // One [Model]. An empty optional or a null pointer means the item was not given.

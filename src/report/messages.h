@@ -94,6 +94,7 @@ inline constexpr RPT_MESSAGE_AREA kMessageAreas[] = {
     {"M7", "Receiver thresholds"},
     {"M8", "C_comp corners"},
     {"M9", "Model selectors"},
+    {"A1", "Algorithmic models"},
     {"N1", "Numbers, triples and table rows"},
     {"N2", "Keyword values and reserved words"},
     {"P1", "Package models"},

@@ -75,6 +75,8 @@ const char *kIntroduction =
     "| M | models | M1xx `[Model]`, M2xx VI tables, M3xx `[Ramp]`, M4xx waveforms, M5xx curve "
     "arithmetic, M6xx `[Model Spec]`, M7xx `[Receiver Thresholds]`, M8xx `[C Comp Corner]`, "
     "M9xx `[Model Selector]` |\n"
+    "| A | algorithmic models | A1xx `[Algorithmic Model]`, its executables and the files they "
+    "name |\n"
     "| N | numbers and values shared by all sections | N1xx numbers, triples and table rows, "
     "N2xx keyword values and reserved words |\n"
     "| P | package models | P1xx `[Define Package Model]`, P2xx matrices, P3xx `[Row]`, P4xx "
@@ -107,6 +109,7 @@ const char *AreaTitle(char cLetter) {
     case 'H': return "File header";
     case 'C': return "Components";
     case 'M': return "Models";
+    case 'A': return "Algorithmic models";
     case 'N': return "Numbers and values";
     case 'P': return "Package models";
     case 'X': return "Cross-checks";
