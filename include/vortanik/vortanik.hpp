@@ -363,6 +363,35 @@ struct ModelSelector {
   unsigned long line = 0;                   // line of its [Model Selector] keyword
 };
 
+// Golden waveforms (IBIS 4.0 and later). A [Test Data]: the driver whose golden waveforms it
+// holds and the [Test Load] they were simulated into; each waveform a V-T table as a [Rising
+// Waveform] has, without fixture. Texts are "" when not given (a type also when not valid).
+struct GoldenWaveform {
+  std::vector<WaveformRow> rows;
+  unsigned long line = 0;  // line of its keyword
+};
+struct TestData {
+  std::string name;
+  std::string test_data_type;  // "Single_ended" or "Differential"
+  std::string driver_model, driver_model_inv, test_load;
+  // Each keyword's tables in file order: [Rising Waveform Near] ... [Diff Falling Waveform Far].
+  std::vector<GoldenWaveform> rising_waveform_near, falling_waveform_near, rising_waveform_far,
+      falling_waveform_far, diff_rising_waveform_near, diff_falling_waveform_near,
+      diff_rising_waveform_far, diff_falling_waveform_far;
+  unsigned long line = 0;  // line of its [Test Data] keyword
+};
+// A [Test Load]: the elements of its network (an element not given is shorted when in series,
+// open when shunt), given once their line was read (0.0 when its value could not be).
+struct TestLoad {
+  std::string name;
+  std::string test_load_type;  // "Single_ended" or "Differential"
+  std::optional<double> c1_near, rs_near, ls_near, c2_near, rp1_near, rp2_near, td, zo, rp1_far,
+      rp2_far, c2_far, ls_far, rs_far, c1_far, r_diff_near, r_diff_far;
+  std::optional<TypMinMax> v_term1, v_term2;
+  std::string receiver_model, receiver_model_inv;
+  unsigned long line = 0;  // line of its [Test Load] keyword
+};
+
 struct Document {
   Result result;  // as check_file gives it
   std::optional<Header> header;  // the .ibs file's header
@@ -371,6 +400,8 @@ struct Document {
   std::vector<Component> components;
   std::vector<PackageModel> package_models;
   std::vector<ModelSelector> model_selectors;  // with Options::newer_versions, in file order
+  std::vector<TestData> test_data;             // likewise
+  std::vector<TestLoad> test_loads;            // likewise
 };
 
 // Checks the file as check_file does and keeps what the checker read. A file not read by the

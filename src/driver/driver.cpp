@@ -119,6 +119,10 @@ void DRV_FinalChecks() {
   // components whose pins name them.
   MDLSEL *pModelSelectors = nullptr;
   if (IBIS_GetModelSelectors(pIbis, pModelSelectors)) MDLSEL_CheckAll(pModelSelectors);
+  TSTLOAD *pTestLoads = nullptr;
+  if (IBIS_GetTestLoads(pIbis, pTestLoads)) TSTLOAD_CheckAll(pTestLoads, pModels);
+  TSTDATA *pTestData = nullptr;
+  if (IBIS_GetTestData(pIbis, pTestData)) TSTDATA_CheckAll(pTestData, pModels);
   if (bComponents) {
     LIMCHK_CheckComponents(pComponents);
     CMPNT_CheckAll(pComponents);
@@ -157,6 +161,8 @@ void DRV_ResetRun() {
   RCVTHR_ResetRun();
   CCOMPCNR_ResetRun();
   ALGMDL_ResetRun();
+  TSTDATA_ResetRun();
+  TSTLOAD_ResetRun();
   PKGMDL_ResetRun();
   PKGSECT_ResetRun();
   MTX_ResetRun();

@@ -1,5 +1,6 @@
 // ibis.h — the one container of everything the checker reads: file headers, components,
-// models, package models and model selectors, each a list that runs newest first.
+// models, package models, model selectors, test data and test loads, each a list that runs
+// newest first.
 #pragma once
 
 #include <memory>
@@ -9,6 +10,8 @@
 #include "mdl/mdl.h"
 #include "mdlsel/mdlsel.h"
 #include "pkgmdl/pkgmdl.h"
+#include "tstdata/tstdata.h"
+#include "tstload/tstload.h"
 
 struct IBIS {
   std::unique_ptr<HDR> pHeaders;
@@ -16,6 +19,8 @@ struct IBIS {
   std::unique_ptr<MDL> pModels;
   std::unique_ptr<PKGMDL> pPackageModels;
   std::unique_ptr<MDLSEL> pModelSelectors;  // IBIS 3.0 and later
+  std::unique_ptr<TSTDATA> pTestData;       // IBIS 4.0 and later
+  std::unique_ptr<TSTLOAD> pTestLoads;      // IBIS 4.0 and later
 };
 
 // Creates the run's container; 1, or 0 after "Unable to create IBIS.".
@@ -28,6 +33,8 @@ int IBIS_GetComponents(IBIS *pIbis, CMPNT *&pOutHead);
 int IBIS_GetModels(IBIS *pIbis, MDL *&pOutHead);
 int IBIS_GetPackageModels(IBIS *pIbis, PKGMDL *&pOutHead);
 int IBIS_GetModelSelectors(IBIS *pIbis, MDLSEL *&pOutHead);
+int IBIS_GetTestData(IBIS *pIbis, TSTDATA *&pOutHead);
+int IBIS_GetTestLoads(IBIS *pIbis, TSTLOAD *&pOutHead);
 
 // Prepend a record; the container owns it from then on. Return the record.
 HDR *IBIS_AddHeader(IBIS *pIbis, std::unique_ptr<HDR> pHdr);
@@ -35,6 +42,8 @@ CMPNT *IBIS_AddComponent(IBIS *pIbis, std::unique_ptr<CMPNT> pCmpnt);
 MDL *IBIS_AddModel(IBIS *pIbis, std::unique_ptr<MDL> pMdl);
 PKGMDL *IBIS_AddPackageModel(IBIS *pIbis, std::unique_ptr<PKGMDL> pPkgMdl);
 MDLSEL *IBIS_AddModelSelector(IBIS *pIbis, std::unique_ptr<MDLSEL> pMdlsel);
+TSTDATA *IBIS_AddTestData(IBIS *pIbis, std::unique_ptr<TSTDATA> pTstdata);
+TSTLOAD *IBIS_AddTestLoad(IBIS *pIbis, std::unique_ptr<TSTLOAD> pTstload);
 
 // Releases every list and the container itself.
 void IBIS_Destroy(IBIS *pIbis);

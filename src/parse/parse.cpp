@@ -18,6 +18,8 @@
 #include "mdl/mdl.h"
 #include "mdlsel/mdlsel.h"
 #include "pkgmdl/pkgmdl.h"
+#include "tstdata/tstdata.h"
+#include "tstload/tstload.h"
 #include "ver/ver.h"
 
 namespace {
@@ -68,6 +70,8 @@ constexpr PARSE_SECTION_HOOKS kModuleHooks[] = {
     {nullptr, nullptr, nullptr},
     {nullptr, nullptr, nullptr},
     {MDLSEL_Parse, MDLSEL_KeywordEnd, MDLSEL_Init},
+    {TSTDATA_Parse, TSTDATA_KeywordEnd, TSTDATA_Init},
+    {TSTLOAD_Parse, TSTLOAD_KeywordEnd, TSTLOAD_Init},
 };
 static_assert(std::size(kModuleHooks) == GROUP_COUNT, "one hook set per keyword group");
 thread_local auto gHooks = [] {
@@ -304,6 +308,8 @@ void Dispatch(int eMode, int iKind, char *szText) {
     case GROUP_COMPONENT:
     case GROUP_MODEL:
     case GROUP_MDLSEL:
+    case GROUP_TESTDATA:
+    case GROUP_TESTLOAD:
       if (eMode == MODE_IBS) gHooks[PARSE_GroupOf(iCurrent)].pfnParse(iKind, iCurrent, szText);
       break;
     case GROUP_END:

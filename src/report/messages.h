@@ -95,6 +95,8 @@ inline constexpr RPT_MESSAGE_AREA kMessageAreas[] = {
     {"M8", "C_comp corners"},
     {"M9", "Model selectors"},
     {"A1", "Algorithmic models"},
+    {"T1", "Test data and golden waveforms"},
+    {"T2", "Test loads"},
     {"N1", "Numbers, triples and table rows"},
     {"N2", "Keyword values and reserved words"},
     {"P1", "Package models"},

@@ -77,6 +77,7 @@ const char *kIntroduction =
     "M9xx `[Model Selector]` |\n"
     "| A | algorithmic models | A1xx `[Algorithmic Model]`, its executables and the files they "
     "name |\n"
+    "| T | golden waveforms | T1xx `[Test Data]` and its waveforms, T2xx `[Test Load]` |\n"
     "| N | numbers and values shared by all sections | N1xx numbers, triples and table rows, "
     "N2xx keyword values and reserved words |\n"
     "| P | package models | P1xx `[Define Package Model]`, P2xx matrices, P3xx `[Row]`, P4xx "
@@ -110,6 +111,7 @@ const char *AreaTitle(char cLetter) {
     case 'C': return "Components";
     case 'M': return "Models";
     case 'A': return "Algorithmic models";
+    case 'T': return "Golden waveforms";
     case 'N': return "Numbers and values";
     case 'P': return "Package models";
     case 'X': return "Cross-checks";
