@@ -461,4 +461,105 @@ TEST(Page, ModelsDrawnOnSeveralThreadsGiveTheSamePage) {
   EXPECT_EQ(plots[0].size(), 300u);
 }
 
+TEST(Page, GoldenWaveformsArePlottedPerKeywordInTheirTestData) {
+  Document d = Base();
+  Model driver;
+  driver.name = "buf";
+  driver.line = 5;
+  d.models.push_back(driver);
+  TestData data;
+  data.name = "d<1>";
+  data.line = 20;
+  data.test_data_type = "Single_ended";
+  data.driver_model = "buf";
+  data.driver_model_inv = "gone";
+  data.test_load = "l1";
+  GoldenWaveform first, second, diff;
+  first.line = 25;
+  first.rows = {{0.0, 0.0, {}, 0.1}, {1e-9, 1.0, {}, 1.1}, {2e-9, 1.2, {}, 1.3}};
+  second.line = 30;
+  second.rows = {{0.0, 0.1, {}, {}}, {1e-9, 1.1, {}, {}}};
+  diff.line = 35;
+  data.rising_waveform_far = {first, second};
+  data.diff_falling_waveform_near = {diff};
+  d.test_data.push_back(data);
+  TestData other;
+  other.name = "d2";
+  other.line = 40;
+  other.test_load = "nowhere";
+  d.test_data.push_back(other);
+  TestLoad load;
+  load.name = "l1";
+  load.line = 45;
+  load.zo = 50.0;
+  load.v_term1 = TypMinMax{1.5, {}, 1.6};
+  load.receiver_model = "buf";
+  d.test_loads.push_back(load);
+  d.result.findings.push_back(At(26, "in the first rising table"));
+  d.result.findings.push_back(Unlined("Test Data 'd2': Driver_model Not Defined"));
+  d.result.findings.push_back(Unlined("Test Load 'l1': Td requires Zo"));
+  std::vector<std::string> plots;
+  const std::string html = page(
+      d, PageOptions{"t.ibs",
+                     [&](const std::string &owner, std::string_view table, const plot::Rendered &) {
+                       plots.push_back(owner + "/" + std::string(table));
+                     }});
+
+  // One plot per keyword given, its tables a colour each, in the order of the keywords.
+  EXPECT_EQ(plots,
+            (std::vector<std::string>{"d<1>/golden-rising-far", "d<1>/golden-diff-falling-near"}));
+  const std::string far = Element(html, "test-data-1-rising-far", "</figure>");
+  EXPECT_EQ(PointsOf(far, "w1-typ"), 3u);
+  EXPECT_EQ(PointsOf(far, "w1-max"), 3u);
+  EXPECT_EQ(PointsOf(far, "w2-typ"), 2u);
+  EXPECT_NE(far.find("1: line 25"), std::string::npos);
+  EXPECT_NE(far.find("in the first rising table"), std::string::npos);
+  EXPECT_NE(Element(html, "test-data-1-diff-falling-near", "</figure>")
+                .find("Waveform 1 (line 35): no rows."),
+            std::string::npos);
+  // The section names its driver and load, linked where they are, its name never markup.
+  const std::string section = Element(html, "test-data-1", "id=\"test-data-2\"");
+  EXPECT_NE(section.find("Test data d&lt;1&gt;"), std::string::npos);
+  EXPECT_EQ(section.find("d<1>"), std::string::npos);
+  EXPECT_NE(section.find("<a href=\"#model-1\">buf</a>"), std::string::npos);
+  EXPECT_NE(section.find("title=\"no model of this name\">gone</span>"), std::string::npos);
+  EXPECT_NE(section.find("<a href=\"#test-load-1\">l1</a>"), std::string::npos);
+  // Findings without a line go to the section their text names.
+  const std::string unplotted = Element(html, "test-data-2", "id=\"test-load-1\"");
+  EXPECT_NE(unplotted.find("title=\"no test load of this name\">nowhere</span>"),
+            std::string::npos);
+  EXPECT_NE(unplotted.find("Driver_model Not Defined"), std::string::npos);
+  EXPECT_NE(unplotted.find("No golden waveform: nothing to draw."), std::string::npos);
+  const std::string network = Element(html, "test-load-1", "</section>");
+  EXPECT_NE(network.find("<th>Zo</th><td class=\"num\">50 Ω</td>"), std::string::npos);
+  EXPECT_NE(network.find("<th>V_term1</th><td class=\"num\">1.5 V</td><td class=\"num na\">NA"),
+            std::string::npos);
+  EXPECT_NE(network.find("Td requires Zo"), std::string::npos);
+  EXPECT_NE(Element(html, "f-3", "</tr>").find("href=\"#test-load-1\""), std::string::npos);
+  EXPECT_NE(html.find("<a href=\"#test-data-2\">Test data d2</a>"), std::string::npos);
+}
+
+TEST(Page, AnAlgorithmicModelListsItsFilesAndMarksThoseNotFound) {
+  Document d = Base();
+  Model m;
+  m.name = "serdes";
+  m.line = 10;
+  AlgorithmicModel section;
+  section.line = 20;
+  section.executables = {{"Executable_Tx", "Linux_gcc_64", "tx.so", "tx.ami", true, true, 21},
+                         {"Executable_Rx", "Linux_gcc_64", "rx.so", "", false, false, 22}};
+  m.algorithmic_model = section;
+  d.models.push_back(m);
+  d.result.findings.push_back(At(22, "about the Rx line"));
+  const std::string html = page(d, PageOptions{"t.ibs", {}});
+  const std::string box = Element(html, "model-1-algorithmic-model", "</div>");
+  EXPECT_NE(box.find("<td>Executable_Tx</td><td>Linux_gcc_64</td><td>tx.so</td><td>tx.ami</td>"),
+            std::string::npos);
+  EXPECT_NE(box.find("title=\"not found beside the .ibs file\">rx.so</span>"), std::string::npos);
+  EXPECT_NE(box.find("<span class=\"na\">not given</span>"), std::string::npos);
+  EXPECT_NE(box.find("Files marked were not found"), std::string::npos);
+  EXPECT_NE(Element(html, "f-1", "</tr>").find("Model serdes · [Algorithmic Model]"),
+            std::string::npos);
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
-// page.cpp — the HTML report: head, findings, components, models with their plots, package
-// models with their matrices. Every text of the file goes through append_escaped; ids and links
-// are made of indices only, never of names.
+// page.cpp — the HTML report: head, findings, components, models with their plots, the golden
+// waveforms (golden.cpp), package models with their matrices. Every text of the file goes through
+// append_escaped; ids and links are made of indices only, never of names.
 #include "page.hpp"
 
 #include <algorithm>
@@ -15,6 +15,8 @@
 #include <thread>
 #include <unordered_map>
 
+#include "algorithmic.hpp"
+#include "golden.hpp"
 #include "ranges.hpp"
 #include "text.hpp"
 
@@ -223,6 +225,29 @@ std::map<std::string, std::vector<Record>> CollectRecords(const Document &docume
           {anchor + "-falling", label + " · [Falling Waveform] " + std::to_string(w + 1), owner, -1,
            -1});
     }
+    if (model.algorithmic_model) {
+      add(ibs, model.algorithmic_model->line,
+          {anchor + "-algorithmic-model", label + " · [Algorithmic Model]", owner, -1, -1});
+    }
+  }
+  for (size_t t = 0; t < document.test_data.size(); ++t) {
+    const TestData &data = document.test_data[t];
+    const long owner = static_cast<long>(t);
+    const std::string anchor = test_data_anchor(t), label = "Test data " + data.name;
+    add(ibs, data.line, {anchor, label, -1, -1, -1, owner, -1});
+    for (const GoldenKeyword &keyword : kGoldenKeywords) {
+      const std::vector<GoldenWaveform> &waveforms = data.*keyword.tables;
+      for (size_t w = 0; w < waveforms.size(); ++w) {
+        add(ibs, waveforms[w].line,
+            {anchor + "-" + keyword.key,
+             label + " · " + keyword.keyword + " " + std::to_string(w + 1), -1, -1, -1, owner, -1});
+      }
+    }
+  }
+  for (size_t l = 0; l < document.test_loads.size(); ++l) {
+    const TestLoad &load = document.test_loads[l];
+    add(ibs, load.line,
+        {test_load_anchor(l), "Test load " + load.name, -1, -1, -1, -1, static_cast<long>(l)});
   }
   for (size_t p = 0; p < document.package_models.size(); ++p) {
     const PackageModel &package = document.package_models[p];
@@ -278,10 +303,14 @@ std::optional<unsigned long> NamedLine(const std::string &text) {
 std::vector<FindingPlace> place_findings(const Document &document) {
   const std::map<std::string, std::vector<Record>> files = CollectRecords(document);
   const std::string ibs = document.header ? document.header->file : std::string();
-  std::unordered_map<std::string, size_t> models, components;
+  std::unordered_map<std::string, size_t> models, components, test_data, test_loads;
   for (size_t m = document.models.size(); m-- > 0;) models[document.models[m].name] = m;
   for (size_t c = document.components.size(); c-- > 0;) {
     components[document.components[c].name] = c;
+  }
+  for (size_t t = document.test_data.size(); t-- > 0;) test_data[document.test_data[t].name] = t;
+  for (size_t l = document.test_loads.size(); l-- > 0;) {
+    test_loads[document.test_loads[l].name] = l;
   }
   const std::vector<Finding> &findings = document.result.findings;
   std::vector<FindingPlace> places(findings.size());
@@ -299,6 +328,18 @@ std::vector<FindingPlace> place_findings(const Document &document) {
       } else if (const auto c2 = QuotedName(finding.text, "Component '", components)) {
         places[f] = {ComponentAnchor(*c2), "Component " + document.components[*c2].name, -1,
                      static_cast<long>(*c2), -1};
+      } else if (const auto t = QuotedName(finding.text, "Test Data '", test_data)) {
+        places[f] = {test_data_anchor(*t),
+                     "Test data " + document.test_data[*t].name,
+                     -1,
+                     -1,
+                     -1,
+                     static_cast<long>(*t),
+                     -1};
+      } else if (const auto l = QuotedName(finding.text, "Test Load '", test_loads)) {
+        places[f] = {
+            test_load_anchor(*l), "Test load " + document.test_loads[*l].name, -1, -1, -1, -1,
+            static_cast<long>(*l)};
       }
       continue;
     }
@@ -329,17 +370,22 @@ struct PageIndex {
     model_findings.resize(document.models.size());
     component_findings.resize(document.components.size());
     package_findings.resize(document.package_models.size());
+    test_data_findings.resize(document.test_data.size());
+    test_load_findings.resize(document.test_loads.size());
     for (size_t f = 0; f < places.size(); ++f) {
       const FindingPlace &place = places[f];
       if (place.model >= 0) model_findings[place.model].push_back(f);
       if (place.component >= 0) component_findings[place.component].push_back(f);
       if (place.package_model >= 0) package_findings[place.package_model].push_back(f);
+      if (place.test_data >= 0) test_data_findings[place.test_data].push_back(f);
+      if (place.test_load >= 0) test_load_findings[place.test_load].push_back(f);
       if (!place.anchor.empty()) anchor_findings[place.anchor].push_back(f);
     }
   }
   const std::vector<FindingPlace> places;
   std::unordered_map<std::string, size_t> models, packages;
   std::vector<std::vector<size_t>> model_findings, component_findings, package_findings;
+  std::vector<std::vector<size_t>> test_data_findings, test_load_findings;
   std::unordered_map<std::string, std::vector<size_t>> anchor_findings;
 };
 
@@ -375,6 +421,7 @@ class PageWriter {
     Findings();
     Components();
     Models();
+    Golden();
     PackageModels();
     Output();
     out_ += "<footer>Made by vortanik-plot ";
@@ -505,7 +552,8 @@ class PageWriter {
     }
 
     // Contents.
-    const size_t entries = doc_.components.size() + doc_.models.size() + doc_.package_models.size();
+    const size_t entries = doc_.components.size() + doc_.models.size() + doc_.test_data.size() +
+                           doc_.test_loads.size() + doc_.package_models.size();
     if (entries > kOpenContents) {
       out_ += "<details class=\"noprint\"><summary>Contents (" + Count(entries + 1) +
               " entries)</summary>";
@@ -526,6 +574,7 @@ class PageWriter {
       }
       out_ += "</a>";
     }
+    golden_contents(out_, doc_);
     for (size_t p = 0; p < doc_.package_models.size(); ++p) {
       out_ += "<a href=\"#" + PackageAnchor(p) + "\">Package model ";
       Text(out_, doc_.package_models[p].name);
@@ -955,7 +1004,8 @@ class PageWriter {
     }
   }
 
-  void Figure(const Chart &chart, const std::string &anchor, const Model &model,
+  // owner: the name of the record the plot belongs to, for PageOptions::on_plot.
+  void Figure(const Chart &chart, const std::string &anchor, const std::string &owner,
               std::string_view table, std::vector<std::string> notes) {
     Rendered rendered = render(chart);
     out_ += "<figure class=\"plot\" id=\"" + anchor + "\" data-plot=\"";
@@ -982,9 +1032,9 @@ class PageWriter {
     out_ += "</figure>";
     if (!options_.on_plot) return;
     if (pending_ != nullptr) {
-      pending_->push_back({model.name, table, std::move(rendered)});
+      pending_->push_back({owner, table, std::move(rendered)});
     } else {
-      options_.on_plot(model.name, table, rendered);
+      options_.on_plot(owner, table, rendered);
     }
   }
 
@@ -1031,7 +1081,7 @@ class PageWriter {
     }
     const std::optional<OperatingRange> range = operating_range(model, ref.key);
     if (!any || !range || !squeezes(lo, hi, *range)) {
-      Figure(chart, chart.id, model, ref.key, std::move(notes));
+      Figure(chart, chart.id, model.name, ref.key, std::move(notes));
       return;
     }
     Chart zoom = chart;
@@ -1055,8 +1105,8 @@ class PageWriter {
           "The table's voltages cover " + engineering(std::max(lo, range->lo), "V") + " to " +
           engineering(std::min(hi, range->hi), "V") + " of the range: drawn as far as they go.");
     }
-    Figure(chart, chart.id, model, ref.key, std::move(notes));
-    Figure(zoom, zoom.id, model, ref.range_key, std::move(zoom_notes));
+    Figure(chart, chart.id, model.name, ref.key, std::move(notes));
+    Figure(zoom, zoom.id, model.name, ref.range_key, std::move(zoom_notes));
   }
 
   static std::string FixtureLabel(size_t w, const Waveform &waveform) {
@@ -1083,9 +1133,24 @@ class PageWriter {
 
   void WaveformPlot(const Model &model, size_t m, const char *key, const char *title,
                     const std::vector<Waveform> &waveforms) {
+    std::vector<const std::vector<WaveformRow> *> tables;
+    std::vector<std::string> labels;
+    for (size_t w = 0; w < waveforms.size(); ++w) {
+      tables.push_back(&waveforms[w].rows);
+      labels.push_back(FixtureLabel(w, waveforms[w]));
+    }
+    TimePlot(ModelAnchor(m) + "-" + key, model.name + " — " + title, model.name, key, tables,
+             labels);
+  }
+
+  // Time against voltage of V-T tables, each in a colour of its own with its legend label
+  // ("1: ..."), its corners in the corners' dashes.
+  void TimePlot(const std::string &id, const std::string &title, const std::string &owner,
+                std::string_view key, const std::vector<const std::vector<WaveformRow> *> &tables,
+                const std::vector<std::string> &labels) {
     Chart chart;
-    chart.id = ModelAnchor(m) + "-" + key;
-    chart.title = model.name + " — " + title;
+    chart.id = id;
+    chart.title = title;
     chart.x_quantity = "Time";
     chart.x_unit = "s";
     chart.y_quantity = "Voltage";
@@ -1094,25 +1159,25 @@ class PageWriter {
     bool corners_used[3] = {false, false, false};
     static constexpr std::optional<double> WaveformRow::*kY[] = {
         &WaveformRow::typ, &WaveformRow::min, &WaveformRow::max};
-    for (size_t w = 0; w < waveforms.size(); ++w) {
-      const Waveform &waveform = waveforms[w];
+    for (size_t w = 0; w < tables.size(); ++w) {
+      const std::vector<WaveformRow> &rows = *tables[w];
       const std::string who = "Waveform " + std::to_string(w + 1);
       const int colour = static_cast<int>(w);
-      const std::string fixture = FixtureLabel(w, waveform);
-      chart.legend.push_back({fixture, colour, Dash::solid});
-      if (waveform.rows.empty()) {
-        notes.push_back(who + " (" + fixture.substr(fixture.find(' ') + 1) + "): no rows.");
+      const std::string &label = labels[w];
+      chart.legend.push_back({label, colour, Dash::solid});
+      if (rows.empty()) {
+        notes.push_back(who + " (" + label.substr(label.find(' ') + 1) + "): no rows.");
         continue;
       }
       size_t no_time = 0;
-      for (const WaveformRow &row : waveform.rows) no_time += !row.time;
+      for (const WaveformRow &row : rows) no_time += !row.time;
       if (no_time != 0) {
         notes.push_back(who + ": " + Plural(no_time, "row has", "rows have") +
                         " no time (NA): left out.");
       }
       for (size_t k = 0; k < 3; ++k) {
-        CornerCurve curve = Corner(waveform.rows, &WaveformRow::time, kY[k]);
-        CornerNotes(who + " " + kCorners[k].name, curve, waveform.rows.size(), notes);
+        CornerCurve curve = Corner(rows, &WaveformRow::time, kY[k]);
+        CornerNotes(who + " " + kCorners[k].name, curve, rows.size(), notes);
         if (curve.points.empty()) continue;
         corners_used[k] = true;
         chart.series.push_back({"w" + std::to_string(w + 1) + "-" + kCorners[k].name, colour,
@@ -1129,7 +1194,22 @@ class PageWriter {
       chart.empty_reason = "No waveform has a row with both a time and a voltage: nothing to draw.";
     }
     ExtentNotes(chart, "time", "s", notes);
-    Figure(chart, chart.id, model, key, std::move(notes));
+    Figure(chart, chart.id, owner, key, std::move(notes));
+  }
+
+  void Golden() {
+    GoldenPage page;
+    page.time_plot = [this](const std::string &id, const std::string &title,
+                            const std::string &owner, std::string_view key,
+                            const std::vector<const std::vector<WaveformRow> *> &tables,
+                            const std::vector<std::string> &labels) {
+      TimePlot(id, title, owner, key, tables, labels);
+    };
+    page.test_data_findings = [this](size_t t) { FindingBox(index_.test_data_findings[t]); };
+    page.test_load_findings = [this](size_t l) { FindingBox(index_.test_load_findings[l]); };
+    page.model_link = [this](const std::string &name) { ModelLink(name); };
+    write_golden(out_, doc_, page);
+    Flush();
   }
 
   void Models() {
@@ -1212,6 +1292,10 @@ class PageWriter {
     }
     out_ += "</p><div class=\"top\">";
     ModelValues(model, m);
+    if (model.algorithmic_model) {
+      write_algorithmic_model(out_, *model.algorithmic_model,
+                              ModelAnchor(m) + "-algorithmic-model");
+    }
     FindingBox(model_findings_[m]);
     out_ += "</div><div class=\"plots\">";
     bool any = false;
