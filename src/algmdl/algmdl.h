@@ -72,9 +72,10 @@ void ALGMDL_Forget();
 // The .ami files the run's sections named and found, each once, in the order first named.
 const std::vector<ALGMDL_AMI_FILE> &ALGMDL_AmiFiles();
 
-// The hand-off to the checker of AMI parameter files: after the scan, ALGMDL_CheckAmiFiles calls
-// the check set here once for each file of ALGMDL_AmiFiles, in their order; with none set it
-// does nothing. The check is kept from run to run (ALGMDL_ResetRun leaves it).
+// The hand-off to the checker of AMI parameter files: the driver calls ALGMDL_CheckAmiFiles after
+// the scan's final checks, which calls the check set here once for each file of
+// ALGMDL_AmiFiles, in their order; with none set it does nothing. The check belongs to the thread
+// that set it and is kept from run to run (ALGMDL_ResetRun leaves it).
 using ALGMDL_AMI_CHECK = std::function<void(const ALGMDL_AMI_FILE &)>;
 void ALGMDL_SetAmiCheck(ALGMDL_AMI_CHECK fnCheck);
 void ALGMDL_CheckAmiFiles();
