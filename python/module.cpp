@@ -563,6 +563,49 @@ PYBIND11_MODULE(vortanik, m) {
                " " + LineText(x.line) + ">";
       });
 
+  py::class_<AlgorithmicExecutable> executable(
+      m, "AlgorithmicExecutable",
+      "One Executable, Executable_Rx or Executable_Tx line of an [Algorithmic Model].");
+  TextField(executable, "kind", &AlgorithmicExecutable::kind,
+            "\"Executable\", \"Executable_Rx\" or \"Executable_Tx\".");
+  const std::pair<const char *, std::string AlgorithmicExecutable::*> executableTexts[] = {
+      {"platform_compiler_bits", &AlgorithmicExecutable::platform_compiler_bits},
+      {"executable_model_file", &AlgorithmicExecutable::executable_model_file},
+      {"ami_parameter_file", &AlgorithmicExecutable::ami_parameter_file}};
+  for (const auto &[szName, pField] : executableTexts) {
+    Property(
+        executable, szName,
+        [pField = pField](const AlgorithmicExecutable &x) { return Text(x.*pField); },
+        "The entry as written, or None when the line lacks it.");
+  }
+  executable
+      .def_readonly("executable_model_file_found",
+                    &AlgorithmicExecutable::executable_model_file_found,
+                    "True when a file is at that path from the .ibs file's directory (looked for, "
+                    "never opened or loaded).")
+      .def_readonly("ami_parameter_file_found", &AlgorithmicExecutable::ami_parameter_file_found,
+                    "True when the .ami file is at that path from the .ibs file's directory.")
+      .def_readonly("line", &AlgorithmicExecutable::line, "The line it stands on.")
+      .def("__repr__", [](const AlgorithmicExecutable &x) {
+        return "<AlgorithmicExecutable " + x.kind + " " + Quoted(x.platform_compiler_bits, 40) +
+               " " + Quoted(x.executable_model_file, 40) + " " + LineText(x.line) + ">";
+      });
+
+  py::class_<AlgorithmicModel> algorithmicModel(m, "AlgorithmicModel",
+                                                "A model's [Algorithmic Model].");
+  Property(
+      algorithmicModel, "executables",
+      [](py::object self) {
+        return Views(self.cast<const AlgorithmicModel &>().executables, self);
+      },
+      "Its lines in file order: a list of AlgorithmicExecutable.");
+  algorithmicModel
+      .def_readonly("line", &AlgorithmicModel::line, "The line of its [Algorithmic Model] keyword.")
+      .def("__repr__", [](const AlgorithmicModel &x) {
+        return "<AlgorithmicModel " + Plural(x.executables.size(), "executable") + " " +
+               LineText(x.line) + ">";
+      });
+
   py::class_<Model> model(m, "Model", "A [Model] with its sub-parameters, tables and waveforms.");
   TextField(model, "name", &Model::name, "The model's name.");
   model.def_readonly("line", &Model::line, "The line of its [Model] keyword.");
@@ -658,6 +701,10 @@ PYBIND11_MODULE(vortanik, m) {
         "The SeriesElements (outside [On] and [Off], as a Series model gives them; or under the "
         "[On] or [Off] of a Series_switch), or None.");
   }
+  Property(
+      model, "algorithmic_model",
+      [](py::object self) { return View(self.cast<const Model &>().algorithmic_model, self); },
+      "The AlgorithmicModel, or None.");
   Property(
       model, "rising",
       [](py::object self) { return Views(self.cast<const Model &>().rising, self); },
@@ -1321,6 +1368,102 @@ PYBIND11_MODULE(vortanik, m) {
            (x.submodel_type.empty() ? "" : " " + x.submodel_type) + " " + LineText(x.line) + ">";
   });
 
+  py::class_<GoldenWaveform> goldenWaveform(m, "GoldenWaveform",
+                                            "A golden waveform of a [Test Data]: a V-T table.");
+  Property(
+      goldenWaveform, "rows",
+      [](const GoldenWaveform &w) { return Rows(w.rows, &WaveformRow::time); },
+      "The table: a list of (time, typ, min, max) tuples, None for NA.");
+  goldenWaveform.def_readonly("line", &GoldenWaveform::line, "The line of its keyword.")
+      .def("__repr__", [](const GoldenWaveform &w) {
+        return "<GoldenWaveform " + Plural(w.rows.size(), "row") + " " + LineText(w.line) + ">";
+      });
+
+  py::class_<TestData> testData(m, "TestData",
+                                "A [Test Data]: golden waveforms of a driver into a [Test Load].");
+  TextField(testData, "name", &TestData::name, "The name after [Test Data].");
+  const std::pair<const char *, std::string TestData::*> testDataTexts[] = {
+      {"test_data_type", &TestData::test_data_type},
+      {"driver_model", &TestData::driver_model},
+      {"driver_model_inv", &TestData::driver_model_inv},
+      {"test_load", &TestData::test_load}};
+  for (const auto &[szName, pField] : testDataTexts) {
+    Property(
+        testData, szName, [pField = pField](const TestData &x) { return Text(x.*pField); },
+        "The sub-parameter's word or name as written, or None when not given (a type also when "
+        "not valid).");
+  }
+  const std::pair<const char *, std::vector<GoldenWaveform> TestData::*> goldenWaveforms[] = {
+      {"rising_waveform_near", &TestData::rising_waveform_near},
+      {"falling_waveform_near", &TestData::falling_waveform_near},
+      {"rising_waveform_far", &TestData::rising_waveform_far},
+      {"falling_waveform_far", &TestData::falling_waveform_far},
+      {"diff_rising_waveform_near", &TestData::diff_rising_waveform_near},
+      {"diff_falling_waveform_near", &TestData::diff_falling_waveform_near},
+      {"diff_rising_waveform_far", &TestData::diff_rising_waveform_far},
+      {"diff_falling_waveform_far", &TestData::diff_falling_waveform_far}};
+  for (const auto &[szName, pField] : goldenWaveforms) {
+    Property(
+        testData, szName,
+        [pField = pField](py::object self) {
+          return Views(self.cast<const TestData &>().*pField, self);
+        },
+        "The tables of this keyword in file order: a list of GoldenWaveform.");
+  }
+  testData.def_readonly("line", &TestData::line, "The line of its [Test Data] keyword.")
+      .def("__repr__", [](const TestData &x) {
+        return "<TestData " + Quoted(x.name, 40) + " " + LineText(x.line) + ">";
+      });
+
+  py::class_<TestLoad> testLoad(m, "TestLoad",
+                                "A [Test Load]: a test network of golden waveforms.");
+  TextField(testLoad, "name", &TestLoad::name, "The name after [Test Load].");
+  const std::pair<const char *, std::string TestLoad::*> testLoadTexts[] = {
+      {"test_load_type", &TestLoad::test_load_type},
+      {"receiver_model", &TestLoad::receiver_model},
+      {"receiver_model_inv", &TestLoad::receiver_model_inv}};
+  for (const auto &[szName, pField] : testLoadTexts) {
+    Property(
+        testLoad, szName, [pField = pField](const TestLoad &x) { return Text(x.*pField); },
+        "The sub-parameter's word or name as written, or None when not given (the type also "
+        "when not valid).");
+  }
+  const std::pair<const char *, std::optional<double> TestLoad::*> testLoadValues[] = {
+      {"c1_near", &TestLoad::c1_near},
+      {"rs_near", &TestLoad::rs_near},
+      {"ls_near", &TestLoad::ls_near},
+      {"c2_near", &TestLoad::c2_near},
+      {"rp1_near", &TestLoad::rp1_near},
+      {"rp2_near", &TestLoad::rp2_near},
+      {"td", &TestLoad::td},
+      {"zo", &TestLoad::zo},
+      {"rp1_far", &TestLoad::rp1_far},
+      {"rp2_far", &TestLoad::rp2_far},
+      {"c2_far", &TestLoad::c2_far},
+      {"ls_far", &TestLoad::ls_far},
+      {"rs_far", &TestLoad::rs_far},
+      {"c1_far", &TestLoad::c1_far},
+      {"r_diff_near", &TestLoad::r_diff_near},
+      {"r_diff_far", &TestLoad::r_diff_far}};
+  for (const auto &[szName, pField] : testLoadValues) {
+    Property(
+        testLoad, szName, [pField = pField](const TestLoad &x) { return Value(x.*pField); },
+        "The element's value, or None when left out (0.0 when its line was unreadable).");
+  }
+  const std::pair<const char *, std::optional<TypMinMax> TestLoad::*> terminations[] = {
+      {"v_term1", &TestLoad::v_term1}, {"v_term2", &TestLoad::v_term2}};
+  for (const auto &[szName, pField] : terminations) {
+    Property(
+        testLoad, szName, [pField = pField](const TestLoad &x) { return Triple(x.*pField); },
+        "The termination voltage as (typ, min, max), None for NA; None when not given.");
+  }
+  testLoad.def_readonly("line", &TestLoad::line, "The line of its [Test Load] keyword.")
+      .def("__repr__", [](const TestLoad &x) {
+        return "<TestLoad " + Quoted(x.name, 40) +
+               (x.test_load_type.empty() ? "" : " " + x.test_load_type) + " " + LineText(x.line) +
+               ">";
+      });
+
   py::class_<Document> document(m, "Document",
                                 "What the checker read from a file, beside its Result.");
   Property(
@@ -1368,6 +1511,15 @@ PYBIND11_MODULE(vortanik, m) {
       [](py::object self) { return Views(self.cast<const Document &>().submodels, self); },
       "The [Submodel]s in file order (files of IBIS 3.2 and later, read with "
       "newer_versions=True): a list of Submodel.");
+  Property(
+      document, "test_data",
+      [](py::object self) { return Views(self.cast<const Document &>().test_data, self); },
+      "The [Test Data] sections in file order (files of IBIS 4.0 and later, read with "
+      "newer_versions=True): a list of TestData.");
+  Property(
+      document, "test_loads",
+      [](py::object self) { return Views(self.cast<const Document &>().test_loads, self); },
+      "The [Test Load]s in file order (likewise): a list of TestLoad.");
   document.def("__repr__", [](const Document &d) {
     return "<Document " + Plural(d.models.size(), "model") + ", " +
            Plural(d.components.size(), "component") + ", " +
@@ -1417,7 +1569,8 @@ PYBIND11_MODULE(vortanik, m) {
       "load(path, *, max_findings=DEFAULT_MAX_FINDINGS, max_output_bytes=DEFAULT_MAX_OUTPUT_BYTES,"
       " newer_versions=True) -> Document\n\n"
       "Checks the file as check() does and returns what the checker read: header, models, "
-      "components, package models and model selectors in file order, beside the Result. A file "
+      "components, package models, model selectors, test data and test loads in file order, "
+      "beside the Result. A file "
       "of IBIS 1.x, or one not checked at all, gives an empty Document.");
   m.def(
       "catalogue",

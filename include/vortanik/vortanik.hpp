@@ -227,6 +227,20 @@ struct InitialDelay {
   std::optional<TypMinMax> v_t, i_t;
   unsigned long line = 0;
 };
+// [Algorithmic Model] (IBIS 5.0 and later): one Executable, Executable_Rx or Executable_Tx line.
+// An entry the line lacks is "". The files are looked for from the .ibs file's directory, never
+// opened: found is whether a file is at that path (false also for a path outside that directory,
+// which is not looked for).
+struct AlgorithmicExecutable {
+  std::string kind;  // "Executable", "Executable_Rx" or "Executable_Tx"
+  std::string platform_compiler_bits, executable_model_file, ami_parameter_file;
+  bool executable_model_file_found = false, ami_parameter_file_found = false;
+  unsigned long line = 0;
+};
+struct AlgorithmicModel {
+  std::vector<AlgorithmicExecutable> executables;  // file order
+  unsigned long line = 0;                          // line of its [Algorithmic Model] keyword
+};
 
 struct Model {
   std::string name;
@@ -261,6 +275,7 @@ struct Model {
   std::vector<AddSubmodel> add_submodels;  // every [Add Submodel] line, file order
   std::optional<DriverSchedule> driver_schedule;
   std::optional<InitialDelay> initial_delay;
+  std::optional<AlgorithmicModel> algorithmic_model;  // IBIS 5.0 and later
 };
 
 struct Package {
@@ -475,6 +490,34 @@ struct Submodel {
   std::optional<InitialDelay> initial_delay;
   unsigned long line = 0;  // line of its [Submodel] keyword
 };
+// Golden waveforms (IBIS 4.0 and later). A [Test Data]: the driver whose golden waveforms it
+// holds and the [Test Load] they were simulated into; each waveform a V-T table as a [Rising
+// Waveform] has, without fixture. Texts are "" when not given (a type also when not valid).
+struct GoldenWaveform {
+  std::vector<WaveformRow> rows;
+  unsigned long line = 0;  // line of its keyword
+};
+struct TestData {
+  std::string name;
+  std::string test_data_type;  // "Single_ended" or "Differential"
+  std::string driver_model, driver_model_inv, test_load;
+  // Each keyword's tables in file order: [Rising Waveform Near] ... [Diff Falling Waveform Far].
+  std::vector<GoldenWaveform> rising_waveform_near, falling_waveform_near, rising_waveform_far,
+      falling_waveform_far, diff_rising_waveform_near, diff_falling_waveform_near,
+      diff_rising_waveform_far, diff_falling_waveform_far;
+  unsigned long line = 0;  // line of its [Test Data] keyword
+};
+// A [Test Load]: the elements of its network (an element not given is shorted when in series,
+// open when shunt), given once their line was read (0.0 when its value could not be).
+struct TestLoad {
+  std::string name;
+  std::string test_load_type;  // "Single_ended" or "Differential"
+  std::optional<double> c1_near, rs_near, ls_near, c2_near, rp1_near, rp2_near, td, zo, rp1_far,
+      rp2_far, c2_far, ls_far, rs_far, c1_far, r_diff_near, r_diff_far;
+  std::optional<TypMinMax> v_term1, v_term2;
+  std::string receiver_model, receiver_model_inv;
+  unsigned long line = 0;  // line of its [Test Load] keyword
+};
 
 struct Document {
   Result result;  // as check_file gives it
@@ -488,6 +531,8 @@ struct Document {
   // the order they were scanned.
   std::vector<InterconnectModelSet> interconnect_model_sets;
   std::vector<Submodel> submodels;             // the same
+  std::vector<TestData> test_data;             // likewise
+  std::vector<TestLoad> test_loads;            // likewise
 };
 
 // Checks the file as check_file does and keeps what the checker read. A file not read by the

@@ -104,6 +104,13 @@ std::vector<WaveformRow> TimeRowsOf(const RNGP_LIST &rows) {
   return out;
 }
 
+WaveformRow WaveformRowOf(const RNGP &row) {
+  return WaveformRow{ValueOf(row.Value(COL_FIRST), row.State(COL_FIRST)),
+                     ValueOf(row.Value(COL_TYP), row.State(COL_TYP)),
+                     ValueOf(row.Value(COL_MIN), row.State(COL_MIN)),
+                     ValueOf(row.Value(COL_MAX), row.State(COL_MAX))};
+}
+
 std::vector<Waveform> WaveformsOf(const WVFRM_LIST &list) {
   std::vector<Waveform> out;
   out.reserve(list.size());
@@ -344,6 +351,19 @@ Submodel SubmodelOf(SUBMDL &submdl) {
   return out;
 }
 
+std::optional<AlgorithmicModel> AlgorithmicModelOf(const ALGMDL *pAlg) {
+  if (pAlg == nullptr) return std::nullopt;
+  AlgorithmicModel out;
+  out.executables.reserve(pAlg->executables.size());
+  for (const ALGMDL_EXECUTABLE &line : pAlg->executables) {
+    out.executables.push_back(AlgorithmicExecutable{
+        kAlgorithmicSubs[line.eSub].szWord, line.szPlatform, line.szExecutable, line.szAmiFile,
+        line.bExecutableFound, line.bAmiFileFound, line.ulLine});
+  }
+  out.line = pAlg->ulLine;
+  return out;
+}
+
 // The tables are released as they are copied: they are the bulk of a models file, and the view
 // then takes their place instead of standing beside them.
 Model ModelOf(MDL &mdl) {
@@ -411,6 +431,7 @@ Model ModelOf(MDL &mdl) {
     }
     out.driver_schedule = DriverScheduleOf(pLater->pDriverSchedule.get());
     out.initial_delay = InitialDelayOf(pLater->pInitialDelay.get());
+    out.algorithmic_model = AlgorithmicModelOf(pLater->pAlgorithmicModel.get());
   }
   return out;
 }
@@ -646,6 +667,61 @@ InterconnectModelSet InterconnectModelSetOf(const ICMSET &set) {
   return out;
 }
 
+// ORDER GOLDEN
+constexpr std::vector<GoldenWaveform> TestData::*kGoldenWaveformFields[] = {
+    &TestData::rising_waveform_near,      &TestData::falling_waveform_near,
+    &TestData::rising_waveform_far,       &TestData::falling_waveform_far,
+    &TestData::diff_rising_waveform_near, &TestData::diff_falling_waveform_near,
+    &TestData::diff_rising_waveform_far,  &TestData::diff_falling_waveform_far,
+};
+static_assert(std::size(kGoldenWaveformFields) == GW_COUNT, "one field per golden waveform");
+
+std::string TypeNameOf(int eType) {
+  const char *szType = TSTLOAD_TypeName(eType);
+  return szType != nullptr ? szType : "";
+}
+
+// The tables are released as they are copied, as a model's are.
+TestData TestDataOf(TSTDATA &tstdata) {
+  TestData out;
+  out.name = tstdata.szName;
+  out.test_data_type = TypeNameOf(tstdata.eType);
+  out.driver_model = tstdata.pszDriverModel.value_or("");
+  out.driver_model_inv = tstdata.pszDriverModelInv.value_or("");
+  out.test_load = tstdata.pszTestLoad.value_or("");
+  for (const TSTDATA_WAVEFORM &waveform : tstdata.waveforms) {
+    GoldenWaveform &golden = (out.*kGoldenWaveformFields[waveform.eWave]).emplace_back();
+    golden.rows.reserve(waveform.points.size());
+    for (const RNGP &row : waveform.points) golden.rows.push_back(WaveformRowOf(row));
+    golden.line = waveform.ulLine;
+  }
+  tstdata.waveforms.clear();
+  out.line = tstdata.ulLine;
+  return out;
+}
+
+// ORDER TEST_LOAD
+constexpr std::optional<double> TestLoad::*kTestLoadFields[] = {
+    &TestLoad::c1_near,  &TestLoad::rs_near,  &TestLoad::ls_near,     &TestLoad::c2_near,
+    &TestLoad::rp1_near, &TestLoad::rp2_near, &TestLoad::td,          &TestLoad::zo,
+    &TestLoad::rp1_far,  &TestLoad::rp2_far,  &TestLoad::c2_far,      &TestLoad::ls_far,
+    &TestLoad::rs_far,   &TestLoad::c1_far,   &TestLoad::r_diff_near, &TestLoad::r_diff_far,
+};
+static_assert(std::size(kTestLoadFields) == TL_COUNT, "one field per element");
+
+TestLoad TestLoadOf(const TSTLOAD &tstload) {
+  TestLoad out;
+  out.name = tstload.szName;
+  out.test_load_type = TypeNameOf(tstload.eType);
+  for (int i = 0; i < TL_COUNT; ++i) out.*kTestLoadFields[i] = tstload.adValues[i];
+  out.v_term1 = TripleOf(tstload.pVTerm1);
+  out.v_term2 = TripleOf(tstload.pVTerm2);
+  out.receiver_model = tstload.pszReceiverModel.value_or("");
+  out.receiver_model_inv = tstload.pszReceiverModelInv.value_or("");
+  out.line = tstload.ulLine;
+  return out;
+}
+
 // Takes what it copies out of the container, which the run releases right after.
 void Fill(Document &document, IBIS &ibis) {
   for (const HDR *pHdr : InFileOrder(ibis.pHeaders.get())) {
@@ -669,6 +745,12 @@ void Fill(Document &document, IBIS &ibis) {
   }
   for (SUBMDL *pSubmdl : InFileOrder(ibis.pSubmodels.get())) {
     document.submodels.push_back(SubmodelOf(*pSubmdl));
+  }
+  for (TSTDATA *pTstdata : InFileOrder(ibis.pTestData.get())) {
+    document.test_data.push_back(TestDataOf(*pTstdata));
+  }
+  for (const TSTLOAD *pTstload : InFileOrder(ibis.pTestLoads.get())) {
+    document.test_loads.push_back(TestLoadOf(*pTstload));
   }
 }
 

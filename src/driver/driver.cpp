@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "algmdl/algmdl.h"
 #include "ccompcnr/ccompcnr.h"
 #include "cmn/cmn.h"
 #include "drvsch/drvsch.h"
@@ -131,6 +132,10 @@ void DRV_FinalChecks() {
   DRVSCH_CheckAll(pModels);
   MDLSEL *pModelSelectors = nullptr;
   if (IBIS_GetModelSelectors(pIbis, pModelSelectors)) MDLSEL_CheckAll(pModelSelectors);
+  TSTLOAD *pTestLoads = nullptr;
+  if (IBIS_GetTestLoads(pIbis, pTestLoads)) TSTLOAD_CheckAll(pTestLoads, pModels);
+  TSTDATA *pTestData = nullptr;
+  if (IBIS_GetTestData(pIbis, pTestData)) TSTDATA_CheckAll(pTestData, pModels);
   if (bComponents) {
     LIMCHK_CheckComponents(pComponents);
     CMPNT_CheckAll(pComponents);
@@ -147,6 +152,8 @@ void DRV_FinalChecks() {
     ICMSET *pSets = nullptr;
     if (IBIS_GetInterconnectModelSets(pIbis, pSets)) ICMFILE_CheckModels(pSets);
   }
+  // The .ami files named beside the .ibs file, each to the checker of AMI parameter files.
+  ALGMDL_CheckAmiFiles();
 }
 
 void DRV_Finish(const DRV_READ_HOOK &hook) {
@@ -181,6 +188,9 @@ void DRV_ResetRun() {
   CCOMPCNR_ResetRun();
   SRSELEM_ResetRun();
   PWRAWARE_ResetRun();
+  ALGMDL_ResetRun();
+  TSTDATA_ResetRun();
+  TSTLOAD_ResetRun();
   PKGMDL_ResetRun();
   PKGSECT_ResetRun();
   MTX_ResetRun();

@@ -56,6 +56,18 @@ int IBIS_GetSubmodels(IBIS *pIbis, SUBMDL *&pOutHead) {
   return pOutHead != nullptr;
 }
 
+int IBIS_GetTestData(IBIS *pIbis, TSTDATA *&pOutHead) {
+  RPT_ASSERT(pIbis != nullptr);
+  pOutHead = pIbis->pTestData.get();
+  return pOutHead != nullptr;
+}
+
+int IBIS_GetTestLoads(IBIS *pIbis, TSTLOAD *&pOutHead) {
+  RPT_ASSERT(pIbis != nullptr);
+  pOutHead = pIbis->pTestLoads.get();
+  return pOutHead != nullptr;
+}
+
 HDR *IBIS_AddHeader(IBIS *pIbis, std::unique_ptr<HDR> pHdr) {
   RPT_ASSERT(pIbis != nullptr && pHdr != nullptr);
   HDR_SetNext(pHdr.get(), std::move(pIbis->pHeaders));
@@ -105,6 +117,20 @@ SUBMDL *IBIS_AddSubmodel(IBIS *pIbis, std::unique_ptr<SUBMDL> pSubmdl) {
   return pIbis->pSubmodels.get();
 }
 
+TSTDATA *IBIS_AddTestData(IBIS *pIbis, std::unique_ptr<TSTDATA> pTstdata) {
+  RPT_ASSERT(pIbis != nullptr && pTstdata != nullptr);
+  TSTDATA_SetNext(pTstdata.get(), std::move(pIbis->pTestData));
+  pIbis->pTestData = std::move(pTstdata);
+  return pIbis->pTestData.get();
+}
+
+TSTLOAD *IBIS_AddTestLoad(IBIS *pIbis, std::unique_ptr<TSTLOAD> pTstload) {
+  RPT_ASSERT(pIbis != nullptr && pTstload != nullptr);
+  TSTLOAD_SetNext(pTstload.get(), std::move(pIbis->pTestLoads));
+  pIbis->pTestLoads = std::move(pTstload);
+  return pIbis->pTestLoads.get();
+}
+
 void IBIS_Destroy(IBIS *pIbis) {
   RPT_ASSERT(pIbis != nullptr && pIbis == gpIbis.get());
   if (pIbis->pHeaders != nullptr) HDR_FreeList(pIbis->pHeaders);
@@ -114,6 +140,8 @@ void IBIS_Destroy(IBIS *pIbis) {
   MDLSEL_FreeList(pIbis->pModelSelectors);
   ICMSET_FreeList(pIbis->pInterconnectModelSets);
   SUBMDL_FreeList(pIbis->pSubmodels);
+  TSTDATA_FreeList(pIbis->pTestData);
+  TSTLOAD_FreeList(pIbis->pTestLoads);
   gpIbis.reset();
 }
 

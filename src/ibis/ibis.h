@@ -1,6 +1,6 @@
 // ibis.h — the one container of everything the checker reads: file headers, components,
-// models, package models, model selectors, submodels and interconnect model sets, each a list
-// that runs newest first.
+// models, package models, model selectors, submodels, interconnect model sets, test data and
+// test loads, each a list that runs newest first.
 #pragma once
 
 #include <memory>
@@ -12,6 +12,8 @@
 #include "mdlsel/mdlsel.h"
 #include "pkgmdl/pkgmdl.h"
 #include "submdl/submdl.h"
+#include "tstdata/tstdata.h"
+#include "tstload/tstload.h"
 
 struct IBIS {
   std::unique_ptr<HDR> pHeaders;
@@ -21,6 +23,8 @@ struct IBIS {
   std::unique_ptr<MDLSEL> pModelSelectors;  // IBIS 3.0 and later
   std::unique_ptr<ICMSET> pInterconnectModelSets;  // IBIS 7.0, of the .ibs and the .ims files
   std::unique_ptr<SUBMDL> pSubmodels;       // IBIS 3.2 and later
+  std::unique_ptr<TSTDATA> pTestData;       // IBIS 4.0 and later
+  std::unique_ptr<TSTLOAD> pTestLoads;      // IBIS 4.0 and later
 };
 
 // Creates the run's container; 1, or 0 after "Unable to create IBIS.".
@@ -35,6 +39,8 @@ int IBIS_GetPackageModels(IBIS *pIbis, PKGMDL *&pOutHead);
 int IBIS_GetModelSelectors(IBIS *pIbis, MDLSEL *&pOutHead);
 int IBIS_GetInterconnectModelSets(IBIS *pIbis, ICMSET *&pOutHead);
 int IBIS_GetSubmodels(IBIS *pIbis, SUBMDL *&pOutHead);
+int IBIS_GetTestData(IBIS *pIbis, TSTDATA *&pOutHead);
+int IBIS_GetTestLoads(IBIS *pIbis, TSTLOAD *&pOutHead);
 
 // Prepend a record; the container owns it from then on. Return the record.
 HDR *IBIS_AddHeader(IBIS *pIbis, std::unique_ptr<HDR> pHdr);
@@ -44,6 +50,8 @@ PKGMDL *IBIS_AddPackageModel(IBIS *pIbis, std::unique_ptr<PKGMDL> pPkgMdl);
 MDLSEL *IBIS_AddModelSelector(IBIS *pIbis, std::unique_ptr<MDLSEL> pMdlsel);
 ICMSET *IBIS_AddInterconnectModelSet(IBIS *pIbis, std::unique_ptr<ICMSET> pSet);
 SUBMDL *IBIS_AddSubmodel(IBIS *pIbis, std::unique_ptr<SUBMDL> pSubmdl);
+TSTDATA *IBIS_AddTestData(IBIS *pIbis, std::unique_ptr<TSTDATA> pTstdata);
+TSTLOAD *IBIS_AddTestLoad(IBIS *pIbis, std::unique_ptr<TSTLOAD> pTstload);
 
 // Releases every list and the container itself.
 void IBIS_Destroy(IBIS *pIbis);

@@ -189,6 +189,7 @@ void ForgetBlocks() {
   SUBMDL_AddForget();
   DRVSCH_Forget();
   INITDLY_Forget();
+  ALGMDL_Forget();
 }
 
 INITDLY_OWNER OwnerOf(const MDL &model) { return INITDLY_OWNER{false, model.szName.c_str()}; }
@@ -595,6 +596,10 @@ void ParseKeywordLine(int iId, const char *szText, MDL &model, int iPrevious) {
     RPT_ASSERT(pClose != nullptr);  // the scanner saw it
     const std::string szKeyword(szText + 1, static_cast<size_t>(pClose - szText - 1));
     RPT_ErrorAtLine(MSG_SUBMODEL_ONLY_KEYWORD, szKeyword.c_str());
+  } else if (iId == ALGORITHMIC_MODEL) {
+    ALGMDL_Init(szText, model.Later().pAlgorithmicModel, szName, model.eModelType);
+  } else if (iId == END_ALGORITHMIC_MODEL) {
+    ALGMDL_End(szText);
   }
 }
 
@@ -641,13 +646,20 @@ void ParseDataLine(int iId, const char *szText, MDL &model) {
     }
   } else if (IsSubmodelKeyword(iId)) {
     // Reported with its keyword; its lines belong to no model.
+  } else if (iId == ALGORITHMIC_MODEL) {
+    if (ALGMDL *pAlg = MDL_Later(model).pAlgorithmicModel.get()) {
+      ALGMDL_Parse(szText, pAlg, model.szName.c_str(), model.eModelType);
+    }
+  } else if (iId == END_ALGORITHMIC_MODEL) {
+    RPT_ErrorAtLine(MSG_END_ALGORITHMIC_MODEL_DATA_LINE);
   } else {
     RPT_BugAtLine(MSG_MDL_UNKNOWN_KEYWORD_DATA, __FILE_NAME__,
                   RPT_PLACE(MSG_MDL_UNKNOWN_KEYWORD_DATA));
   }
 }
 
-void CloseBlock(int iKeyword, MDL &model) {
+// iNewId: the keyword whose line ends the block.
+void CloseBlock(int iKeyword, int iNewId, MDL &model) {
   const char *szName = model.szName.c_str();
   if (iKeyword == MODEL) {
     CheckModelKeyword(model);
@@ -676,6 +688,8 @@ void CloseBlock(int iKeyword, MDL &model) {
     DRVSCH_KeywordEnd(MDL_Later(model).pDriverSchedule.get(), szName);
   } else if (iKeyword == INITIAL_DELAY) {
     INITDLY_KeywordEnd(MDL_Later(model).pInitialDelay.get(), OwnerOf(model));
+  } else if (iKeyword == ALGORITHMIC_MODEL) {
+    ALGMDL_KeywordEnd(MDL_Later(model).pAlgorithmicModel.get(), szName, model.eModelType, iNewId);
   }
 }
 
@@ -726,7 +740,7 @@ void MDL_KeywordEnd(int iNewId) {
   if (pMdl == nullptr) return;
   // In a package file the model lines are not read, so the last keyword seen here stays that of
   // the .ibs file: a model left open there has that block closed again at every model keyword.
-  CloseBlock(gMdl.eKeyword, *pMdl);
+  CloseBlock(gMdl.eKeyword, iNewId, *pMdl);
   if (PARSE_ContinuesGroup(iNewId, GROUP_MODEL)) return;
   Close(*pMdl);
   gMdl.pMdl = nullptr;

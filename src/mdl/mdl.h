@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "algmdl/algmdl.h"
 #include "ccompcnr/ccompcnr.h"
 #include "crv/crv.h"
 #include "drvsch/drvsch.h"
@@ -121,6 +122,7 @@ struct MDL_LATER {
   std::vector<SUBMDL_ADD> addSubmodels;  // the lines of its [Add Submodel] keywords, file order
   std::unique_ptr<DRVSCH> pDriverSchedule;
   std::unique_ptr<INITDLY> pInitialDelay;
+  std::unique_ptr<ALGMDL> pAlgorithmicModel;
 };
 
 // One [Model]. An empty optional or a null pointer means the item was not given.

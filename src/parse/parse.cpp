@@ -20,6 +20,8 @@
 #include "mdlsel/mdlsel.h"
 #include "pkgmdl/pkgmdl.h"
 #include "submdl/submdl.h"
+#include "tstdata/tstdata.h"
+#include "tstload/tstload.h"
 #include "ver/ver.h"
 
 namespace {
@@ -82,6 +84,8 @@ constexpr PARSE_SECTION_HOOKS kModuleHooks[] = {
     {MDLSEL_Parse, MDLSEL_KeywordEnd, MDLSEL_Init},
     {ICMSET_Parse, ICMSET_KeywordEnd, ICMSET_Init},
     {SUBMDL_Parse, SUBMDL_KeywordEnd, SUBMDL_Init},
+    {TSTDATA_Parse, TSTDATA_KeywordEnd, TSTDATA_Init},
+    {TSTLOAD_Parse, TSTLOAD_KeywordEnd, TSTLOAD_Init},
 };
 static_assert(std::size(kModuleHooks) == GROUP_COUNT, "one hook set per keyword group");
 thread_local auto gHooks = [] {
@@ -356,6 +360,10 @@ void Dispatch(int eMode, int iKind, char *szText) {
       break;
     case GROUP_ICMSET:
       if (eMode != MODE_PKG) gHooks[GROUP_ICMSET].pfnParse(iKind, iCurrent, szText);
+      break;
+    case GROUP_TESTDATA:
+    case GROUP_TESTLOAD:
+      if (eMode == MODE_IBS) gHooks[PARSE_GroupOf(iCurrent)].pfnParse(iKind, iCurrent, szText);
       break;
     case GROUP_END:
       End(szText);

@@ -182,6 +182,11 @@ void WVFRM_KeywordEnd(const char *szEdge) {
   RNGP_CheckEndsNotNA(rows, sTable.c_str(), iLine);
 }
 
+void WVFRM_AddRow(const char *szText, RNGP_LIST &points, const char *szWord) {
+  RPT_ASSERT(szText != nullptr && szWord != nullptr);
+  AddPoint(szText, points, szWord);
+}
+
 void WVFRM_Forget() { gWvfrm = WvfrmState(); }
 
 void WVFRM_ResetRun() { gWvfrm = WvfrmState(); }

@@ -41,6 +41,11 @@ void WVFRM_Parse(const char *szText, const char *szWord);
 // End of the waveform's block ("Rising" or "Falling"); with no current waveform, nothing.
 void WVFRM_KeywordEnd(const char *szEdge);
 
+// One row of a V-T table of the keyword szWord appended to points, with the row findings of the
+// waveforms: its columns, the version's row limit, a time that is NA or does not increase. For
+// the tables that share the format without the fixture ([Test Data]'s golden waveforms).
+void WVFRM_AddRow(const char *szText, RNGP_LIST &points, const char *szWord);
+
 // Forgets the current waveform without its end checks: the model holding it has ended or is
 // going.
 void WVFRM_Forget();

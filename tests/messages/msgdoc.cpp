@@ -83,6 +83,9 @@ const char *kIntroduction =
     "| U | submodels and driver schedules | U1xx `[Add Submodel]` and `[Submodel]`, U2xx "
     "`[Submodel Spec]` and the pulse tables, U3xx `[Driver Schedule]`, U4xx `[Initial Delay]` "
     "|\n"
+    "| A | algorithmic models | A1xx `[Algorithmic Model]`, its executables and the files they "
+    "name |\n"
+    "| T | golden waveforms | T1xx `[Test Data]` and its waveforms, T2xx `[Test Load]` |\n"
     "| N | numbers and values shared by all sections | N1xx numbers, triples and table rows, "
     "N2xx keyword values and reserved words |\n"
     "| P | package models | P1xx `[Define Package Model]`, P2xx matrices, P3xx `[Row]`, P4xx "
@@ -116,6 +119,8 @@ const char *AreaTitle(char cLetter) {
     case 'C': return "Components";
     case 'M': return "Models";
     case 'U': return "Submodels and driver schedules";
+    case 'A': return "Algorithmic models";
+    case 'T': return "Golden waveforms";
     case 'N': return "Numbers and values";
     case 'P': return "Package models";
     case 'X': return "Cross-checks";
