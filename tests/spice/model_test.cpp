@@ -8,6 +8,7 @@
 #include "buffer.hpp"
 #include "dc.hpp"
 #include "names.hpp"
+#include "switching.hpp"
 
 namespace vortanik::spice {
 namespace {
@@ -133,6 +134,35 @@ TEST(Buffer, PortsFollowTheModelType) {
   EXPECT_STREQ(port_list(*model_kind("Terminator")), "PAD");
   EXPECT_FALSE(model_kind("Series"));
   EXPECT_FALSE(model_kind(""));
+}
+
+TEST(Switching, RoundedStaircaseKeepsMovingAndAPlateauStays) {
+  // An edge to 1 V whose tail a rounded table writes as a staircase of 1 mV steps, each value
+  // twice, ending on a plateau. On the staircase the curve the coefficients follow moves at the
+  // slope across each row's neighbours; where the edge ends, and beside the large step into the
+  // staircase, it is flat, as a monotone curve must be there.
+  EdgeWaveform w;
+  w.fixture.r = 50;
+  w.voltage = Curve({{0, 0},
+                     {1, 0.9},
+                     {2, 0.997},
+                     {3, 0.997},
+                     {4, 0.998},
+                     {5, 0.998},
+                     {6, 0.999},
+                     {7, 0.999},
+                     {8, 1.0},
+                     {9, 1.0}});
+  const DieTrace t = die_trace(w, {2, 3, 4, 8, 9});
+  EXPECT_DOUBLE_EQ(t.slope[0], 0.0);
+  EXPECT_NEAR(t.slope[1], 0.0005, 1e-12);
+  EXPECT_NEAR(t.slope[2], 0.0005, 1e-12);
+  EXPECT_DOUBLE_EQ(t.slope[3], 0.0);
+  EXPECT_DOUBLE_EQ(t.slope[4], 0.0);
+  // A shelf within the edge, its steps large, stays flat at its rows.
+  w.voltage = Curve({{0, 0}, {1, 0.5}, {2, 0.5}, {3, 0.5}, {4, 1}});
+  const DieTrace shelf = die_trace(w, {1, 2, 3});
+  for (const double slope : shelf.slope) EXPECT_DOUBLE_EQ(slope, 0.0);
 }
 
 TEST(Dc, LoadLinesOfStraightTables) {

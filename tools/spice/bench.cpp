@@ -212,9 +212,12 @@ Benches make_benches(const std::vector<const Subcircuit *> &subcircuits) {
       }
       Line(out, line);
     }
-    // Gear's method does not ring where a coefficient turns sharply; the tighter tolerance
-    // keeps the simulation's own error well below the figures it is to show.
-    Line(out, ".options method=gear reltol=1e-4");
+    // Gear's method does not ring where a coefficient turns sharply; the tighter tolerance,
+    // and a truncation error held to its estimate (trtol 1 for ngspice's 7), keep the
+    // simulation's own error well below the figures it is to show: on an edge of nanoseconds
+    // between rows far apart, a step ngspice's default would take puts the 50 % crossing some
+    // picoseconds late.
+    Line(out, ".options method=gear reltol=1e-4 trtol=1");
     Line(out, ".control");
     Line(out, "set wr_singlescale");
     Line(out, "set wr_vecnames");

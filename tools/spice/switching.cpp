@@ -49,12 +49,34 @@ std::vector<double> GridSlopes(const std::vector<double> &t, const std::vector<d
 class Smooth {
  public:
   explicit Smooth(const Curve &curve) : p_(curve.points()), d_(p_.size(), 0.0) {
-    for (size_t i = 1; i + 1 < p_.size(); ++i) {
+    const size_t n = p_.size();
+    const auto step = [&](size_t i) { return p_[i + 1].y - p_[i].y; };  // row i to row i + 1
+    // A step as small as a table's last digit, which a rounded table's staircase makes.
+    const double small_step = n > 1 ? 2.5e-3 * std::fabs(p_.back().y - p_.front().y) : 0.0;
+    for (size_t i = 1; i + 1 < n; ++i) {
       const double h0 = p_[i].x - p_[i - 1].x, h1 = p_[i + 1].x - p_[i].x;
-      const double s0 = (p_[i].y - p_[i - 1].y) / h0, s1 = (p_[i + 1].y - p_[i].y) / h1;
-      if (s0 * s1 <= 0.0) continue;
-      const double w0 = 2 * h1 + h0, w1 = h1 + 2 * h0;
-      d_[i] = (w0 + w1) / (w0 / s0 + w1 / s1);
+      const double s0 = step(i - 1) / h0, s1 = step(i) / h1;
+      if (s0 * s1 > 0.0) {
+        const double w0 = 2 * h1 + h0, w1 = h1 + 2 * h0;
+        d_[i] = (w0 + w1) / (w0 / s0 + w1 / s1);
+      } else if ((s0 == 0.0) != (s1 == 0.0)) {
+        // A row beside a repeated value: a flat stretch, or a rounded table's staircase (a
+        // value repeated, then a small step the same way, again and again). A staircase's rows
+        // lie on a curve that keeps moving, which the slope of zero a flat stretch needs would
+        // turn into steps of the pad's capacitive current, and the simulation, following the
+        // current, would lag the rows; so a staircase row gets the slope across its two
+        // neighbours, which lets the curve stray a tenth of a step between repeated rows.
+        const double moved = s0 != 0.0 ? step(i - 1) : step(i);
+        double beyond = 0.0;  // the next step past the repeated rows
+        if (s0 != 0.0) {
+          for (size_t j = i + 1; j + 1 < n && j <= i + 3 && beyond == 0.0; ++j) beyond = step(j);
+        } else {
+          for (size_t j = i - 1; j-- > 0 && j + 4 >= i && beyond == 0.0;) beyond = step(j);
+        }
+        if (std::fabs(moved) <= small_step && moved * beyond > 0.0) {
+          d_[i] = (p_[i + 1].y - p_[i - 1].y) / (h0 + h1);
+        }
+      }
     }
   }
 
@@ -253,10 +275,11 @@ void Solve(const Buffer &buffer, const std::vector<double> &grid,
 
 // Drops the times at which both coefficients lie within kTolerance of the straight line between
 // the times kept on either side: the long flat stretches of a table cost ngspice time in every
-// instance and every step, and say nothing. Each candidate line is checked against at most
-// kWindow times, so the walk stays linear.
+// instance and every step, and say nothing. The tolerance is small: on a slow edge a
+// coefficient a ten-thousandth off moves the 50 % crossing by picoseconds. Each candidate line
+// is checked against at most kWindow times, so the walk stays linear.
 void Simplify(Switching &s) {
-  constexpr double kTolerance = 1e-4;
+  constexpr double kTolerance = 1e-5;
   constexpr size_t kWindow = 64;
   const size_t n = s.time.size();
   if (n < 3) return;
