@@ -143,8 +143,8 @@ std::vector<ModelExport> export_models(const Document &document, const Request &
   if (!chosen.empty() && exports.empty()) {
     error = "the file has no [Model] " + *chosen.begin();
     if (pin != nullptr) {
-      error = "pin " + pin->name + " of [Component] " + component->name + " uses " +
-              pin->model + ", which is no [Model] or [Model Selector] of the file";
+      error = "pin " + pin->name + " of [Component] " + component->name + " uses " + pin->model +
+              ", which is no [Model] or [Model Selector] of the file";
     }
   }
   if (chosen.empty() && exports.empty()) error = "the file holds no [Model]";

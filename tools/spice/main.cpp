@@ -180,8 +180,7 @@ int main(int argc, char *argv[]) {
       std::printf("vortanik-spice %.*s\n", static_cast<int>(v.size()), v.data());
       return kOk;
     }
-    const bool flag =
-        arg == "-l" || arg == "--list" || arg == "--verify" || arg == "--only-2.1";
+    const bool flag = arg == "-l" || arg == "--list" || arg == "--verify" || arg == "--only-2.1";
     if (flag && has_value) return Usage(arg + " takes no value");
     if (arg == "-l" || arg == "--list") {
       list = true;
@@ -276,8 +275,8 @@ int main(int argc, char *argv[]) {
     if (result.status == 0 && result.checker == "1.1") {
       why = "it is an IBIS 1.x file, whose models are not read into the data view\n";
     }
-    std::fprintf(stderr, "vortanik-spice: %s cannot be read as an IBIS file%s:\n%s",
-                 input.c_str(), only_21 ? " of 2.1 or before (--only-2.1)" : "", why.c_str());
+    std::fprintf(stderr, "vortanik-spice: %s cannot be read as an IBIS file%s:\n%s", input.c_str(),
+                 only_21 ? " of 2.1 or before (--only-2.1)" : "", why.c_str());
     return kUsage;
   }
   if (result.counts.errors != 0 || result.counts.bugs != 0) {

@@ -161,8 +161,9 @@ std::string model_data_not_in_circuit(const Model &m) {
   if (m.external_reference) parts.push_back("[External Reference]");
   if (m.temperature_range) parts.push_back("[Temperature Range]");
   if (parts.empty()) return "";
-  std::string text = "not in the circuit, as thresholds, timing test loads or the data's "
-                     "conditions: its ";
+  std::string text =
+      "not in the circuit, as thresholds, timing test loads or the data's "
+      "conditions: its ";
   for (size_t i = 0; i < parts.size(); ++i) {
     text += i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ";
     text += parts[i];
