@@ -2,6 +2,7 @@
 // each table is referenced to, the DC solutions of the tables, and the names it writes.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <set>
 
@@ -116,8 +117,9 @@ TEST(Buffer, NamesWhatIsMissing) {
     return false;
   };
   EXPECT_TRUE(has("[Pullup] table is missing"));
-  EXPECT_TRUE(has("C_comp is missing, and so are C_comp_pullup, C_comp_pulldown, "
-                  "C_comp_power_clamp and C_comp_gnd_clamp"));
+  EXPECT_TRUE(
+      has("C_comp is missing, and so are C_comp_pullup, C_comp_pulldown, "
+          "C_comp_power_clamp and C_comp_gnd_clamp"));
   EXPECT_TRUE(has("rising edge has neither a waveform nor a [Ramp]"));
 }
 
@@ -150,7 +152,14 @@ INSTANTIATE_TEST_SUITE_P(
                       TypeCase{"I/O_diff", "I/O_diff is a true differential buffer"},
                       TypeCase{"3-state_diff", "3-state_diff is a true differential buffer"},
                       TypeCase{"Bidirectional", "Model_type Bidirectional is not one"},
-                      TypeCase{"", "its Model_type is missing"}));
+                      TypeCase{"", "its Model_type is missing"}),
+    [](const auto &info) {
+      std::string name = *info.param.type ? info.param.type : "missing";
+      for (char &c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
 
 // The die capacitance: the C_comp_* parts where any is given (C_comp then left out, as the
 // format forbids both), each across its table, so to that table's rail; [C Comp Corner] over
@@ -221,23 +230,23 @@ TEST_P(DieCapacitance, PartsOrCCompNeverBoth) {
 constexpr std::nullopt_t no = std::nullopt;
 INSTANTIATE_TEST_SUITE_P(
     Buffer, DieCapacitance,
-    ::testing::Values(
-        CCompCase{"c_comp_alone", Corner::typ, 2e-12, no, no, no, no, false, 2e-12, no, no, no, no,
-                  ""},
-        CCompCase{"parts_over_c_comp", Corner::typ, 2e-12, 1e-12, 0.5e-12, no, no, false, 0.0,
-                  1e-12, 0.5e-12, no, no, ""},
-        CCompCase{"parts_at_the_max_corner", Corner::max, no, 1e-12, no, 0.25e-12, 0.5e-12, false,
-                  0.0, 2e-12, no, 0.5e-12, 1e-12, ""},
-        CCompCase{"corner_table_over_the_model", Corner::min, 2e-12, no, no, no, no, true, 1e-12,
-                  no, no, no, no, ""},
-        CCompCase{"corner_table_parts", Corner::typ, no, 1e-12, 1e-12, no, no, true, 0.0, 1e-12,
-                  1e-12, no, no, ""},
-        CCompCase{"negative_part", Corner::typ, no, -1e-12, no, no, no, false, 0.0, no, no, no, no,
-                  "its C_comp_pullup is negative"},
-        CCompCase{"nothing", Corner::typ, no, no, no, no, no, false, 0.0, no, no, no, no,
-                  "its C_comp is missing, and so are C_comp_pullup"},
-        CCompCase{"nothing_in_the_corner_table", Corner::typ, no, no, no, no, no, true, 0.0, no, no,
-                  no, no, "its C_comp of its [C Comp Corner] is missing"}),
+    ::testing::Values(CCompCase{"c_comp_alone", Corner::typ, 2e-12, no, no, no, no, false, 2e-12,
+                                no, no, no, no, ""},
+                      CCompCase{"parts_over_c_comp", Corner::typ, 2e-12, 1e-12, 0.5e-12, no, no,
+                                false, 0.0, 1e-12, 0.5e-12, no, no, ""},
+                      CCompCase{"parts_at_the_max_corner", Corner::max, no, 1e-12, no, 0.25e-12,
+                                0.5e-12, false, 0.0, 2e-12, no, 0.5e-12, 1e-12, ""},
+                      CCompCase{"corner_table_over_the_model", Corner::min, 2e-12, no, no, no, no,
+                                true, 1e-12, no, no, no, no, ""},
+                      CCompCase{"corner_table_parts", Corner::typ, no, 1e-12, 1e-12, no, no, true,
+                                0.0, 1e-12, 1e-12, no, no, ""},
+                      CCompCase{"negative_part", Corner::typ, no, -1e-12, no, no, no, false, 0.0,
+                                no, no, no, no, "its C_comp_pullup is negative"},
+                      CCompCase{"nothing", Corner::typ, no, no, no, no, no, false, 0.0, no, no, no,
+                                no, "its C_comp is missing, and so are C_comp_pullup"},
+                      CCompCase{"nothing_in_the_corner_table", Corner::typ, no, no, no, no, no,
+                                true, 0.0, no, no, no, no,
+                                "its C_comp of its [C Comp Corner] is missing"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Buffer, CCompPartNeedsTheRailOfItsTable) {
