@@ -236,7 +236,16 @@ def parse_check(test, path, directory):
 
 class ParseCases(unittest.TestCase):
     """Every end-to-end case file the checker passes: those under newer/ by their own version,
-    as the checker reads them there, the others as the program does."""
+    as the checker reads them there, the others as the program does; and the tests' own files
+    (their models of 40-character names among them)."""
+
+    def test_own_files(self):
+        total = 0
+        with tempfile.TemporaryDirectory() as work:
+            for name in sorted(os.listdir(FILES)):
+                with self.subTest(file=name):
+                    total += parse_check(self, os.path.join(FILES, name), work)
+        self.assertGreater(total, 0)
 
     def test_every_passing_case(self):
         cases = os.environ["VORTANIK_CASES"]
