@@ -273,13 +273,11 @@ void Solve(const Buffer &buffer, const std::vector<double> &grid,
   }
 }
 
-// Drops the times at which both coefficients lie within kTolerance of the straight line between
+// Drops the times at which both coefficients lie within `tolerance` of the straight line between
 // the times kept on either side: the long flat stretches of a table cost ngspice time in every
-// instance and every step, and say nothing. The tolerance is small: on a slow edge a
-// coefficient a ten-thousandth off moves the 50 % crossing by picoseconds. Each candidate line
-// is checked against at most kWindow times, so the walk stays linear.
-void Simplify(Switching &s) {
-  constexpr double kTolerance = 1e-5;
+// instance and every step, and say nothing. Each candidate line is checked against at most
+// kWindow times, so the walk stays linear.
+void Simplify(Switching &s, double tolerance) {
   constexpr size_t kWindow = 64;
   const size_t n = s.time.size();
   if (n < 3) return;
@@ -289,7 +287,7 @@ void Simplify(Switching &s) {
       const double w = (s.time[i] - s.time[a]) / (s.time[b] - s.time[a]);
       for (const std::vector<double> *k : {&s.pullup, &s.pulldown}) {
         const double line = (*k)[a] + w * ((*k)[b] - (*k)[a]);
-        if (std::fabs((*k)[i] - line) > kTolerance) return false;
+        if (std::fabs((*k)[i] - line) > tolerance) return false;
       }
     }
     return true;
@@ -425,7 +423,7 @@ Switching solve_edge(const Buffer &buffer, bool rising) {
   // exactly its VI tables (the pullup alone on after a rising edge, the pulldown after a
   // falling one), within a tenth of the edge's span. A file whose waveforms end where its VI
   // tables say they do needs no change there; one whose do not settles as its tables say.
-  const auto finish = [&](const std::vector<double> &grid) {
+  const auto finish = [&](const std::vector<double> &grid, double t2080) {
     out.offset = grid.front() < 0.0 ? -grid.front() : 0.0;
     for (double &t : out.time) t += out.offset;
     const double span = grid.back() - grid.front();
@@ -440,7 +438,11 @@ Switching solve_edge(const Buffer &buffer, bool rising) {
       out.pullup.push_back(pu0 + w * (pu - pu0));
       out.pulldown.push_back(pd0 + w * (pd - pd0));
     }
-    Simplify(out);
+    // A coefficient off by d moves the pad by about d of its swing, and the 50 % crossing by
+    // about d of the edge's 20 %-80 % time: held to half a picosecond of it, within 1e-6 and
+    // 1e-4 (a slow edge needs more of the times, a fast one fewer).
+    constexpr double kCrossing = 0.5e-12;
+    Simplify(out, std::min(1e-4, std::max(1e-6, kCrossing / std::max(t2080, 1e-15))));
   };
   const auto grid_of = [&](const std::vector<const EdgeWaveform *> &ws) {
     return RefinedGrid(UnionGrid(ws), ws);
@@ -469,7 +471,7 @@ Switching solve_edge(const Buffer &buffer, bool rising) {
     out.method = chosen.size() == 2    ? "two waveforms"
                  : two_devices && ramp ? "one waveform and the ramp"
                                        : "one waveform";
-    finish(grid);
+    finish(grid, 0.6 * durations / static_cast<double>(chosen.size()));
     return out;
   }
 
@@ -502,7 +504,7 @@ Switching solve_edge(const Buffer &buffer, bool rising) {
   prior.duration = duration;
   Solve(buffer, grid, rows, prior, rising, out);
   out.method = "the ramp";
-  finish(grid);
+  finish(grid, 0.6 * duration);
   return out;
 }
 
