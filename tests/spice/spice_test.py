@@ -365,7 +365,7 @@ class Corpus(unittest.TestCase):
                                       capture_output=True, text=True, timeout=300,
                                       env=CHILD_ENV)
                 self.assertIn(done.returncode, (0, 1), done.stderr)
-                corner = None
+                corner, lines = None, 0
                 for line in done.stdout.split("\n"):
                     head = HEAD.match(line)
                     if head:
@@ -376,6 +376,7 @@ class Corpus(unittest.TestCase):
                         self.assertLessEqual(float(load.group(2)), SUPPLY, f"{name}: {line}")
                     if not wave:
                         continue
+                    lines += 1
                     delay = (abs(float(wave.group(4))) * SCALE[wave.group(5)]
                              if wave.group(4) else None)
                     if float(wave.group(3)) <= SWING and delay is not None and delay <= DELAY:
@@ -384,6 +385,8 @@ class Corpus(unittest.TestCase):
                     why = excuse(line)
                     self.assertIsNotNone(why, f"{name} ({corner}): {line}")
                     excused.append(f"{name} ({corner}): {line.strip()}\n    because {why}")
+                # Two waveforms per edge give at least four lines.
+                self.assertGreaterEqual(lines, 4, f"{name}: {done.stdout}")
         for line in excused:
             print("excused:", line)
         print(f"{self.name}: {len(mine)} models, {held} waveforms held, {len(excused)} excused")
