@@ -64,6 +64,7 @@ vortanik-spice|--co|--component --corner
 vortanik-spice|--corner ''|max min typ
 vortanik-spice|-c t|typ
 vortanik-spice|--ver|--verify --version
+vortanik-spice|--on|--only-2.1
 vortanik-spice|''|B.IBS a.ibs c.Ibs lib sub dir
 vortanik-spice|--model ''|
 TABLE

@@ -64,4 +64,38 @@ sed -i 's/^\[File Name\] handmade.ibs/[File Name] named.ibs/' named.ibs
 expect 0 ".subckt d_rv_x_typ PAD IN" -- named.ibs
 grep -q "^\* \[Model\] d;rv.x (Output)" out.txt || { echo "FAIL: the original name is not in a comment"; failures=$((failures + 1)); }
 
+# has <file> <grep options> <pattern>: the file holds a line that matches.
+has() {
+  local file=$1
+  shift
+  grep -q "$@" "$file" || { echo "FAIL: no line $* in $file:"; head -20 "$file"; failures=$((failures + 1)); }
+}
+
+# A file of IBIS 3.0 and later is read by its own version (newer.ibs is 5.0, whose model names
+# may have 40 characters: two alike in their first 20 keep their own identifiers); --only-2.1
+# reads as vortanik does and refuses it. --list names what is not simulated and why, the model
+# selectors, and the keywords read over.
+expect 0 "" -- --list newer.ibs
+has out.txt -x "io_selectable_drive_strength_25_ohm_each  I/O  PAD IN EN  io_selectable_drive_strength_25_ohm_each_typ"
+has out.txt -x "io_selectable_drive_strength_50_ohm_each  I/O  PAD IN EN  io_selectable_drive_strength_50_ohm_each_typ"
+has out.txt "^ser  Series  -  not simulated: Model_type Series is a series element between two pins"
+has out.txt "^diff_tx  Output_diff  -  not simulated: Model_type Output_diff is a true differential buffer"
+has out.txt -x "\[Model Selector\] io_sel (line 19): io_selectable_drive_strength_25_ohm_each (the default), io_selectable_drive_strength_50_ohm_each"
+has out.txt "^not modelled: \[ISSO PU\] (first at line 37), \[ISSO PD\] (first at line 41): read over"
+has out.txt "^not modelled: \[R Series\] (first at line 70): read over"
+expect 2 "cannot be read as an IBIS file of 2.1 or before (--only-2.1)" -- --only-2.1 newer.ibs
+expect 0 ".subckt drv_typ PAD IN" -- --only-2.1 -m drv handmade.ibs
+expect 3 "Model_type Series is a series element" -- -m ser newer.ibs
+
+# A pin whose model is a [Model Selector]: each of the selector's models behind the pin's
+# package, or the one --model names; what is not modelled on standard error and atop the
+# netlist.
+expect 0 "uses [Model Selector] io_sel: each of its 2 models is written" -- --component NEWER --pin 1 newer.ibs
+[ "$(grep -c '^\.subckt' out.txt)" = 2 ] || { echo "FAIL: the selector's two models: $(grep '^\.subckt' out.txt)"; failures=$((failures + 1)); }
+has out.txt "^\* not modelled: \[ISSO PU\] (first at line 37)"
+has err.txt "^vortanik-spice: not modelled: \[R Series\] (first at line 70)"
+expect 0 "" -- --component NEWER --pin 1 -m io_selectable_drive_strength_50_ohm_each newer.ibs
+[ "$(grep '^\.subckt' out.txt)" = ".subckt io_selectable_drive_strength_50_ohm_each_typ PAD IN EN" ] || { echo "FAIL: -m io_selectable_drive_strength_50_ohm_each: $(grep '^\.subckt' out.txt)"; failures=$((failures + 1)); }
+expect 2 "uses [Model Selector] io_sel, which does not list ser" -- --component NEWER --pin 1 -m ser newer.ibs
+
 [ $failures = 0 ] && echo "command_line_test: all as expected" || exit 1

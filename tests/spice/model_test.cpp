@@ -2,12 +2,15 @@
 // each table is referenced to, the DC solutions of the tables, and the names it writes.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <set>
 
 #include "buffer.hpp"
 #include "dc.hpp"
 #include "names.hpp"
+#include "netlist.hpp"
+#include "switching.hpp"
 
 namespace vortanik::spice {
 namespace {
@@ -114,12 +117,158 @@ TEST(Buffer, NamesWhatIsMissing) {
     return false;
   };
   EXPECT_TRUE(has("[Pullup] table is missing"));
-  EXPECT_TRUE(has("C_comp is missing"));
+  EXPECT_TRUE(
+      has("C_comp is missing, and so are C_comp_pullup, C_comp_pulldown, "
+          "C_comp_power_clamp and C_comp_gnd_clamp"));
   EXPECT_TRUE(has("rising edge has neither a waveform nor a [Ramp]"));
-  problems.clear();
-  m.model_type = "Series";
+}
+
+// Model_types that are not a buffer at a pad get no subcircuit, and a reason that says what
+// they are; a word the format does not have is named as such.
+struct TypeCase {
+  const char *type;
+  const char *reason;  // a part of the one problem
+};
+
+class NotABuffer : public ::testing::TestWithParam<TypeCase> {};
+
+TEST_P(NotABuffer, IsRefusedWithWhatItIs) {
+  Model m = Driver();
+  m.voltage_range = Triple(3.3);
+  m.model_type = GetParam().type;
+  std::vector<std::string> problems;
   EXPECT_FALSE(make_buffer(m, Corner::typ, problems));
-  EXPECT_EQ(problems.at(0), "Model_type Series is not simulated");
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find(GetParam().reason), std::string::npos) << problems[0];
+  EXPECT_FALSE(model_kind(m.model_type));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buffer, NotABuffer,
+    ::testing::Values(TypeCase{"Series", "Model_type Series is a series element between two pins"},
+                      TypeCase{"Series_switch", "Series_switch is a series element"},
+                      TypeCase{"Input_diff", "Input_diff is a true differential buffer"},
+                      TypeCase{"Output_diff", "through [External Model]"},
+                      TypeCase{"I/O_diff", "I/O_diff is a true differential buffer"},
+                      TypeCase{"3-state_diff", "3-state_diff is a true differential buffer"},
+                      TypeCase{"Bidirectional", "Model_type Bidirectional is not one"},
+                      TypeCase{"", "its Model_type is missing"}),
+    [](const auto &info) {
+      std::string name = *info.param.type ? info.param.type : "missing";
+      for (char &c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
+
+// The die capacitance: the C_comp_* parts where any is given (C_comp then left out, as the
+// format forbids both), each across its table, so to that table's rail; [C Comp Corner] over
+// all of the [Model]'s own values, its columns by corner.
+struct CCompCase {
+  const char *name;
+  Corner corner;
+  std::optional<double> c_comp, pullup, pulldown, power_clamp, gnd_clamp;
+  bool corner_table;  // the values come from [C Comp Corner], the [Model]'s own C_comp 9 pF
+  // Expected: C_comp to node 0, the parts, and a problem containing this text ("" none).
+  double expected_c_comp;
+  std::optional<double> expected_pullup, expected_pulldown, expected_power_clamp,
+      expected_gnd_clamp;
+  const char *problem;
+};
+
+class DieCapacitance : public ::testing::TestWithParam<CCompCase> {};
+
+TEST_P(DieCapacitance, PartsOrCCompNeverBoth) {
+  const CCompCase &c = GetParam();
+  Model m = Driver();
+  m.model_type = "I/O";
+  m.voltage_range = TypMinMax{3.3, 3.0, 3.6};
+  m.gnd_clamp_reference = Triple(-0.5);
+  const auto triple = [&](const std::optional<double> &v) -> std::optional<TypMinMax> {
+    if (!v) return std::nullopt;
+    return TypMinMax{*v, *v / 2, *v * 2};  // min and max columns of their own
+  };
+  if (c.corner_table) {
+    m.c_comp = Triple(9e-12);
+    CCompCorner table;
+    table.c_comp = triple(c.c_comp);
+    table.c_comp_pullup = triple(c.pullup);
+    table.c_comp_pulldown = triple(c.pulldown);
+    table.c_comp_power_clamp = triple(c.power_clamp);
+    table.c_comp_gnd_clamp = triple(c.gnd_clamp);
+    m.c_comp_corner = table;
+  } else {
+    m.c_comp = triple(c.c_comp);
+    m.c_comp_pullup = triple(c.pullup);
+    m.c_comp_pulldown = triple(c.pulldown);
+    m.c_comp_power_clamp = triple(c.power_clamp);
+    m.c_comp_gnd_clamp = triple(c.gnd_clamp);
+  }
+  std::vector<std::string> problems;
+  const std::optional<Buffer> b = make_buffer(m, c.corner, problems);
+  if (*c.problem != '\0') {
+    ASSERT_FALSE(b);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
+    return;
+  }
+  ASSERT_TRUE(b) << problems.at(0);
+  EXPECT_DOUBLE_EQ(b->c_comp, c.expected_c_comp);
+  EXPECT_EQ(b->c_comp_pullup, c.expected_pullup);
+  EXPECT_EQ(b->c_comp_pulldown, c.expected_pulldown);
+  EXPECT_EQ(b->c_comp_power_clamp, c.expected_power_clamp);
+  EXPECT_EQ(b->c_comp_gnd_clamp, c.expected_gnd_clamp);
+  // Each part's rail is its table's: 3.3 V ([Voltage Range]) for the pullup and the POWER
+  // clamp, 0 V for the pulldown, the GND clamp's reference for its part.
+  const double range = c.corner == Corner::min ? 3.0 : c.corner == Corner::max ? 3.6 : 3.3;
+  EXPECT_DOUBLE_EQ(b->pullup.rail, range);
+  EXPECT_DOUBLE_EQ(b->power_clamp.rail, range);
+  EXPECT_DOUBLE_EQ(b->pulldown.rail, 0.0);
+  EXPECT_DOUBLE_EQ(b->gnd_clamp.rail, -0.5);
+}
+
+constexpr std::nullopt_t no = std::nullopt;
+INSTANTIATE_TEST_SUITE_P(
+    Buffer, DieCapacitance,
+    ::testing::Values(CCompCase{"c_comp_alone", Corner::typ, 2e-12, no, no, no, no, false, 2e-12,
+                                no, no, no, no, ""},
+                      CCompCase{"parts_over_c_comp", Corner::typ, 2e-12, 1e-12, 0.5e-12, no, no,
+                                false, 0.0, 1e-12, 0.5e-12, no, no, ""},
+                      CCompCase{"parts_at_the_max_corner", Corner::max, no, 1e-12, no, 0.25e-12,
+                                0.5e-12, false, 0.0, 2e-12, no, 0.5e-12, 1e-12, ""},
+                      CCompCase{"corner_table_over_the_model", Corner::min, 2e-12, no, no, no, no,
+                                true, 1e-12, no, no, no, no, ""},
+                      CCompCase{"corner_table_parts", Corner::typ, no, 1e-12, 1e-12, no, no, true,
+                                0.0, 1e-12, 1e-12, no, no, ""},
+                      CCompCase{"negative_part", Corner::typ, no, -1e-12, no, no, no, false, 0.0,
+                                no, no, no, no, "its C_comp_pullup is negative"},
+                      CCompCase{"nothing", Corner::typ, no, no, no, no, no, false, 0.0, no, no, no,
+                                no, "its C_comp is missing, and so are C_comp_pullup"},
+                      CCompCase{"nothing_in_the_corner_table", Corner::typ, no, no, no, no, no,
+                                true, 0.0, no, no, no, no,
+                                "its C_comp of its [C Comp Corner] is missing"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Buffer, CCompPartNeedsTheRailOfItsTable) {
+  // An input has no pullup, but its C_comp_pullup still goes from the pad to the pullup's rail:
+  // with neither [Pullup Reference] nor [Voltage Range] there is none, and none is assumed.
+  Model m = Driver();
+  m.model_type = "Input";
+  m.power_clamp_reference = Triple(3.3);
+  m.c_comp.reset();
+  m.c_comp_pullup = Triple(1e-12);
+  std::vector<std::string> problems;
+  EXPECT_FALSE(make_buffer(m, Corner::typ, problems));
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0],
+            "its C_comp_pullup has no rail: neither [Pullup Reference] nor [Voltage Range] is "
+            "given");
+  m.pullup_reference = Triple(1.8);
+  problems.clear();
+  const std::optional<Buffer> b = make_buffer(m, Corner::typ, problems);
+  ASSERT_TRUE(b);
+  EXPECT_DOUBLE_EQ(b->pullup.rail, 1.8);
+  EXPECT_DOUBLE_EQ(b->total_c_comp(), 1e-12);
 }
 
 TEST(Buffer, PortsFollowTheModelType) {
@@ -133,6 +282,53 @@ TEST(Buffer, PortsFollowTheModelType) {
   EXPECT_STREQ(port_list(*model_kind("Terminator")), "PAD");
   EXPECT_FALSE(model_kind("Series"));
   EXPECT_FALSE(model_kind(""));
+}
+
+TEST(Switching, RoundedStaircaseKeepsMovingAndAPlateauStays) {
+  // An edge to 1 V whose tail a rounded table writes as a staircase of 1 mV steps, each value
+  // twice, ending on a plateau. On the staircase the curve the coefficients follow moves at the
+  // slope across each row's neighbours; where the edge ends, and beside the large step into the
+  // staircase, it is flat, as a monotone curve must be there.
+  EdgeWaveform w;
+  w.fixture.r = 50;
+  w.voltage = Curve({{0, 0},
+                     {1, 0.9},
+                     {2, 0.997},
+                     {3, 0.997},
+                     {4, 0.998},
+                     {5, 0.998},
+                     {6, 0.999},
+                     {7, 0.999},
+                     {8, 1.0},
+                     {9, 1.0}});
+  const DieTrace t = die_trace(w, {2, 3, 4, 8, 9});
+  EXPECT_DOUBLE_EQ(t.slope[0], 0.0);
+  EXPECT_NEAR(t.slope[1], 0.0005, 1e-12);
+  EXPECT_NEAR(t.slope[2], 0.0005, 1e-12);
+  EXPECT_DOUBLE_EQ(t.slope[3], 0.0);
+  EXPECT_DOUBLE_EQ(t.slope[4], 0.0);
+  // A shelf within the edge, its steps large, stays flat at its rows.
+  w.voltage = Curve({{0, 0}, {1, 0.5}, {2, 0.5}, {3, 0.5}, {4, 1}});
+  const DieTrace shelf = die_trace(w, {1, 2, 3});
+  for (const double slope : shelf.slope) EXPECT_DOUBLE_EQ(slope, 0.0);
+}
+
+TEST(Netlist, CCompPartsGoFromThePadToTheirRails) {
+  Model m = Driver();
+  m.model_type = "I/O";
+  m.voltage_range = Triple(3.3);
+  m.gnd_clamp_reference = Triple(-0.5);
+  m.c_comp = Triple(9e-12);
+  m.c_comp_pullup = Triple(1e-12);
+  m.c_comp_gnd_clamp = Triple(0.25e-12);
+  std::vector<std::string> problems;
+  const std::string text =
+      subcircuit_text(make_subcircuit(*make_buffer(m, Corner::typ, problems), std::nullopt, "drv"));
+  EXPECT_NE(text.find("\nCcomp_pullup PAD pu_ref 1e-12\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nCcomp_gnd_clamp PAD gc_ref 2.5e-13\n"), std::string::npos);
+  EXPECT_NE(text.find("\nVgc_ref gc_ref 0 DC -0.5\n"), std::string::npos);
+  EXPECT_EQ(text.find("\nCcomp "), std::string::npos) << "C_comp beside its parts";
+  EXPECT_EQ(text.find("Ccomp_pulldown"), std::string::npos) << "a part the file does not give";
 }
 
 TEST(Dc, LoadLinesOfStraightTables) {

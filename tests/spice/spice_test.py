@@ -2,12 +2,16 @@
 """vortanik-spice in ngspice: the netlists it writes, simulated in benches of this test's own
 and held to the file's tables (read through the vortanik module), and its --verify on the corpus.
 
-    spice_test.py SUITE [ARGUMENT]
+    spice_test.py SUITE [ARGUMENT...]
 
-SUITE is one of: handmade, references, ramp, input, parse-corpus, parse-cases, corpus FILE.
+SUITE is one of: handmade, references, ramp, input, parse-cases, owners OUTPUT, corpus FILE
+[SHARD COUNT]. The files are read by their own versions, as vortanik-spice reads them; owners
+writes which corpus file verifies which model (see corpus_owners), which the corpus suites read
+from VORTANIK_CORPUS_OWNERS.
 Environment: VORTANIK_SPICE (the program), VORTANIK_PROGRAM (the checker), VORTANIK_CORPUS,
 VORTANIK_CASES, PYTHONPATH with the vortanik module. Exits 77 (skipped) when ngspice is missing.
 """
+import json
 import os
 import re
 import shutil
@@ -85,25 +89,30 @@ def edge_source(rising):
 
 class HandMade(unittest.TestCase):
     """A driver whose two rising and two falling waveforms agree with its straight VI tables:
-    the subcircuit, driven into each fixture, reproduces each table within 0.2 % of its swing."""
+    the subcircuit, driven into each fixture, reproduces each table within 0.2 % of its swing;
+    so does its copy whose die capacitance is split into C_comp_pullup and C_comp_pulldown
+    beside a C_comp the format forbids using with them (split.ibs, IBIS 4.0), which the
+    coefficients must be solved with."""
 
     path = os.path.join(FILES, "handmade.ibs")
 
     def test_all_four_waveforms(self):
-        netlist = export(self.path, "--model", "drv", "--corner", "typ")
-        drv = model(self.path, "drv")
-        for rising, waveforms in ((True, drv.rising), (False, drv.falling)):
-            for waveform in waveforms:
-                with self.subTest(rising=rising, v_fixture=waveform.v_fixture):
-                    bench = (netlist + f"Vin in 0 {edge_source(rising)}\nX1 pad in drv_typ\n"
-                             f"Rfix pad fix {waveform.r_fixture}\n"
-                             f"Vfix fix 0 DC {waveform.v_fixture}\n")
-                    rows = [(t, v) for t, v, _, _ in waveform.rows]
-                    result = ngspice(bench, f"tran 1p {rows[-1][0] + 0.1e-9} 0 2p", ["v(pad)"])
-                    swing = abs(rows[-1][1] - rows[0][1])
-                    worst = max(abs(interpolate(result["scale"], result["v(pad)"], t + EDGE) - v)
-                                for t, v in rows)
-                    self.assertLess(100 * worst / swing, 0.2)
+        for path, name in ((self.path, "drv"), (os.path.join(FILES, "split.ibs"), "drv_split")):
+            netlist = export(path, "--model", name, "--corner", "typ")
+            drv = model(path, name)
+            for rising, waveforms in ((True, drv.rising), (False, drv.falling)):
+                for waveform in waveforms:
+                    with self.subTest(model=name, rising=rising, v_fixture=waveform.v_fixture):
+                        bench = (netlist + f"Vin in 0 {edge_source(rising)}\n"
+                                 f"X1 pad in {name}_typ\nRfix pad fix {waveform.r_fixture}\n"
+                                 f"Vfix fix 0 DC {waveform.v_fixture}\n")
+                        rows = [(t, v) for t, v, _, _ in waveform.rows]
+                        result = ngspice(bench, f"tran 1p {rows[-1][0] + 0.1e-9} 0 2p",
+                                         ["v(pad)"])
+                        swing = abs(rows[-1][1] - rows[0][1])
+                        worst = max(abs(interpolate(result["scale"], result["v(pad)"], t + EDGE)
+                                        - v) for t, v in rows)
+                        self.assertLess(100 * worst / swing, 0.2)
 
     def test_verify_agrees(self):
         done = subprocess.run([SPICE, "--verify", "--tolerance", "0.2", "--delay-tolerance",
@@ -225,158 +234,184 @@ def parse_check(test, path, directory):
     return len(names)
 
 
-class ParseCorpus(unittest.TestCase):
-    def test_every_model(self):
-        corpus = os.environ["VORTANIK_CORPUS"]
-        if not os.path.isdir(corpus):
-            self.skipTest(f"no corpus at {corpus}")
-        with tempfile.TemporaryDirectory() as work:
-            total = 0
-            for name in sorted(os.listdir(corpus)):
-                if name.endswith(".ibs"):
-                    with self.subTest(file=name):
-                        total += parse_check(self, copy_as_2_1(corpus, name, work), work)
-            self.assertGreater(total, 100)
-
-
 class ParseCases(unittest.TestCase):
+    """Every end-to-end case file the checker passes: those under newer/ by their own version,
+    as the checker reads them there, the others as the program does; and the tests' own files
+    (their models of 40-character names among them)."""
+
+    def test_own_files(self):
+        total = 0
+        with tempfile.TemporaryDirectory() as work:
+            for name in sorted(os.listdir(FILES)):
+                with self.subTest(file=name):
+                    total += parse_check(self, os.path.join(FILES, name), work)
+        self.assertGreater(total, 0)
+
     def test_every_passing_case(self):
         cases = os.environ["VORTANIK_CASES"]
-        checker = os.environ["VORTANIK_PROGRAM"]
         total = 0
         for root, _, files in sorted(os.walk(cases)):
+            newer = os.path.relpath(root, cases).split(os.sep)[0] == "newer"
             for name in sorted(files):
                 if not name.lower().endswith(".ibs"):
                     continue
-                check = subprocess.run([checker, name], capture_output=True, cwd=root,
-                                       env=CHILD_ENV)
-                if check.returncode != 0 or b"File Passed" not in check.stdout:
+                path = os.path.join(root, name)
+                if not vortanik.check(path, newer_versions=newer).passed:
                     continue
-                with self.subTest(file=os.path.join(root, name)):
+                with self.subTest(file=path):
                     total += parse_check(self, name, root)
         self.assertGreater(total, 0)
 
 
-def copy_as_2_1(corpus, name, work):
-    """The file with its [IBIS Ver] saying 2.1, and the corpus's package files beside it."""
-    data = open(os.path.join(corpus, name), "rb").read()
-    data = re.sub(rb"(?im)^(\[IBIS[ _]Ver\][ \t]*)[^ \t\r\n|]*", lambda m: m.group(1) + b"2.1",
-                  data, count=1)
-    path = os.path.join(work, name)
-    with open(path, "wb") as f:
-        f.write(data)
-    for other in os.listdir(corpus):
-        if other.endswith(".pkg"):
-            shutil.copy(os.path.join(corpus, other), work)
-    return path
-
-
-# What the corpus's models with two waveforms per edge are held to. The 50 % crossing is held to
-# 5 ps, or where longer to a thousandth of the waveform's own 20 %-80 % time (on an edge that
-# takes microseconds a few picoseconds are some microvolts, far inside SWING) or to a hundredth
-# of the interval between the two rows it falls between (which is all a table says of its curve
-# there).
+# What the corpus's models with two waveforms per edge are held to: each waveform within SWING
+# percent of its swing and DELAY seconds at its 50 % crossing, each settled state within SUPPLY
+# percent of the supply out of sample.
 SWING, DELAY, SUPPLY = 0.5, 5e-12, 0.5
-# A model's own data may disagree with themselves: its waveforms' rows ending elsewhere than its
-# VI tables say, or its rows asking more of the buffer than its VI tables give. No subcircuit can
-# agree with both halves; --verify says so on the line, and such lines are not held to SWING.
+# A model's own data may contradict themselves, and no subcircuit can then agree with both
+# halves. A waveform past the limits is excused, and printed with its reason, only where --verify
+# says so on its line: its rows end more than OWN percent of the swing off the DC solutions of
+# its own VI tables into its fixture (and its difference is within SWING beyond that), or at
+# some of its times its rows ask more of the buffer than its VI tables give.
 OWN = 0.25
 
 WAVEFORM = re.compile(r"^  (rising|falling) +waveform (\d), .*?: largest difference \S+ \S+, "
                       r"(\S+) % of the swing; (?:50 % crossing ([-+][\d.e+-]+) ([fpnu]?s)|no 50 % crossing)"
-                      r"(?:; its rows end (\S+) % of the swing off its VI tables)?(; at \d+)?")
+                      r"(?:; its rows end (\S+) % of the swing off its VI tables)?"
+                      r"(?:; at (\d+) of its (\d+) times the rows ask more than the VI tables give)?")
 LOAD = re.compile(r"^  (high|low) +into .*: (\S+) % of the supply")
 HEAD = re.compile(r"^(\S+) \((typ|min|max) corner of \[Model\] (.*)\)$")
 SCALE = {"fs": 1e-15, "ps": 1e-12, "ns": 1e-9, "us": 1e-6, "s": 1.0}
 
 
-def rise_time(rows):
-    """The table's 20 %-80 % time, its rows joined by straight lines."""
-    first, last = rows[0][1], rows[-1][1]
-
-    def crossing(fraction):
-        level = first + fraction * (last - first)
-        for (t0, v0), (t1, v1) in zip(rows, rows[1:]):
-            if (v0 - level) * (v1 - level) <= 0 and v0 != v1:
-                return t0 + (t1 - t0) * (level - v0) / (v1 - v0)
-        return rows[-1][0]
-
-    return abs(crossing(0.8) - crossing(0.2))
+def fingerprint(value, top=True):
+    """What the data view holds of a model, less its name and the lines it was read from: two
+    models alike in it give the same subcircuits, and the same figures."""
+    if isinstance(value, (list, tuple)):
+        return tuple(fingerprint(v, False) for v in value)
+    if type(value).__module__ == "vortanik":
+        return tuple((k, fingerprint(getattr(value, k), False)) for k in sorted(dir(value))
+                     if not k.startswith("_") and not callable(getattr(value, k))
+                     and k not in ("line", "table_lines") and not (top and k == "name"))
+    return value
 
 
-def crossing_interval(rows):
-    """The time between the rows the 50 % level falls between."""
-    level = 0.5 * (rows[0][1] + rows[-1][1])
-    for (t0, v0), (t1, v1) in zip(rows, rows[1:]):
-        if (v0 - level) * (v1 - level) <= 0 and v0 != v1:
-            return t1 - t0
-    return 0.0
+def two_waveforms_per_edge(m):
+    return len(m.rising) >= 2 and len(m.falling) >= 2
+
+
+def corpus_owners(corpus):
+    """For each corpus file, its models with two waveforms per edge that no file before it (in
+    name order) or model before it holds alike: {file: [names]}; and of the others, where the
+    model alike is: {(file, name): (file, name)}."""
+    owners, covered, seen = {}, {}, {}
+    for name in sorted(os.listdir(corpus)):
+        if not name.endswith(".ibs"):
+            continue
+        owners[name] = []
+        for m in vortanik.load(os.path.join(corpus, name)).models:
+            if not two_waveforms_per_edge(m):
+                continue
+            key = fingerprint(m)
+            if key in seen:
+                covered[(name, m.name)] = seen[key]
+            else:
+                seen[key] = (name, m.name)
+                owners[name].append(m.name)
+    return owners, covered
+
+
+def excuse(line):
+    """Why a waveform line past the limits is not held to them (None: no reason)."""
+    wave = WAVEFORM.match(line)
+    percent, own = float(wave.group(3)), float(wave.group(6) or 0)
+    reasons = []
+    if own > OWN and percent <= SWING + own:
+        reasons.append(f"its rows end {own:g} % of the swing off the DC solutions of its VI "
+                       "tables into its fixture")
+    if wave.group(7):
+        reasons.append(f"at {wave.group(7)} of its {wave.group(8)} times its rows ask more of "
+                       "the buffer than its VI tables give")
+    return "; ".join(reasons) or None
 
 
 class Corpus(unittest.TestCase):
-    """--verify on a corpus file (its 2.1 copy): every model with two waveforms per edge, each
-    waveform within 0.5 % of its swing and 5 ps at its 50 % crossing, each settled state within
-    0.5 % of the supply out of sample."""
+    """A corpus file at its own version: its netlist parses in ngspice (in the first shard), and
+    --verify holds its models with two waveforms per edge (those of this shard, each model alike
+    verified once in the whole corpus) to SWING, DELAY and SUPPLY."""
 
-    name = None
+    name, shard, count = None, 1, 1
+
+    def test_parses(self):
+        if self.shard != 1:
+            self.skipTest("parsed in the file's first shard")
+        corpus = os.environ["VORTANIK_CORPUS"]
+        with tempfile.TemporaryDirectory() as work:
+            parse_check(self, os.path.join(corpus, self.name), work)
 
     def test_verify(self):
         corpus = os.environ["VORTANIK_CORPUS"]
-        with tempfile.TemporaryDirectory() as work:
-            path = copy_as_2_1(corpus, self.name, work)
-            document = vortanik.load(path)
-            done = subprocess.run([SPICE, "--verify", path], capture_output=True, text=True,
-                                  timeout=300, env=CHILD_ENV)
-        two = {m.name: m for m in document.models if len(m.rising) >= 2 and len(m.falling) >= 2}
-        # A model that cannot be simulated is named with what it lacks (in a 2.1 copy, the DDR
-        # models' C_comp_* parts); when no model of the file can be, the status is 3.
-        refused = set(re.findall(r"^vortanik-spice: \[Model\] (\S+) \(line \d+\) cannot be simulated:",
-                                 done.stderr, re.M))
-        self.assertIn(done.returncode, (0, 1) if len(refused) < len(document.models) else (3,),
-                      done.stderr)
-        for name in sorted(refused & set(two)):
-            print("not held (cannot be simulated):", name,
-                  re.search(r"\[Model\] " + re.escape(name) + r" .*\n  (.*)", done.stderr).group(1))
-        corner_column = {"typ": 1, "min": 2, "max": 3}
-        current, corner, held, excused = None, None, 0, []
-        for line in done.stdout.split("\n"):
-            head = HEAD.match(line)
-            if head:
-                current, corner = head.group(3), head.group(2)
-                continue
-            if current not in two:
-                continue
-            wave, load = WAVEFORM.match(line), LOAD.match(line)
-            if load:
-                self.assertLessEqual(float(load.group(2)), SUPPLY, f"{current}: {line}")
-            if not wave:
-                continue
-            own = float(wave.group(6) or 0)
-            if own > OWN or wave.group(7):
-                excused.append(f"{current}: {line.strip()}")
-                continue
-            held += 1
-            self.assertLessEqual(float(wave.group(3)), SWING, f"{current}: {line}")
-            if wave.group(4):
-                waveforms = two[current].rising if wave.group(1) == "rising" else two[current].falling
-                rows = [(r[0], r[corner_column[corner]]) for r in waveforms[int(wave.group(2)) - 1].rows
-                        if r[0] is not None and r[corner_column[corner]] is not None]
-                delay = abs(float(wave.group(4))) * SCALE[wave.group(5)]
-                allowed = max(DELAY, 1e-3 * rise_time(rows), 1e-2 * crossing_interval(rows))
-                self.assertLessEqual(delay, allowed, f"{current}: {line}")
+        path = os.path.join(corpus, self.name)
+        with open(os.environ["VORTANIK_CORPUS_OWNERS"]) as f:
+            owners, covered = json.load(f)
+        if self.shard == 1:
+            for file, name, other, alike in covered:
+                if file == self.name:
+                    print(f"{name}: verified as {alike} of {other}, which is alike")
+        mine = owners[self.name][self.shard - 1::self.count]
+        held, excused = 0, []
+        for name in mine:
+            with self.subTest(model=name):
+                done = subprocess.run([SPICE, "--verify", "--model", name, path],
+                                      capture_output=True, text=True, timeout=300,
+                                      env=CHILD_ENV)
+                self.assertIn(done.returncode, (0, 1), done.stderr)
+                corner, lines = None, 0
+                for line in done.stdout.split("\n"):
+                    head = HEAD.match(line)
+                    if head:
+                        corner = head.group(2)
+                        continue
+                    wave, load = WAVEFORM.match(line), LOAD.match(line)
+                    if load:
+                        self.assertLessEqual(float(load.group(2)), SUPPLY, f"{name}: {line}")
+                    if not wave:
+                        continue
+                    lines += 1
+                    delay = (abs(float(wave.group(4))) * SCALE[wave.group(5)]
+                             if wave.group(4) else None)
+                    if float(wave.group(3)) <= SWING and delay is not None and delay <= DELAY:
+                        held += 1
+                        continue
+                    why = excuse(line)
+                    self.assertIsNotNone(why, f"{name} ({corner}): {line}")
+                    excused.append(f"{name} ({corner}): {line.strip()}\n    because {why}")
+                # Two waveforms per edge give at least four lines.
+                self.assertGreaterEqual(lines, 4, f"{name}: {done.stdout}")
         for line in excused:
-            print("not held (the file's own data disagree):", line)
+            print("excused:", line)
+        print(f"{self.name}: {len(mine)} models, {held} waveforms held, {len(excused)} excused")
+
+
+def write_owners(output):
+    owners, covered = corpus_owners(os.environ["VORTANIK_CORPUS"])
+    with open(output, "w") as f:
+        json.dump([owners, [[*k, *v] for k, v in sorted(covered.items())]], f)
 
 
 def main():
+    if sys.argv[1] == "owners":
+        write_owners(sys.argv[2])
+        return
     if shutil.which("ngspice") is None:
         print("spice_test: SKIPPED: ngspice is not installed (scripts/setup installs it)")
         sys.exit(77)
     suites = {"handmade": HandMade, "references": References, "ramp": Ramp, "input": Input,
-              "parse-corpus": ParseCorpus, "parse-cases": ParseCases, "corpus": Corpus}
+              "parse-cases": ParseCases, "corpus": Corpus}
     suite = suites[sys.argv[1]]
     if suite is Corpus:
         Corpus.name = sys.argv[2]
+        if len(sys.argv) > 3:
+            Corpus.shard, Corpus.count = int(sys.argv[3]), int(sys.argv[4])
     result = unittest.TextTestRunner(verbosity=2).run(
         unittest.defaultTestLoader.loadTestsFromTestCase(suite))
     sys.exit(0 if result.wasSuccessful() else 1)

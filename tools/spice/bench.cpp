@@ -6,6 +6,7 @@
 
 #include "dc.hpp"
 #include "names.hpp"
+#include "switching.hpp"
 
 namespace vortanik::spice {
 
@@ -67,6 +68,7 @@ Benches make_benches(const std::vector<const Subcircuit *> &subcircuits) {
     std::string body;
     std::vector<std::string> probes, nodesets;
     double stop = 0.0, max_step = 1.0;
+    bool tight = false;  // the truncation error held to its estimate
   };
   std::vector<Run> runs;
   Run dc;
@@ -124,6 +126,12 @@ Benches make_benches(const std::vector<const Subcircuit *> &subcircuits) {
           for (size_t i = 1; i < p.size(); ++i) shortest = std::min(shortest, p[i].x - p[i - 1].x);
           run.stop = std::max(run.stop, bench.edge + p.back().x + 0.02 * span);
           run.max_step = std::max(shortest / 8, span / 2000);
+          // Where those steps are more than a hundredth of the edge's 20 %-80 % time (a fast
+          // edge between rows far apart), ngspice's own truncation error, seven times its
+          // estimate, would put the 50 % crossing picoseconds late: it is held to the estimate.
+          const std::optional<double> t20 = crossing_time(w.voltage, 0.2),
+                                      t80 = crossing_time(w.voltage, 0.8);
+          run.tight = run.max_step > 0.01 * (t20 && t80 ? std::fabs(*t80 - *t20) : span);
           benches.waveforms.push_back(bench);
           runs.push_back(std::move(run));
         }
@@ -214,7 +222,7 @@ Benches make_benches(const std::vector<const Subcircuit *> &subcircuits) {
     }
     // Gear's method does not ring where a coefficient turns sharply; the tighter tolerance
     // keeps the simulation's own error well below the figures it is to show.
-    Line(out, ".options method=gear reltol=1e-4");
+    Line(out, std::string(".options method=gear reltol=1e-4") + (run.tight ? " trtol=1" : ""));
     Line(out, ".control");
     Line(out, "set wr_singlescale");
     Line(out, "set wr_vecnames");

@@ -12,21 +12,50 @@ namespace {
 
 struct TypeEntry {
   const char *word;
-  Kind kind;
+  std::optional<Kind> kind;  // none: no subcircuit is made, for `refused`
+  const char *refused = nullptr;
 };
 
-// Model_type words and what each may do; the words are those of IBIS 2.1 and the later ones
-// whose buffer is the same.
+// Model_type words and what each may do: those of IBIS 2.1, the ones of later versions whose
+// buffer is the same, and those of later versions that are not a buffer at a pad, with why.
+constexpr const char kSeries[] =
+    "is a series element between two pins, described by [R Series], [L Series], "
+    "[Series Current], [Series MOSFET] and their kin, which the data view does not hold; "
+    "vortanik-spice writes buffers at a pad only";
+constexpr const char kDiff[] =
+    "is a true differential buffer, defined through [External Model], which the data view "
+    "does not hold; vortanik-spice writes single-ended buffers only (a [Diff Pin] pair of "
+    "single-ended models is written as its two models)";
 constexpr TypeEntry kTypes[] = {
-    {"Input", {false, false, false, false}},      {"Output", {true, true, false, false}},
-    {"I/O", {true, true, true, false}},           {"3-state", {true, true, true, false}},
-    {"Open_drain", {false, true, false, false}},  {"I/O_open_drain", {false, true, true, false}},
-    {"Open_sink", {false, true, false, false}},   {"I/O_open_sink", {false, true, true, false}},
-    {"Open_source", {true, false, false, false}}, {"I/O_open_source", {true, false, true, false}},
-    {"Input_ECL", {false, false, false, true}},   {"Output_ECL", {true, true, false, true}},
-    {"I/O_ECL", {true, true, true, true}},        {"3-state_ECL", {true, true, true, true}},
-    {"Terminator", {false, false, false, false}},
+    {"Input", Kind{false, false, false, false}},
+    {"Output", Kind{true, true, false, false}},
+    {"I/O", Kind{true, true, true, false}},
+    {"3-state", Kind{true, true, true, false}},
+    {"Open_drain", Kind{false, true, false, false}},
+    {"I/O_open_drain", Kind{false, true, true, false}},
+    {"Open_sink", Kind{false, true, false, false}},
+    {"I/O_open_sink", Kind{false, true, true, false}},
+    {"Open_source", Kind{true, false, false, false}},
+    {"I/O_open_source", Kind{true, false, true, false}},
+    {"Input_ECL", Kind{false, false, false, true}},
+    {"Output_ECL", Kind{true, true, false, true}},
+    {"I/O_ECL", Kind{true, true, true, true}},
+    {"3-state_ECL", Kind{true, true, true, true}},
+    {"Terminator", Kind{false, false, false, false}},
+    {"Series", std::nullopt, kSeries},
+    {"Series_switch", std::nullopt, kSeries},
+    {"Input_diff", std::nullopt, kDiff},
+    {"Output_diff", std::nullopt, kDiff},
+    {"I/O_diff", std::nullopt, kDiff},
+    {"3-state_diff", std::nullopt, kDiff},
 };
+
+const TypeEntry *FindType(const std::string &model_type) {
+  for (const TypeEntry &entry : kTypes) {
+    if (model_type == entry.word) return &entry;
+  }
+  return nullptr;
+}
 
 std::string Format(const char *format, const std::string &a, const std::string &b = "") {
   char text[512];
@@ -102,10 +131,16 @@ bool HasCorner(const std::optional<VITable> &table, Corner corner) {
 }  // namespace
 
 std::optional<Kind> model_kind(const std::string &model_type) {
-  for (const TypeEntry &entry : kTypes) {
-    if (model_type == entry.word) return entry.kind;
-  }
-  return std::nullopt;
+  const TypeEntry *entry = FindType(model_type);
+  return entry != nullptr ? entry->kind : std::nullopt;
+}
+
+std::string not_simulated_type(const std::string &model_type) {
+  if (model_type.empty()) return "its Model_type is missing or not one the file's version knows";
+  const TypeEntry *entry = FindType(model_type);
+  if (entry == nullptr) return "Model_type " + model_type + " is not one vortanik-spice knows";
+  if (entry->refused == nullptr) return "";
+  return "Model_type " + model_type + " " + entry->refused;
 }
 
 const char *port_list(const Kind &kind) {
@@ -151,9 +186,7 @@ std::optional<Buffer> make_buffer(const Model &model, Corner corner,
 
   const std::optional<Kind> kind = model_kind(model.model_type);
   if (!kind) {
-    problems.push_back(model.model_type.empty()
-                           ? std::string("its Model_type is missing or not one IBIS 2.1 knows")
-                           : Format("Model_type %s is not simulated", model.model_type));
+    problems.push_back(not_simulated_type(model.model_type));
     return std::nullopt;
   }
   buffer.kind = *kind;
@@ -223,11 +256,60 @@ std::optional<Buffer> make_buffer(const Model &model, Corner corner,
         false, false);
   table(model.power_clamp, buffer.power_clamp, "[POWER Clamp]", power_clamp_rail,
         "[POWER Clamp Reference]", true, false);
-  const std::optional<double> c_comp = Value(model.c_comp, corner);
-  if (!c_comp) {
-    problems.push_back("its C_comp is missing");
+  // Die capacitance: [C Comp Corner], where given, over the [Model]'s own values, as the format
+  // ranks them; the parts C_comp_pullup … C_comp_gnd_clamp where any is given, each across its
+  // structure (from the pad to that table's rail, whether or not the table is there), and
+  // C_comp otherwise: never both, as the format forbids.
+  const bool by_corner = model.c_comp_corner.has_value();
+  const auto source = [&](const std::optional<TypMinMax> &own,
+                          std::optional<TypMinMax> CCompCorner::*field) {
+    return Value(by_corner ? (*model.c_comp_corner).*field : own, corner);
+  };
+  const char *const where = by_corner ? " of its [C Comp Corner]" : "";
+  struct Part {
+    const char *name;
+    std::optional<double> value;
+    std::optional<double> *into;
+    bool has_rail;
+    const char *rail_keywords;
+  };
+  const Part parts[] = {
+      {"C_comp_pullup", source(model.c_comp_pullup, &CCompCorner::c_comp_pullup),
+       &buffer.c_comp_pullup, pullup_rail.has_value(),
+       "neither [Pullup Reference] nor [Voltage Range]"},
+      {"C_comp_pulldown", source(model.c_comp_pulldown, &CCompCorner::c_comp_pulldown),
+       &buffer.c_comp_pulldown, pulldown_rail.has_value(),
+       "neither [Pulldown Reference] nor [Voltage Range]"},
+      {"C_comp_power_clamp", source(model.c_comp_power_clamp, &CCompCorner::c_comp_power_clamp),
+       &buffer.c_comp_power_clamp, power_clamp_rail.has_value(),
+       "neither [POWER Clamp Reference] nor [Voltage Range]"},
+      {"C_comp_gnd_clamp", source(model.c_comp_gnd_clamp, &CCompCorner::c_comp_gnd_clamp),
+       &buffer.c_comp_gnd_clamp, true, ""},
+  };
+  bool split = false;
+  for (const Part &part : parts) {
+    if (!part.value) continue;
+    split = true;
+    if (*part.value < 0) {
+      problems.push_back(Format("its %s%s is negative", part.name, where));
+    } else if (!part.has_rail) {
+      problems.push_back(Format("its %s has no rail: %s is given", part.name, part.rail_keywords));
+    } else {
+      *part.into = *part.value;
+    }
+  }
+  const std::optional<double> c_comp = source(model.c_comp, &CCompCorner::c_comp);
+  if (split) {
+    if (c_comp) {
+      notes.push_back(std::string("its C_comp") + where +
+                      " is not used: its C_comp_* parts are, and the format forbids using both");
+    }
+  } else if (!c_comp) {
+    problems.push_back(std::string("its C_comp") + where +
+                       " is missing, and so are C_comp_pullup, C_comp_pulldown, "
+                       "C_comp_power_clamp and C_comp_gnd_clamp");
   } else if (*c_comp < 0) {
-    problems.push_back("its C_comp is negative");
+    problems.push_back(std::string("its C_comp") + where + " is negative");
   } else {
     buffer.c_comp = *c_comp;
   }

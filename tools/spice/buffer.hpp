@@ -20,9 +20,13 @@ struct Kind {
   bool ecl = false;                       // [Pulldown] too is Vcc-relative
 };
 
-// The Model_type's kind; none for a type no subcircuit is made for (Series, differential, an
-// unknown word).
+// The Model_type's kind; none for a type no subcircuit is made for (Series, Series_switch, the
+// _diff types, an unknown word).
 std::optional<Kind> model_kind(const std::string &model_type);
+
+// Why no subcircuit is made for a model of this Model_type ("" when one is): the type is not a
+// buffer at a pad (a series element, a true differential buffer), or not a word of the format.
+std::string not_simulated_type(const std::string &model_type);
 
 // The ports of a model of the kind, in order: "PAD IN EN", "PAD IN" or "PAD".
 const char *port_list(const Kind &kind);
@@ -67,7 +71,9 @@ struct Buffer {
   Kind kind;
   bool inverting = false, enable_active_low = false;
   Table pullup, pulldown, gnd_clamp, power_clamp;
-  // Die capacitance: C_comp, or its parts from the pad to each table's rail.
+  // Die capacitance: C_comp from the pad to node 0, or (where any is given) its parts, each from
+  // the pad to the rail of its table: pullup.rail, pulldown.rail, power_clamp.rail,
+  // gnd_clamp.rail, which are then the rails the file gives.
   double c_comp = 0.0;
   std::optional<double> c_comp_pullup, c_comp_pulldown, c_comp_power_clamp, c_comp_gnd_clamp;
   // Terminator elements, to the clamp rails and (Rac with Cac) to 0.

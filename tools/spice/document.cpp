@@ -5,6 +5,7 @@
 #include <set>
 
 #include "names.hpp"
+#include "unmodelled.hpp"
 
 namespace vortanik::spice {
 
@@ -28,11 +29,12 @@ double PackageValue(const std::optional<double> &pin, const std::optional<Packag
 }  // namespace
 
 std::vector<ModelExport> export_models(const Document &document, const Request &request, bool solve,
-                                       std::string &error) {
+                                       std::string &error, std::vector<std::string> &notes) {
   std::vector<ModelExport> exports;
   const Component *component = nullptr;
   const Pin *pin = nullptr;
-  std::optional<std::string> wanted = request.model;
+  const std::optional<std::string> &wanted = request.model;
+  std::set<std::string> chosen;  // the models asked for; empty: all
   if (request.component || request.pin) {
     if (!request.component || !request.pin) {
       error = "--component and --pin go together";
@@ -53,12 +55,33 @@ std::vector<ModelExport> export_models(const Document &document, const Request &
       error = "[Component] " + component->name + " has no pin " + *request.pin;
       return exports;
     }
-    if (wanted && *wanted != pin->model) {
+    // A pin whose model is a [Model Selector] takes any of the selector's models: each is
+    // written behind the pin's package, or the one --model names.
+    if (const ModelSelector *selector = find_selector(document, pin->model)) {
+      for (const ModelSelectorEntry &entry : selector->entries) {
+        if (!wanted || entry.model == *wanted) chosen.insert(entry.model);
+      }
+      if (chosen.empty()) {
+        error = "pin " + pin->name + " of [Component] " + component->name +
+                " uses [Model Selector] " + selector->name + ", which does not list " + *wanted;
+        return exports;
+      }
+      if (!wanted) {
+        notes.push_back("pin " + pin->name + " of [Component] " + component->name +
+                        " uses [Model Selector] " + selector->name + ": each of its " +
+                        std::to_string(selector->entries.size()) + " models is written, " +
+                        selector->entries.front().model +
+                        " the default; --model names the one to write");
+      }
+    } else if (wanted && *wanted != pin->model) {
       error = "pin " + pin->name + " of [Component] " + component->name + " uses model " +
               pin->model + ", not " + *wanted;
       return exports;
+    } else {
+      chosen.insert(pin->model);
     }
-    wanted = pin->model;
+  } else if (wanted) {
+    chosen.insert(*wanted);
   }
 
   std::set<std::string> used;
@@ -66,7 +89,7 @@ std::vector<ModelExport> export_models(const Document &document, const Request &
     // Every model's name is taken in file order, whether asked for or not, so that a model's
     // identifier does not depend on which others are written.
     const std::string id = spice_name(model.name, used);
-    if (wanted && model.name != *wanted) continue;
+    if (!chosen.empty() && chosen.count(model.name) == 0) continue;
     ModelExport e;
     e.model = &model;
     e.spice_name = id;
@@ -93,7 +116,11 @@ std::vector<ModelExport> export_models(const Document &document, const Request &
           it->second += std::string(", ") + corner_name(corner);
         }
       }
-      if (buffer) buffers.push_back(std::move(*buffer));
+      if (buffer) {
+        const std::string data = model_data_not_in_circuit(model);
+        if (!data.empty()) buffer->notes.push_back(data);
+        buffers.push_back(std::move(*buffer));
+      }
     }
     for (const auto &[text, corners] : found) e.problems.push_back(text + " (" + corners + ")");
     if (e.problems.empty() && solve) {
@@ -113,13 +140,20 @@ std::vector<ModelExport> export_models(const Document &document, const Request &
     }
     exports.push_back(std::move(e));
   }
-  if (wanted && exports.empty()) error = "the file has no [Model] " + *wanted;
-  if (!wanted && exports.empty()) error = "the file holds no [Model]";
+  if (!chosen.empty() && exports.empty()) {
+    error = "the file has no [Model] " + *chosen.begin();
+    if (pin != nullptr) {
+      error = "pin " + pin->name + " of [Component] " + component->name + " uses " + pin->model +
+              ", which is no [Model] or [Model Selector] of the file";
+    }
+  }
+  if (chosen.empty() && exports.empty()) error = "the file holds no [Model]";
   return exports;
 }
 
-std::string netlist_text(const std::vector<ModelExport> &exports, const std::string &input_name) {
-  std::string out = netlist_head(input_name);
+std::string netlist_text(const std::vector<ModelExport> &exports, const std::string &input_name,
+                         const std::vector<std::string> &notes) {
+  std::string out = netlist_head(input_name, notes);
   for (const ModelExport &e : exports) {
     for (const Subcircuit &s : e.subcircuits) out += subcircuit_text(s);
   }

@@ -28,13 +28,17 @@ struct ModelExport {
   std::vector<std::string> problems;    // what is missing or inconsistent
 };
 
-// The models the request names, in file order. A request that names no model of the file, or a
-// component or pin it does not hold, gives nothing and says why in `error`. With
-// `solve` false the subcircuits are not made (enough for --list).
+// The models the request names, in file order: the one --model names, the model of the pin
+// asked for (every model of its [Model Selector], or the one of them --model names), or all. A
+// request that names no model of the file, or a component or pin it does not hold, gives
+// nothing and says why in `error`. With `solve` false the subcircuits are not made (enough for
+// --list). What the choice of models leaves to the user is added to `notes`.
 std::vector<ModelExport> export_models(const Document &document, const Request &request, bool solve,
-                                       std::string &error);
+                                       std::string &error, std::vector<std::string> &notes);
 
-// The whole netlist of the exports that have subcircuits.
-std::string netlist_text(const std::vector<ModelExport> &exports, const std::string &input_name);
+// The whole netlist of the exports that have subcircuits, `notes` (what is not modelled, the
+// selectors) in its opening comments.
+std::string netlist_text(const std::vector<ModelExport> &exports, const std::string &input_name,
+                         const std::vector<std::string> &notes);
 
 }  // namespace vortanik::spice

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "document.hpp"
+#include "unmodelled.hpp"
 #include "verify.hpp"
 #include "vortanik/vortanik.hpp"
 
@@ -42,7 +43,8 @@ constexpr char kUsageText[] =
     "  --component C --pin P  PAD is pin P of [Component] C, behind its R/L/C_pin or the\n"
     "                         component's R/L/C_pkg (the pin's model is written)\n"
     "  -o, --output FILE      write the netlist to FILE (\"-\": standard output)\n"
-    "  -l, --list             list the models, their ports and subcircuits; write nothing\n"
+    "  -l, --list             list the models, their ports and subcircuits, the model\n"
+    "                         selectors, and what is not modelled; write nothing\n"
     "  --verify               simulate each subcircuit with ngspice into every waveform's\n"
     "                         fixture and into loads the file does not hold, and print how\n"
     "                         far each result is from the file's tables\n"
@@ -50,8 +52,14 @@ constexpr char kUsageText[] =
     "  --delay-tolerance T    also judge the shift of each 50 % crossing (seconds; 5p, 5e-12)\n"
     "  --ngspice PROGRAM      the simulator to run (default: ngspice, looked up in PATH)\n"
     "  --timeout SECONDS      the longest a simulation may take (default 60)\n"
+    "  --only-2.1             read as vortanik does: IBIS 1.x and 2.x only, a file of 3.0 or\n"
+    "                         later refused (default: each file by its own version)\n"
     "  -h, --help             print this text\n"
     "  --version              print the version\n"
+    "\n"
+    "Each file is read by its own [IBIS Ver] (2.1 rules for 2.x files). What the subcircuits do\n"
+    "not model (keywords the file holds that are read over, a [Model Selector]'s choice) is\n"
+    "said on standard error and in the netlist's comments.\n"
     "\n"
     "Exit status: 0 written (or listed, or verified within the tolerance); 1 --verify found a\n"
     "figure beyond the tolerance; 2 usage error, or the file cannot be read; 3 a model asked\n"
@@ -109,7 +117,10 @@ bool WriteAll(std::FILE *file, std::string_view text) {
   return std::fwrite(text.data(), 1, text.size(), file) == text.size();
 }
 
-void PrintList(const std::vector<ModelExport> &exports) {
+// One line per model: its name, type, ports and subcircuits, or why it has none; then the
+// model selectors and what is not modelled.
+void PrintList(const std::vector<ModelExport> &exports, const std::vector<std::string> &selectors,
+               const std::vector<std::string> &unmodelled) {
   for (const ModelExport &e : exports) {
     const std::string &type = e.model->model_type.empty() ? "-" : e.model->model_type;
     std::printf("%s  %s  %s", e.model->name.c_str(), type.c_str(),
@@ -127,13 +138,15 @@ void PrintList(const std::vector<ModelExport> &exports) {
       std::printf("\n");
     }
   }
+  for (const std::string &line : selectors) std::printf("%s\n", line.c_str());
+  for (const std::string &line : unmodelled) std::printf("not modelled: %s\n", line.c_str());
 }
 
 }  // namespace
 
 int main(int argc, char *argv[]) {
   std::string input, output;
-  bool have_input = false, have_output = false, list = false, verify = false;
+  bool have_input = false, have_output = false, list = false, verify = false, only_21 = false;
   Request request;
   VerifyOptions verify_options;
   bool have_tolerance = false, have_delay = false, have_ngspice = false, have_timeout = false;
@@ -167,12 +180,14 @@ int main(int argc, char *argv[]) {
       std::printf("vortanik-spice %.*s\n", static_cast<int>(v.size()), v.data());
       return kOk;
     }
-    const bool flag = arg == "-l" || arg == "--list" || arg == "--verify";
+    const bool flag = arg == "-l" || arg == "--list" || arg == "--verify" || arg == "--only-2.1";
     if (flag && has_value) return Usage(arg + " takes no value");
     if (arg == "-l" || arg == "--list") {
       list = true;
     } else if (arg == "--verify") {
       verify = true;
+    } else if (arg == "--only-2.1") {
+      only_21 = true;
     } else if (arg == "-m" || arg == "--model") {
       if (request.model) return Usage("--model given twice");
       if (!take("--model")) return kUsage;
@@ -245,11 +260,14 @@ int main(int argc, char *argv[]) {
   }
 
   vortanik::Options options;
-  options.max_findings = 0;
+  // The findings are kept for what they say of keywords read over (see the notes below); the
+  // checker's printed output only for the message of a file it cannot read.
+  options.max_findings = vortanik::default_finding_limit;
   options.max_output_bytes = 1 << 16;
+  options.newer_versions = !only_21;
   const vortanik::Document document = vortanik::load_file(input, options);
   const vortanik::Result &result = document.result;
-  if (result.status != 0 || result.checker != "2.1") {
+  if (result.status != 0 || result.checker.empty() || result.checker == "1.1") {
     std::string why = result.output;
     // The program line says nothing here; the checker's own message follows it.
     const size_t first = why.find('\n');
@@ -257,8 +275,8 @@ int main(int argc, char *argv[]) {
     if (result.status == 0 && result.checker == "1.1") {
       why = "it is an IBIS 1.x file, whose models are not read into the data view\n";
     }
-    std::fprintf(stderr, "vortanik-spice: %s cannot be read as an IBIS 2.1 file:\n%s",
-                 input.c_str(), why.c_str());
+    std::fprintf(stderr, "vortanik-spice: %s cannot be read as an IBIS file%s:\n%s", input.c_str(),
+                 only_21 ? " of 2.1 or before (--only-2.1)" : "", why.c_str());
     return kUsage;
   }
   if (result.counts.errors != 0 || result.counts.bugs != 0) {
@@ -269,15 +287,22 @@ int main(int argc, char *argv[]) {
   }
 
   std::string error;
-  std::vector<ModelExport> exports = export_models(document, request, !list, error);
+  std::vector<std::string> choice;
+  std::vector<ModelExport> exports = export_models(document, request, !list, error, choice);
   if (!error.empty()) {
     std::fprintf(stderr, "vortanik-spice: %s\n", error.c_str());
     return kUsage;
   }
+  const std::vector<std::string> unmodelled = unmodelled_notes(document);
+  const std::vector<std::string> selectors = selector_lines(document);
   if (list) {
-    PrintList(exports);
+    PrintList(exports, selectors, unmodelled);
     return kOk;
   }
+  for (const std::string &note : unmodelled) {
+    std::fprintf(stderr, "vortanik-spice: not modelled: %s\n", note.c_str());
+  }
+  for (const std::string &note : choice) std::fprintf(stderr, "vortanik-spice: %s\n", note.c_str());
   size_t written = 0, refused = 0;
   for (const ModelExport &e : exports) {
     if (e.problems.empty()) {
@@ -294,7 +319,11 @@ int main(int argc, char *argv[]) {
 
   int status = kOk;
   if (!verify || have_output) {
-    const std::string text = netlist_text(exports, input);
+    std::vector<std::string> head;
+    for (const std::string &note : unmodelled) head.push_back("not modelled: " + note);
+    head.insert(head.end(), choice.begin(), choice.end());
+    head.insert(head.end(), selectors.begin(), selectors.end());
+    const std::string text = netlist_text(exports, input, head);
     if (!to_file) {
       if (!WriteAll(stdout, text) || std::fflush(stdout) != 0) {
         std::fprintf(stderr, "vortanik-spice: cannot write the netlist to standard output\n");

@@ -87,7 +87,7 @@ Subcircuit make_subcircuit(Buffer buffer, std::optional<PackageParasitics> packa
   return s;
 }
 
-std::string netlist_head(const std::string &input_name) {
+std::string netlist_head(const std::string &input_name, const std::vector<std::string> &notes) {
   std::string out;
   const std::string_view v = version();
   Line(out, Comment("ngspice subcircuits of the IBIS models of " + input_name +
@@ -96,6 +96,7 @@ std::string netlist_head(const std::string &input_name) {
                     std::string(v)));
   Line(out, Comment("Each .subckt is one model at one corner; its ports and what is inside are "
                     "described in vortanik-spice(1)."));
+  for (const std::string &note : notes) Line(out, Comment(note));
   return out;
 }
 

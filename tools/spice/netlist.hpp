@@ -33,8 +33,8 @@ Subcircuit make_subcircuit(Buffer buffer, std::optional<PackageParasitics> packa
 // The .subckt … .ends text.
 std::string subcircuit_text(const Subcircuit &subcircuit);
 
-// The netlist's opening comment lines: what made it, from which file.
-std::string netlist_head(const std::string &input_name);
+// The netlist's opening comment lines: what made it, from which file, and the notes given.
+std::string netlist_head(const std::string &input_name, const std::vector<std::string> &notes);
 
 // The time, in ns, at which the subcircuit's timers stop counting (past every table).
 double timer_limit_ns(const Subcircuit &subcircuit);

@@ -49,12 +49,34 @@ std::vector<double> GridSlopes(const std::vector<double> &t, const std::vector<d
 class Smooth {
  public:
   explicit Smooth(const Curve &curve) : p_(curve.points()), d_(p_.size(), 0.0) {
-    for (size_t i = 1; i + 1 < p_.size(); ++i) {
+    const size_t n = p_.size();
+    const auto step = [&](size_t i) { return p_[i + 1].y - p_[i].y; };  // row i to row i + 1
+    // A step as small as a table's last digit, which a rounded table's staircase makes.
+    const double small_step = n > 1 ? 2.5e-3 * std::fabs(p_.back().y - p_.front().y) : 0.0;
+    for (size_t i = 1; i + 1 < n; ++i) {
       const double h0 = p_[i].x - p_[i - 1].x, h1 = p_[i + 1].x - p_[i].x;
-      const double s0 = (p_[i].y - p_[i - 1].y) / h0, s1 = (p_[i + 1].y - p_[i].y) / h1;
-      if (s0 * s1 <= 0.0) continue;
-      const double w0 = 2 * h1 + h0, w1 = h1 + 2 * h0;
-      d_[i] = (w0 + w1) / (w0 / s0 + w1 / s1);
+      const double s0 = step(i - 1) / h0, s1 = step(i) / h1;
+      if (s0 * s1 > 0.0) {
+        const double w0 = 2 * h1 + h0, w1 = h1 + 2 * h0;
+        d_[i] = (w0 + w1) / (w0 / s0 + w1 / s1);
+      } else if ((s0 == 0.0) != (s1 == 0.0)) {
+        // A row beside a repeated value: a flat stretch, or a rounded table's staircase (a
+        // value repeated, then a small step the same way, again and again). A staircase's rows
+        // lie on a curve that keeps moving, which the slope of zero a flat stretch needs would
+        // turn into steps of the pad's capacitive current, and the simulation, following the
+        // current, would lag the rows; so a staircase row gets the slope across its two
+        // neighbours, which lets the curve stray a tenth of a step between repeated rows.
+        const double moved = s0 != 0.0 ? step(i - 1) : step(i);
+        double beyond = 0.0;  // the next step past the repeated rows
+        if (s0 != 0.0) {
+          for (size_t j = i + 1; j + 1 < n && j <= i + 3 && beyond == 0.0; ++j) beyond = step(j);
+        } else {
+          for (size_t j = i - 1; j-- > 0 && j + 4 >= i && beyond == 0.0;) beyond = step(j);
+        }
+        if (std::fabs(moved) <= small_step && moved * beyond > 0.0) {
+          d_[i] = (p_[i + 1].y - p_[i - 1].y) / (h0 + h1);
+        }
+      }
     }
   }
 
@@ -251,12 +273,11 @@ void Solve(const Buffer &buffer, const std::vector<double> &grid,
   }
 }
 
-// Drops the times at which both coefficients lie within kTolerance of the straight line between
+// Drops the times at which both coefficients lie within `tolerance` of the straight line between
 // the times kept on either side: the long flat stretches of a table cost ngspice time in every
 // instance and every step, and say nothing. Each candidate line is checked against at most
 // kWindow times, so the walk stays linear.
-void Simplify(Switching &s) {
-  constexpr double kTolerance = 1e-4;
+void Simplify(Switching &s, double tolerance) {
   constexpr size_t kWindow = 64;
   const size_t n = s.time.size();
   if (n < 3) return;
@@ -266,7 +287,7 @@ void Simplify(Switching &s) {
       const double w = (s.time[i] - s.time[a]) / (s.time[b] - s.time[a]);
       for (const std::vector<double> *k : {&s.pullup, &s.pulldown}) {
         const double line = (*k)[a] + w * ((*k)[b] - (*k)[a]);
-        if (std::fabs((*k)[i] - line) > kTolerance) return false;
+        if (std::fabs((*k)[i] - line) > tolerance) return false;
       }
     }
     return true;
@@ -402,7 +423,7 @@ Switching solve_edge(const Buffer &buffer, bool rising) {
   // exactly its VI tables (the pullup alone on after a rising edge, the pulldown after a
   // falling one), within a tenth of the edge's span. A file whose waveforms end where its VI
   // tables say they do needs no change there; one whose do not settles as its tables say.
-  const auto finish = [&](const std::vector<double> &grid) {
+  const auto finish = [&](const std::vector<double> &grid, double t2080) {
     out.offset = grid.front() < 0.0 ? -grid.front() : 0.0;
     for (double &t : out.time) t += out.offset;
     const double span = grid.back() - grid.front();
@@ -417,7 +438,11 @@ Switching solve_edge(const Buffer &buffer, bool rising) {
       out.pullup.push_back(pu0 + w * (pu - pu0));
       out.pulldown.push_back(pd0 + w * (pd - pd0));
     }
-    Simplify(out);
+    // A coefficient off by d moves the pad by about d of its swing, and the 50 % crossing by
+    // about d of the edge's 20 %-80 % time: held to half a picosecond of it, within 1e-6 and
+    // 1e-4 (a slow edge needs more of the times, a fast one fewer).
+    constexpr double kCrossing = 0.5e-12;
+    Simplify(out, std::min(1e-4, std::max(1e-6, kCrossing / std::max(t2080, 1e-15))));
   };
   const auto grid_of = [&](const std::vector<const EdgeWaveform *> &ws) {
     return RefinedGrid(UnionGrid(ws), ws);
@@ -446,7 +471,7 @@ Switching solve_edge(const Buffer &buffer, bool rising) {
     out.method = chosen.size() == 2    ? "two waveforms"
                  : two_devices && ramp ? "one waveform and the ramp"
                                        : "one waveform";
-    finish(grid);
+    finish(grid, 0.6 * durations / static_cast<double>(chosen.size()));
     return out;
   }
 
@@ -479,7 +504,7 @@ Switching solve_edge(const Buffer &buffer, bool rising) {
   prior.duration = duration;
   Solve(buffer, grid, rows, prior, rising, out);
   out.method = "the ramp";
-  finish(grid);
+  finish(grid, 0.6 * duration);
   return out;
 }
 
