@@ -81,8 +81,8 @@ has out.txt -x "io_selectable_drive_strength_50_ohm_each  I/O  PAD IN EN  io_sel
 has out.txt "^ser  Series  -  not simulated: Model_type Series is a series element between two pins"
 has out.txt "^diff_tx  Output_diff  -  not simulated: Model_type Output_diff is a true differential buffer"
 has out.txt -x "\[Model Selector\] io_sel (line 19): io_selectable_drive_strength_25_ohm_each (the default), io_selectable_drive_strength_50_ohm_each"
-has out.txt "^not modelled: \[ISSO PU\] (first at line 37), \[ISSO PD\] (first at line 41): read over"
-has out.txt "^not modelled: \[R Series\] (first at line 70): read over"
+has out.txt "^not modelled: \[ISSO PU\] (first at line 37), \[ISSO PD\] (first at line 41): read by the checker but not in the subcircuits"
+has out.txt "^not modelled: \[R Series\] and its kin (first at line 70): read by the checker but not in the subcircuits"
 expect 2 "cannot be read as an IBIS file of 2.1 or before (--only-2.1)" -- --only-2.1 newer.ibs
 expect 0 ".subckt drv_typ PAD IN" -- --only-2.1 -m drv handmade.ibs
 expect 3 "Model_type Series is a series element" -- -m ser newer.ibs
@@ -93,7 +93,7 @@ expect 3 "Model_type Series is a series element" -- -m ser newer.ibs
 expect 0 "uses [Model Selector] io_sel: each of its 2 models is written" -- --component NEWER --pin 1 newer.ibs
 [ "$(grep -c '^\.subckt' out.txt)" = 2 ] || { echo "FAIL: the selector's two models: $(grep '^\.subckt' out.txt)"; failures=$((failures + 1)); }
 has out.txt "^\* not modelled: \[ISSO PU\] (first at line 37)"
-has err.txt "^vortanik-spice: not modelled: \[R Series\] (first at line 70)"
+has err.txt "^vortanik-spice: not modelled: \[R Series\] and its kin (first at line 70)"
 expect 0 "" -- --component NEWER --pin 1 -m io_selectable_drive_strength_50_ohm_each newer.ibs
 [ "$(grep '^\.subckt' out.txt)" = ".subckt io_selectable_drive_strength_50_ohm_each_typ PAD IN EN" ] || { echo "FAIL: -m io_selectable_drive_strength_50_ohm_each: $(grep '^\.subckt' out.txt)"; failures=$((failures + 1)); }
 expect 2 "uses [Model Selector] io_sel, which does not list ser" -- --component NEWER --pin 1 -m ser newer.ibs

@@ -1,5 +1,5 @@
-// unmodelled.cpp — the notes on what the subcircuits leave out, from the check's findings and the
-// data view.
+// unmodelled.cpp — the notes on what the subcircuits leave out: the keywords the data view holds
+// but the subcircuits do not use, and, from the check's findings, those the checker reads over.
 #include "unmodelled.hpp"
 
 #include <cstdio>
@@ -68,6 +68,69 @@ const char *ReasonOf(std::string_view keyword) {
   return "it is not modelled";
 }
 
+// A keyword the data view holds but the subcircuits leave out: its reason's key, its name as a
+// reader writes it, and the first line it is given at.
+struct Seen {
+  const char *key;
+  const char *shown;
+  unsigned long line = 0;
+};
+
+void Note(std::vector<Seen> &seen, const char *key, const char *shown, unsigned long line) {
+  if (line == 0) return;
+  for (Seen &s : seen) {
+    if (std::string_view(s.shown) == shown) {
+      if (line < s.line) s.line = line;
+      return;
+    }
+  }
+  seen.push_back({key, shown, line});
+}
+
+// A keyword that gives values on its own line only (TTgnd, TTpower) is named at its model's line.
+std::vector<Seen> HeldButUnmodelled(const Document &document) {
+  std::vector<Seen> seen;
+  for (const Model &m : document.models) {
+    if (m.isso_pu) Note(seen, "ISSO PU", "[ISSO PU]", m.isso_pu->line);
+    if (m.isso_pd) Note(seen, "ISSO PD", "[ISSO PD]", m.isso_pd->line);
+    for (const std::vector<Waveform> *edge : {&m.rising, &m.falling}) {
+      for (const Waveform &w : *edge) {
+        if (w.composite_current) {
+          Note(seen, "COMPOSITE CURRENT", "[Composite Current]", w.composite_current->line);
+        }
+      }
+    }
+    for (const AddSubmodel &a : m.add_submodels) {
+      Note(seen, "ADD SUBMODEL", "[Add Submodel]", a.line);
+    }
+    if (m.driver_schedule) {
+      Note(seen, "DRIVER SCHEDULE", "[Driver Schedule]", m.driver_schedule->line);
+    }
+    if (m.algorithmic_model) {
+      Note(seen, "ALGORITHMIC MODEL", "[Algorithmic Model]", m.algorithmic_model->line);
+    }
+    if (m.ttgnd || m.ttpower) Note(seen, "TTGND", "[TTgnd]/[TTpower]", m.line);
+    if (m.on) Note(seen, "ON", "[On]", m.on->line);
+    if (m.off) Note(seen, "OFF", "[Off]", m.off->line);
+    if (m.series_elements) {
+      Note(seen, "R SERIES", "[R Series] and its kin", m.series_elements->line);
+    }
+    if (m.initial_delay) Note(seen, "INITIAL DELAY", "[Initial Delay]", m.initial_delay->line);
+  }
+  for (const Submodel &s : document.submodels) Note(seen, "SUBMODEL", "[Submodel]", s.line);
+  for (const TestData &t : document.test_data) Note(seen, "TEST DATA", "[Test Data]", t.line);
+  for (const TestLoad &t : document.test_loads) Note(seen, "TEST LOAD", "[Test Load]", t.line);
+  for (const InterconnectModelSet &s : document.interconnect_model_sets) {
+    Note(seen, "INTERCONNECT MODEL SET", "[Interconnect Model Set]", s.line);
+  }
+  for (const Component &c : document.components) {
+    for (const InterconnectModelGroup &g : c.interconnect_model_groups) {
+      Note(seen, "INTERCONNECT MODEL GROUP", "[Interconnect Model Group]", g.line);
+    }
+  }
+  return seen;
+}
+
 std::string AtLine(unsigned long line) {
   char text[48];
   std::snprintf(text, sizeof text, " (line %lu)", line);
@@ -92,6 +155,12 @@ std::vector<std::string> unmodelled_notes(const Document &document) {
     }
     groups.push_back({why, what});
   };
+  // What the data view holds but the subcircuits leave out.
+  for (const Seen &held : HeldButUnmodelled(document)) {
+    add(ReasonOf(held.key), std::string(held.shown) + " (first at line " +
+                                std::to_string(held.line) + ")");
+  }
+  const size_t uiHeld = groups.size();
   for (const Finding &finding : document.result.findings) {
     if (finding.code != kReadOverCode) continue;
     // The text names the keyword between its brackets, as the file writes it.
@@ -102,8 +171,11 @@ std::vector<std::string> unmodelled_notes(const Document &document) {
         keyword + (finding.line ? " (first at line " + std::to_string(*finding.line) + ")" : ""));
   }
   std::vector<std::string> notes;
-  for (const Group &group : groups) {
-    notes.push_back(group.what + ": read over by the checker, so not in the data view; " +
+  for (size_t i = 0; i < groups.size(); ++i) {
+    const Group &group = groups[i];
+    notes.push_back(group.what +
+                    (i < uiHeld ? ": read by the checker but not in the subcircuits; "
+                                : ": read over by the checker, so not in the data view; ") +
                     group.why);
   }
   if (document.result.dropped_findings != 0) {
