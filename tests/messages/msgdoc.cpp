@@ -75,6 +75,11 @@ const char *kIntroduction =
     "| M | models | M1xx `[Model]`, M2xx VI tables, M3xx `[Ramp]`, M4xx waveforms, M5xx curve "
     "arithmetic, M6xx `[Model Spec]`, M7xx `[Receiver Thresholds]`, M8xx `[C Comp Corner]`, "
     "M9xx `[Model Selector]` |\n"
+    "| E | multi-lingual models: external models and circuits, the files they name, circuit "
+    "calls | E1xx `[External Model]` and `[External Circuit]` sub-parameters, E2xx the files of "
+    "Corner lines, E3xx `[External Circuit]`, `[Node Declarations]` and `[Circuit Call]` |\n"
+    "| Q | EMI parameters | Q1xx `[Begin EMI Component]`, `[Pin EMI]`, `[Pin Domain EMI]` and "
+    "`[Begin EMI Model]` |\n"
     "| N | numbers and values shared by all sections | N1xx numbers, triples and table rows, "
     "N2xx keyword values and reserved words |\n"
     "| P | package models | P1xx `[Define Package Model]`, P2xx matrices, P3xx `[Row]`, P4xx "
@@ -107,6 +112,8 @@ const char *AreaTitle(char cLetter) {
     case 'H': return "File header";
     case 'C': return "Components";
     case 'M': return "Models";
+    case 'E': return "Multi-lingual models";
+    case 'Q': return "EMI parameters";
     case 'N': return "Numbers and values";
     case 'P': return "Package models";
     case 'X': return "Cross-checks";
