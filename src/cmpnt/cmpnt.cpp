@@ -96,6 +96,8 @@ bool SetSubParameter(CMPNT *pCmpnt, const char *szText) {
 void ParseKeyword(int iId, char *szText) {
   CMN_SkipPastBracket(szText);
   if (iId != END_ALTERNATE_PACKAGE_MODELS) ALTPKG_Interrupt(gpCmpnt->alternatePackageModels);
+  CKTCALL_Interrupt(*gpCmpnt, iId);
+  EMI_ComponentInterrupt(iId);
   geCmpntKeyword = iId;
   switch (iId) {
     case COMPONENT: SetName(gpCmpnt, szText); break;
@@ -121,6 +123,16 @@ void ParseKeyword(int iId, char *szText) {
     case END_ALTERNATE_PACKAGE_MODELS:
       ALTPKG_End(gpCmpnt->alternatePackageModels);
       CheckKeywordAlone(szText, "End Alternate Package Models");
+      break;
+    case NODE_DECLARATIONS:
+    case END_NODE_DECLARATIONS:
+    case CIRCUIT_CALL:
+    case END_CIRCUIT_CALL: CKTCALL_Keyword(*gpCmpnt, iId, szText); break;
+    case BEGIN_EMI_COMPONENT:
+    case PIN_EMI:
+    case PIN_DOMAIN_EMI:
+    case END_EMI_COMPONENT:
+      EMI_ComponentKeyword(gpCmpnt->pEmi, gpCmpnt->szName.c_str(), iId, szText);
       break;
     default:
       if (PARSE_IsReadOver(iId)) break;
@@ -167,6 +179,14 @@ void ParseData(const char *szText) {
     case DIE_SUPPLY_PADS: gpCmpnt->dieSupplyPads.push_back(DIEPAD_ParseRow(szText)); break;
     case ALTERNATE_PACKAGE_MODELS: ALTPKG_ParseName(gpCmpnt->alternatePackageModels, szText); break;
     case END_ALTERNATE_PACKAGE_MODELS: RPT_ErrorAtLine(MSG_END_ALTERNATE_DATA_LINE); break;
+    case NODE_DECLARATIONS:
+    case END_NODE_DECLARATIONS:
+    case CIRCUIT_CALL:
+    case END_CIRCUIT_CALL: CKTCALL_Data(*gpCmpnt, geCmpntKeyword, szText); break;
+    case BEGIN_EMI_COMPONENT:
+    case PIN_EMI:
+    case PIN_DOMAIN_EMI:
+    case END_EMI_COMPONENT: EMI_ComponentData(geCmpntKeyword, szText); break;
     default:
       RPT_BugAtLine(MSG_CMPNT_UNKNOWN_KEYWORD_DATA, __FILE_NAME__,
                     RPT_PLACE(MSG_CMPNT_UNKNOWN_KEYWORD_DATA));
@@ -248,6 +268,8 @@ void CheckLaterVersions(const CMPNT &cmpnt, const CMPNT_MODELS &models,
     BUSLBL_CheckAll(cmpnt.busLabels, supplySignals, szName);
     DIEPAD_CheckAll(cmpnt.dieSupplyPads, supplySignals, szName);
   }
+  CKTCALL_CheckAll(cmpnt, models);
+  if (cmpnt.pEmi != nullptr) EMI_CheckComponent(*cmpnt.pEmi, cmpnt.pins, szName);
 }
 
 }  // namespace
@@ -290,6 +312,8 @@ void CMPNT_KeywordEnd(int iNewId) {
   if (PARSE_ContinuesGroup(iNewId, GROUP_COMPONENT)) return;
   if (gpCmpnt == nullptr) return;
   ALTPKG_Interrupt(gpCmpnt->alternatePackageModels);
+  CKTCALL_Interrupt(*gpCmpnt, iNewId);
+  EMI_ComponentInterrupt(iNewId);
   if (!gbManufacturerFound) {
     RPT_Error(MSG_MANUFACTURER_MISSING,
               gpCmpnt->szName.c_str());

@@ -4,7 +4,12 @@
 #include <string>
 
 #include "ccompcnr/ccompcnr.h"
+#include "cktcall/cktcall.h"
 #include "cmn/cmn.h"
+#include "emi/emi.h"
+#include "extckt/extckt.h"
+#include "extfile/extfile.h"
+#include "extmdl/extmdl.h"
 #include "ibis/ibis.h"
 #include "legacy/legacy.h"
 #include "mdlspec/mdlspec.h"
@@ -124,6 +129,15 @@ void DRV_FinalChecks() {
   } else {
     RPT_Error(MSG_COMPONENT_NOT_FOUND);
   }
+  // The multi-lingual checks between sections: external circuits and the calls of every
+  // component, series models and the components that map them.
+  if (VER_Newer()) {
+    EXTCKT *pExternalCircuits = nullptr;
+    if (IBIS_GetExternalCircuits(pIbis, pExternalCircuits)) {
+      EXTCKT_CheckAll(pExternalCircuits, pModels, pComponents);
+    }
+    MDL_CheckExternalSeries(pModels, pComponents);
+  }
   PKGMDL *pPackageModels = nullptr;
   if (IBIS_GetPackageModels(pIbis, pPackageModels)) PKGMDL_CheckAll(pPackageModels);
 }
@@ -147,6 +161,11 @@ void DRV_ResetRun() {
   CMPNT_ResetRun();
   MDL_ResetRun();
   MDLSEL_ResetRun();
+  EXTCKT_ResetRun();
+  EXTMDL_ResetRun();
+  EXTFILE_ResetRun();
+  CKTCALL_ResetRun();
+  EMI_ResetRun();
   CRV_ResetRun();
   RAMP_ResetRun();
   WVFRM_ResetRun();

@@ -44,6 +44,12 @@ int IBIS_GetModelSelectors(IBIS *pIbis, MDLSEL *&pOutHead) {
   return pOutHead != nullptr;
 }
 
+int IBIS_GetExternalCircuits(IBIS *pIbis, EXTCKT *&pOutHead) {
+  RPT_ASSERT(pIbis != nullptr);
+  pOutHead = pIbis->pExternalCircuits.get();
+  return pOutHead != nullptr;
+}
+
 HDR *IBIS_AddHeader(IBIS *pIbis, std::unique_ptr<HDR> pHdr) {
   RPT_ASSERT(pIbis != nullptr && pHdr != nullptr);
   HDR_SetNext(pHdr.get(), std::move(pIbis->pHeaders));
@@ -79,6 +85,13 @@ MDLSEL *IBIS_AddModelSelector(IBIS *pIbis, std::unique_ptr<MDLSEL> pMdlsel) {
   return pIbis->pModelSelectors.get();
 }
 
+EXTCKT *IBIS_AddExternalCircuit(IBIS *pIbis, std::unique_ptr<EXTCKT> pExtckt) {
+  RPT_ASSERT(pIbis != nullptr && pExtckt != nullptr);
+  EXTCKT_SetNext(pExtckt.get(), std::move(pIbis->pExternalCircuits));
+  pIbis->pExternalCircuits = std::move(pExtckt);
+  return pIbis->pExternalCircuits.get();
+}
+
 void IBIS_Destroy(IBIS *pIbis) {
   RPT_ASSERT(pIbis != nullptr && pIbis == gpIbis.get());
   if (pIbis->pHeaders != nullptr) HDR_FreeList(pIbis->pHeaders);
@@ -86,6 +99,7 @@ void IBIS_Destroy(IBIS *pIbis) {
   MDL_FreeList(pIbis->pModels);
   PKGMDL_Destroy(pIbis->pPackageModels);
   MDLSEL_FreeList(pIbis->pModelSelectors);
+  EXTCKT_FreeList(pIbis->pExternalCircuits);
   gpIbis.reset();
 }
 

@@ -1,10 +1,12 @@
 // ibis.h — the one container of everything the checker reads: file headers, components,
-// models, package models and model selectors, each a list that runs newest first.
+// models, package models, model selectors and external circuits, each a list that runs newest
+// first.
 #pragma once
 
 #include <memory>
 
 #include "cmpnt/cmpnt.h"
+#include "extckt/extckt.h"
 #include "hdr/hdr.h"
 #include "mdl/mdl.h"
 #include "mdlsel/mdlsel.h"
@@ -16,6 +18,7 @@ struct IBIS {
   std::unique_ptr<MDL> pModels;
   std::unique_ptr<PKGMDL> pPackageModels;
   std::unique_ptr<MDLSEL> pModelSelectors;  // IBIS 3.0 and later
+  std::unique_ptr<EXTCKT> pExternalCircuits;  // IBIS 4.1 and later
 };
 
 // Creates the run's container; 1, or 0 after "Unable to create IBIS.".
@@ -28,6 +31,7 @@ int IBIS_GetComponents(IBIS *pIbis, CMPNT *&pOutHead);
 int IBIS_GetModels(IBIS *pIbis, MDL *&pOutHead);
 int IBIS_GetPackageModels(IBIS *pIbis, PKGMDL *&pOutHead);
 int IBIS_GetModelSelectors(IBIS *pIbis, MDLSEL *&pOutHead);
+int IBIS_GetExternalCircuits(IBIS *pIbis, EXTCKT *&pOutHead);
 
 // Prepend a record; the container owns it from then on. Return the record.
 HDR *IBIS_AddHeader(IBIS *pIbis, std::unique_ptr<HDR> pHdr);
@@ -35,6 +39,7 @@ CMPNT *IBIS_AddComponent(IBIS *pIbis, std::unique_ptr<CMPNT> pCmpnt);
 MDL *IBIS_AddModel(IBIS *pIbis, std::unique_ptr<MDL> pMdl);
 PKGMDL *IBIS_AddPackageModel(IBIS *pIbis, std::unique_ptr<PKGMDL> pPkgMdl);
 MDLSEL *IBIS_AddModelSelector(IBIS *pIbis, std::unique_ptr<MDLSEL> pMdlsel);
+EXTCKT *IBIS_AddExternalCircuit(IBIS *pIbis, std::unique_ptr<EXTCKT> pExtckt);
 
 // Releases every list and the container itself.
 void IBIS_Destroy(IBIS *pIbis);

@@ -8,12 +8,16 @@
 
 #include "ccompcnr/ccompcnr.h"
 #include "crv/crv.h"
+#include "emi/emi.h"
+#include "extmdl/extmdl.h"
 #include "mdlspec/mdlspec.h"
 #include "ramp/ramp.h"
 #include "rcvthr/rcvthr.h"
 #include "rng/rng.h"
 #include "ver/ver.h"
 #include "wvfrm/wvfrm.h"
+
+struct CMPNT;
 
 // ORDER MODEL_TYPE: the codes of the Model_type table; 0 not given, 1 given but not valid.
 enum MDL_ModelType : int {
@@ -93,6 +97,8 @@ struct MDL_LATER {
   std::unique_ptr<MDLSPEC> pModelSpec;
   std::unique_ptr<RCVTHR> pReceiverThresholds;
   std::unique_ptr<CCOMPCNR> pCCompCorner;
+  std::unique_ptr<EXTMDL> pExternalModel;  // [External Model]
+  std::unique_ptr<EMI_MODEL> pEmiModel;    // [Begin EMI Model]
 };
 
 // One [Model]. An empty optional or a null pointer means the item was not given.
@@ -179,6 +185,11 @@ void MDL_ReadSetting(const char *szText, const char *szModelName, const char *sz
 // once met counts as given, however bad.
 void MDL_ReadValue(const char *szText, const char *szModelName, const char *szWord,
                    std::optional<double> &place);
+
+// After the scan: each Series or Series_switch model with an [External Model] is named by a
+// [Series Pin Mapping], and the components that map a series switch so have [Series Switch
+// Groups].
+void MDL_CheckExternalSeries(const MDL *pModels, const CMPNT *pComponents);
 
 // Module state (current model, last keyword, name index) back to its program-start values,
 // with the state of the table, ramp and waveform readers.

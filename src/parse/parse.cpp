@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "cmpnt/cmpnt.h"
+#include "extckt/extckt.h"
 #include "hdr/hdr.h"
 #include "mdl/mdl.h"
 #include "mdlsel/mdlsel.h"
@@ -68,6 +69,7 @@ constexpr PARSE_SECTION_HOOKS kModuleHooks[] = {
     {nullptr, nullptr, nullptr},
     {nullptr, nullptr, nullptr},
     {MDLSEL_Parse, MDLSEL_KeywordEnd, MDLSEL_Init},
+    {EXTCKT_Parse, EXTCKT_KeywordEnd, EXTCKT_Init},
 };
 static_assert(std::size(kModuleHooks) == GROUP_COUNT, "one hook set per keyword group");
 thread_local auto gHooks = [] {
@@ -304,6 +306,7 @@ void Dispatch(int eMode, int iKind, char *szText) {
     case GROUP_COMPONENT:
     case GROUP_MODEL:
     case GROUP_MDLSEL:
+    case GROUP_EXTCKT:
       if (eMode == MODE_IBS) gHooks[PARSE_GroupOf(iCurrent)].pfnParse(iKind, iCurrent, szText);
       break;
     case GROUP_END:
