@@ -5,6 +5,8 @@
 // The input is the .ibs file. Each line "--- pkg" in it starts a package file that is written
 // beside the .ibs file instead (up to four, under names of mixed case), so the fuzzer can reach
 // the package-file scans. A subdirectory and a hidden file, both ending in .pkg, are always there.
+// Each input is checked as the program checks it and then by the rules of the version it
+// declares, where the package files may also be the files of Corner lines.
 #include <unistd.h>
 
 #include <cstdint>
@@ -86,5 +88,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *pData, size_t uiSize) 
                  !document.package_models.empty())) {
     __builtin_trap();
   }
+
+  // The same input by the rules of the version it declares: the package parts then also stand
+  // for the files its Corner lines may name.
+  options.newer_versions = true;
+  const vortanik::Result newer = vortanik::check_file(szPath, options);
+  const size_t uiNewerTotal = newer.counts.bugs + newer.counts.errors + newer.counts.warnings;
+  if (newer.findings.size() + newer.dropped_findings != uiNewerTotal) __builtin_trap();
+  const vortanik::Document newerDocument = vortanik::load_file(szPath, options);
+  if (newerDocument.result.output != newer.output) __builtin_trap();
   return 0;
 }
