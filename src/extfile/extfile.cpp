@@ -553,6 +553,8 @@ bool StaysInside(const std::string &szKey) {
 EXTFILE_Where Locate(std::string_view szBase, std::string_view szReference, std::string &szKey) {
   szKey.clear();
   if (IsAbsolute(szReference)) return WHERE_OUTSIDE;
+  // A name that holds a terminator names no file the system could tell apart.
+  if (szReference.find('\0') != std::string_view::npos) return WHERE_MISSING;
   if (!Normalized(szBase, szReference, szKey)) return WHERE_OUTSIDE;
   if (szKey.empty()) return WHERE_MISSING;
   if (!StaysInside(szKey)) return WHERE_OUTSIDE;

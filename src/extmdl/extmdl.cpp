@@ -100,6 +100,7 @@ struct SeenNames {
 };
 
 struct ExtmdlState {
+  SeenNames corners;  // the corner_names of valid Corner lines
   SeenNames parameters;
   SeenNames converterParameters;
   SeenNames ports;
@@ -206,14 +207,10 @@ void ReadCornerLine(EXTMDL &block, const FIELDS &fields, const EXTMDL_OWNER &own
   corner.ulLine = PARSE_GetLineNumber();
   corner.szCornerName = fields.View(1);
   corner.eCorner = ReadCorner(corner.szCornerName);
-  if (corner.eCorner != CN_INVALID) {
-    for (const EXTMDL_CORNER &earlier : block.corners) {
-      if (earlier.eCorner == corner.eCorner) {
-        const std::string szWhat = "Corner " + corner.szCornerName;
-        RPT_ErrorAtLine(MSG_EXTERNAL_ITEM_REPEATED, szWhat.c_str(), owner.szKeyword);
-        return;
-      }
-    }
+  if (corner.eCorner != CN_INVALID && !gExtmdl.corners.First(block.ulLine, corner.szCornerName)) {
+    const std::string szWhat = "Corner " + corner.szCornerName;
+    RPT_ErrorAtLine(MSG_EXTERNAL_ITEM_REPEATED, szWhat.c_str(), owner.szKeyword);
+    return;
   }
   corner.szFileReference = fields.View(2);
   corner.szCircuitName = fields.View(3);
@@ -599,7 +596,10 @@ void CheckFiles(const EXTMDL &block, const EXTMDL_OWNER &owner) {
   std::unordered_set<std::string> searched;
   std::unordered_set<std::string> circuits;
   for (const EXTMDL_CORNER &corner : block.corners) {
-    if (corner.szKey.empty() || corner.szCircuitName.empty()) continue;
+    // A corner of no valid name has been reported; its circuit is not looked for.
+    if (corner.szKey.empty() || corner.szCircuitName.empty() || corner.eCorner == CN_INVALID) {
+      continue;
+    }
     if (!searched.insert(corner.szKey + '\n' + corner.szCircuitName).second) continue;
     const char *szCorner = corner.szCornerName.c_str();
     const char *szFile = corner.szFileReference.c_str();
