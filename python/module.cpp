@@ -606,6 +606,131 @@ PYBIND11_MODULE(vortanik, m) {
                LineText(x.line) + ">";
       });
 
+
+  // Multi-lingual models: the sub-parameters [External Model] and [External Circuit] share.
+  py::class_<ExternalCorner> externalCorner(m, "ExternalCorner",
+                                            "A Corner line of an external model or circuit.");
+  TextField(externalCorner, "corner_name", &ExternalCorner::corner_name,
+            "\"Typ\", \"Min\" or \"Max\", as written.");
+  Property(
+      externalCorner, "file_reference",
+      [](const ExternalCorner &x) { return Text(x.file_reference); },
+      "The file it names, as written, or None.");
+  Property(
+      externalCorner, "circuit_name", [](const ExternalCorner &x) { return Text(x.circuit_name); },
+      "The .subckt, entity(architecture) or module it names, or None.");
+  externalCorner.def_readonly("line", &ExternalCorner::line, "The line it stands on.")
+      .def("__repr__", [](const ExternalCorner &x) {
+        return "<ExternalCorner " + x.corner_name + " " + Quoted(x.file_reference, 40) + " " +
+               Quoted(x.circuit_name, 40) + " " + LineText(x.line) + ">";
+      });
+
+  py::class_<ExternalParameter> externalParameter(
+      m, "ExternalParameter", "A name of Parameters or Converter_Parameters, and its value.");
+  TextField(externalParameter, "name", &ExternalParameter::name, "The parameter's name.");
+  Property(
+      externalParameter, "value", [](const ExternalParameter &x) { return Text(x.value); },
+      "The value after \"=\", as written, or None.");
+  externalParameter.def_readonly("line", &ExternalParameter::line, "The line it stands on.")
+      .def("__repr__", [](const ExternalParameter &x) {
+        return "<ExternalParameter " + Quoted(x.name, 40) + " " + LineText(x.line) + ">";
+      });
+
+  py::class_<DToA> dToA(m, "DToA", "A D_to_A converter line; its entries as written.");
+  const std::pair<const char *, std::string DToA::*> dToAEntries[] = {
+      {"d_port", &DToA::d_port},    {"port1", &DToA::port1},
+      {"port2", &DToA::port2},      {"vlow", &DToA::vlow},
+      {"vhigh", &DToA::vhigh},      {"trise", &DToA::trise},
+      {"tfall", &DToA::tfall},      {"corner_name", &DToA::corner_name},
+      {"polarity", &DToA::polarity}};
+  for (const auto &[szName, pField] : dToAEntries) {
+    Property(
+        dToA, szName, [pField = pField](const DToA &x) { return Text(x.*pField); },
+        "The entry as written, or None when left out (corner_name: Typ; polarity: "
+        "Non-Inverting).");
+  }
+  dToA.def_readonly("line", &DToA::line, "The line it stands on.")
+      .def("__repr__", [](const DToA &x) {
+        return "<DToA " + Quoted(x.d_port, 20) + " " + LineText(x.line) + ">";
+      });
+
+  py::class_<AToD> aToD(m, "AToD", "An A_to_D converter line; its entries as written.");
+  const std::pair<const char *, std::string AToD::*> aToDEntries[] = {
+      {"d_port", &AToD::d_port}, {"port1", &AToD::port1}, {"port2", &AToD::port2},
+      {"vlow", &AToD::vlow},     {"vhigh", &AToD::vhigh}, {"corner_name", &AToD::corner_name}};
+  for (const auto &[szName, pField] : aToDEntries) {
+    Property(
+        aToD, szName, [pField = pField](const AToD &x) { return Text(x.*pField); },
+        "The entry as written, or None.");
+  }
+  aToD.def_readonly("line", &AToD::line, "The line it stands on.")
+      .def("__repr__", [](const AToD &x) {
+        return "<AToD " + Quoted(x.d_port, 20) + " " + LineText(x.line) + ">";
+      });
+
+  py::class_<ExternalModel> externalModel(
+      m, "ExternalModel", "A model's [External Model]: a model in another language.");
+  Property(
+      externalModel, "language", [](const ExternalModel &x) { return Text(x.language); },
+      "The Language as written (\"SPICE\", \"IBIS-ISS\", \"VHDL-AMS\", ...), or None.");
+  Property(
+      externalModel, "corners",
+      [](py::object self) { return Views(self.cast<const ExternalModel &>().corners, self); },
+      "The Corner lines in file order: a list of ExternalCorner.");
+  Property(
+      externalModel, "parameters",
+      [](py::object self) { return Views(self.cast<const ExternalModel &>().parameters, self); },
+      "The Parameters in file order: a list of ExternalParameter.");
+  Property(
+      externalModel, "converter_parameters",
+      [](py::object self) {
+        return Views(self.cast<const ExternalModel &>().converter_parameters, self);
+      },
+      "The Converter_Parameters in file order: a list of ExternalParameter.");
+  Property(
+      externalModel, "ports",
+      [](const ExternalModel &x) {
+        py::list out;
+        for (const std::string &szPort : x.ports) out.append(Str(szPort));
+        return out;
+      },
+      "The port names of Ports, in order: a list of str.");
+  Property(
+      externalModel, "d_to_a",
+      [](py::object self) { return Views(self.cast<const ExternalModel &>().d_to_a, self); },
+      "The D_to_A lines in file order: a list of DToA.");
+  Property(
+      externalModel, "a_to_d",
+      [](py::object self) { return Views(self.cast<const ExternalModel &>().a_to_d, self); },
+      "The A_to_D lines in file order: a list of AToD.");
+  externalModel.def_readonly("line", &ExternalModel::line, "The line of its keyword.")
+      .def("__repr__", [](const ExternalModel &x) {
+        return "<ExternalModel " + Quoted(x.language, 20) + " " +
+               Plural(x.corners.size(), "corner") + " " + LineText(x.line) + ">";
+      });
+
+  py::class_<ExternalCircuit, ExternalModel> externalCircuit(
+      m, "ExternalCircuit",
+      "An [External Circuit]: a circuit in another language that [Circuit Call]s instantiate; "
+      "the sub-parameters of ExternalModel and its name.");
+  externalCircuit.def_property_readonly(
+      "name", [](const ExternalCircuit &x) { return Str(x.name); },
+      "The name [Circuit Call]s use (\"\" when the keyword gives none).");
+  externalCircuit.def("__repr__", [](const ExternalCircuit &x) {
+    return "<ExternalCircuit " + Quoted(x.name, 40) + " " + Quoted(x.language, 20) + " " +
+           LineText(x.line) + ">";
+  });
+
+  py::class_<EmiModel> emiModel(m, "EmiModel", "A model's [Begin EMI Model] block.");
+  Property(
+      emiModel, "model_emi_type", [](const EmiModel &x) { return Text(x.model_emi_type); },
+      "\"Ferrite\" or \"Not_a_ferrite\" as given, or None.");
+  Property(
+      emiModel, "model_domain", [](const EmiModel &x) { return Text(x.model_domain); },
+      "\"Digital\" or \"Analog\" as given, or None.");
+  emiModel.def_readonly("line", &EmiModel::line, "The line of [Begin EMI Model].")
+      .def("__repr__", [](const EmiModel &x) { return "<EmiModel " + LineText(x.line) + ">"; });
+
   py::class_<Model> model(m, "Model", "A [Model] with its sub-parameters, tables and waveforms.");
   TextField(model, "name", &Model::name, "The model's name.");
   model.def_readonly("line", &Model::line, "The line of its [Model] keyword.");
@@ -705,6 +830,14 @@ PYBIND11_MODULE(vortanik, m) {
       model, "algorithmic_model",
       [](py::object self) { return View(self.cast<const Model &>().algorithmic_model, self); },
       "The AlgorithmicModel, or None.");
+  Property(
+      model, "external_model",
+      [](py::object self) { return View(self.cast<const Model &>().external_model, self); },
+      "The ExternalModel, or None.");
+  Property(
+      model, "emi_model",
+      [](py::object self) { return View(self.cast<const Model &>().emi_model, self); },
+      "The EmiModel, or None.");
   Property(
       model, "rising",
       [](py::object self) { return Views(self.cast<const Model &>().rising, self); },
@@ -909,6 +1042,115 @@ PYBIND11_MODULE(vortanik, m) {
            " " + LineText(x.line) + ">";
   });
 
+  py::class_<NodeDeclaration> nodeDeclaration(m, "NodeDeclaration",
+                                              "A die node or pad of [Node Declarations].");
+  TextField(nodeDeclaration, "name", &NodeDeclaration::name, "The node's name.");
+  nodeDeclaration.def_readonly("line", &NodeDeclaration::line, "The line it stands on.")
+      .def("__repr__", [](const NodeDeclaration &x) {
+        return "<NodeDeclaration " + Quoted(x.name, 40) + " " + LineText(x.line) + ">";
+      });
+
+  py::class_<PortMap> portMap(m, "PortMap", "A Port_map line of a [Circuit Call].");
+  TextField(portMap, "port", &PortMap::port, "The external circuit's port.");
+  TextField(portMap, "node", &PortMap::node, "The die node, die pad or pin it connects to.");
+  portMap.def_readonly("line", &PortMap::line, "The line it stands on.")
+      .def("__repr__", [](const PortMap &x) {
+        return "<PortMap " + Quoted(x.port, 40) + " " + Quoted(x.node, 40) + " " +
+               LineText(x.line) + ">";
+      });
+
+  py::class_<CircuitCall> circuitCall(m, "CircuitCall",
+                                      "A [Circuit Call]: an instance of an [External Circuit].");
+  Property(
+      circuitCall, "circuit", [](const CircuitCall &x) { return Text(x.circuit); },
+      "The [External Circuit] it instantiates, or None.");
+  Property(
+      circuitCall, "signal_pin", [](const CircuitCall &x) { return Text(x.signal_pin); },
+      "The pin of Signal_pin, or None.");
+  const std::pair<const char *, std::vector<std::string> CircuitCall::*> pinLists[] = {
+      {"diff_signal_pins", &CircuitCall::diff_signal_pins},
+      {"series_pins", &CircuitCall::series_pins}};
+  for (const auto &[szName, pField] : pinLists) {
+    Property(
+        circuitCall, szName,
+        [pField = pField](const CircuitCall &x) {
+          py::list out;
+          for (const std::string &szPin : x.*pField) out.append(Str(szPin));
+          return out;
+        },
+        "The two pins (non-inverting or positive first), as a list; empty when not given.");
+  }
+  Property(
+      circuitCall, "parameters",
+      [](py::object self) { return Views(self.cast<const CircuitCall &>().parameters, self); },
+      "The Parameters in file order: a list of ExternalParameter.");
+  Property(
+      circuitCall, "converter_parameters",
+      [](py::object self) {
+        return Views(self.cast<const CircuitCall &>().converter_parameters, self);
+      },
+      "The Converter_Parameters in file order: a list of ExternalParameter.");
+  Property(
+      circuitCall, "port_map",
+      [](py::object self) { return Views(self.cast<const CircuitCall &>().port_map, self); },
+      "The Port_map lines in file order: a list of PortMap.");
+  circuitCall.def_readonly("line", &CircuitCall::line, "The line of its keyword.")
+      .def("__repr__", [](const CircuitCall &x) {
+        return "<CircuitCall " + Quoted(x.circuit, 40) + " " + LineText(x.line) + ">";
+      });
+
+  py::class_<PinEmi> pinEmi(m, "PinEmi", "A line of [Pin EMI].");
+  TextField(pinEmi, "pin", &PinEmi::pin, "The pin's name.");
+  Property(
+      pinEmi, "domain_name", [](const PinEmi &x) { return Text(x.domain_name); },
+      "The pin's clock domain, or None for NA.");
+  Property(
+      pinEmi, "clock_div", [](const PinEmi &x) { return Value(x.clock_div); },
+      "The ratio of the pin's frequency to the reference pin's, or None for NA.");
+  pinEmi.def_readonly("line", &PinEmi::line, "The line it stands on.")
+      .def("__repr__", [](const PinEmi &x) {
+        return "<PinEmi " + Quoted(x.pin, 5) + " " + LineText(x.line) + ">";
+      });
+
+  py::class_<PinDomainEmi> pinDomainEmi(m, "PinDomainEmi", "A line of [Pin Domain EMI].");
+  TextField(pinDomainEmi, "domain_name", &PinDomainEmi::domain_name, "The clock domain.");
+  Property(
+      pinDomainEmi, "percentage",
+      [](const PinDomainEmi &x) -> py::object {
+        return x.percentage ? py::object(py::int_(*x.percentage)) : py::object(py::none());
+      },
+      "The domain's share of the power in percent, or None when not valid.");
+  pinDomainEmi.def_readonly("line", &PinDomainEmi::line, "The line it stands on.")
+      .def("__repr__", [](const PinDomainEmi &x) {
+        return "<PinDomainEmi " + Quoted(x.domain_name, 20) + " " + LineText(x.line) + ">";
+      });
+
+  py::class_<ComponentEmi> componentEmi(m, "ComponentEmi",
+                                        "A component's [Begin EMI Component] block.");
+  Property(
+      componentEmi, "domain", [](const ComponentEmi &x) { return Text(x.domain); },
+      "The Domain as given (\"Digital\", \"Analog\", \"Digital_analog\"), or None.");
+  const std::pair<const char *, std::optional<double> ComponentEmi::*> emiValues[] = {
+      {"cpd", &ComponentEmi::cpd},
+      {"c_heatsink_gnd", &ComponentEmi::c_heatsink_gnd},
+      {"c_heatsink_float", &ComponentEmi::c_heatsink_float}};
+  for (const auto &[szName, pField] : emiValues) {
+    Property(
+        componentEmi, szName, [pField = pField](const ComponentEmi &x) { return Value(x.*pField); },
+        "The capacitance in farads, or None when not given.");
+  }
+  Property(
+      componentEmi, "pin_emi",
+      [](py::object self) { return Views(self.cast<const ComponentEmi &>().pin_emi, self); },
+      "The [Pin EMI] lines in file order: a list of PinEmi.");
+  Property(
+      componentEmi, "pin_domain_emi",
+      [](py::object self) { return Views(self.cast<const ComponentEmi &>().pin_domain_emi, self); },
+      "The [Pin Domain EMI] lines in file order: a list of PinDomainEmi.");
+  componentEmi.def_readonly("line", &ComponentEmi::line, "The line of [Begin EMI Component].")
+      .def("__repr__",
+           [](const ComponentEmi &x) { return "<ComponentEmi " + LineText(x.line) + ">"; });
+
   py::class_<Component> component(m, "Component", "A [Component] with its pins and tables.");
   TextField(component, "name", &Component::name, "The component's name.");
   component.def_readonly("line", &Component::line, "The line of its [Component] keyword.");
@@ -976,6 +1218,18 @@ PYBIND11_MODULE(vortanik, m) {
         return Views(self.cast<const Component &>().interconnect_model_groups, self);
       },
       "The [Interconnect Model Group]s in file order: a list of InterconnectModelGroup.");
+  Property(
+      component, "node_declarations",
+      [](py::object self) { return Views(self.cast<const Component &>().node_declarations, self); },
+      "The names of [Node Declarations] in file order: a list of NodeDeclaration.");
+  Property(
+      component, "circuit_calls",
+      [](py::object self) { return Views(self.cast<const Component &>().circuit_calls, self); },
+      "The [Circuit Call]s in file order: a list of CircuitCall.");
+  Property(
+      component, "emi",
+      [](py::object self) { return View(self.cast<const Component &>().emi, self); },
+      "The ComponentEmi, or None.");
   component.def("__repr__", [](const Component &c) {
     return "<Component " + Quoted(c.name, 40) + " " + Plural(c.pins.size(), "pin") + " " +
            LineText(c.line) + ">";
@@ -1520,6 +1774,10 @@ PYBIND11_MODULE(vortanik, m) {
       document, "test_loads",
       [](py::object self) { return Views(self.cast<const Document &>().test_loads, self); },
       "The [Test Load]s in file order (likewise): a list of TestLoad.");
+  Property(
+      document, "external_circuits",
+      [](py::object self) { return Views(self.cast<const Document &>().external_circuits, self); },
+      "The [External Circuit]s in file order (IBIS 4.1 and later): a list of ExternalCircuit.");
   document.def("__repr__", [](const Document &d) {
     return "<Document " + Plural(d.models.size(), "model") + ", " +
            Plural(d.components.size(), "component") + ", " +

@@ -241,6 +241,44 @@ struct AlgorithmicModel {
   std::vector<AlgorithmicExecutable> executables;  // file order
   unsigned long line = 0;                          // line of its [Algorithmic Model] keyword
 };
+// Multi-lingual models (IBIS 4.1 and later): the sub-parameters [External Model] and [External
+// Circuit] share. Texts are as written; "" for an entry the file leaves out.
+struct ExternalCorner {  // a Corner line
+  std::string corner_name, file_reference, circuit_name;
+  unsigned long line = 0;
+};
+struct ExternalParameter {  // a name of Parameters or Converter_Parameters
+  std::string name;
+  std::optional<std::string> value;  // after "=", as written; none without one
+  unsigned long line = 0;
+};
+struct DToA {  // a D_to_A line; corner_name "" stands for Typ, polarity "" for Non-Inverting
+  std::string d_port, port1, port2, vlow, vhigh, trise, tfall, corner_name, polarity;
+  unsigned long line = 0;
+};
+struct AToD {  // an A_to_D line
+  std::string d_port, port1, port2, vlow, vhigh, corner_name;
+  unsigned long line = 0;
+};
+struct ExternalModel {
+  std::string language;  // "SPICE", "IBIS-ISS", ..., as written; "" when not given
+  std::vector<ExternalCorner> corners;
+  std::vector<ExternalParameter> parameters, converter_parameters;
+  std::vector<std::string> ports;  // in the order of Ports
+  std::vector<DToA> d_to_a;
+  std::vector<AToD> a_to_d;
+  unsigned long line = 0;  // the line of its keyword
+};
+// A top-level [External Circuit]: its name and the same sub-parameters.
+struct ExternalCircuit : ExternalModel {
+  std::string name;
+};
+
+// EMI parameters (IBIS 5.0 and later), as given.
+struct EmiModel {  // [Begin EMI Model]
+  std::optional<std::string> model_emi_type, model_domain;
+  unsigned long line = 0;
+};
 
 struct Model {
   std::string name;
@@ -276,6 +314,8 @@ struct Model {
   std::optional<DriverSchedule> driver_schedule;
   std::optional<InitialDelay> initial_delay;
   std::optional<AlgorithmicModel> algorithmic_model;  // IBIS 5.0 and later
+  std::optional<ExternalModel> external_model;  // IBIS 4.1
+  std::optional<EmiModel> emi_model;            // IBIS 5.0
 };
 
 struct Package {
@@ -336,6 +376,46 @@ struct InterconnectModelGroup {
   std::vector<InterconnectModelGroupEntry> sets;  // file order
   unsigned long line = 0;                         // line of its keyword
 };
+// [Node Declarations]: one name each.
+struct NodeDeclaration {
+  std::string name;
+  unsigned long line = 0;
+};
+// A Port_map line of a [Circuit Call].
+struct PortMap {
+  std::string port, node;  // node: a die node, die pad or pin
+  unsigned long line = 0;
+};
+// A [Circuit Call]: the [External Circuit] it instantiates, the pins that take the stimulus
+// (one of signal_pin, diff_signal_pins, series_pins), its parameters and port connections.
+struct CircuitCall {
+  std::string circuit;  // "" when the keyword names none
+  std::optional<std::string> signal_pin;
+  std::vector<std::string> diff_signal_pins, series_pins;
+  std::vector<ExternalParameter> parameters, converter_parameters;
+  std::vector<PortMap> port_map;
+  unsigned long line = 0;
+};
+// [Begin EMI Component] with its [Pin EMI] and [Pin Domain EMI] tables.
+struct PinEmi {
+  std::string pin;
+  std::optional<std::string> domain_name;  // none for NA
+  std::optional<double> clock_div;         // none for NA
+  unsigned long line = 0;
+};
+struct PinDomainEmi {
+  std::string domain_name;
+  std::optional<unsigned> percentage;  // none when not valid
+  unsigned long line = 0;
+};
+struct ComponentEmi {
+  std::optional<std::string> domain;  // "Digital", "Analog", "Digital_analog", as given
+  std::optional<double> cpd, c_heatsink_gnd, c_heatsink_float;
+  std::vector<PinEmi> pin_emi;
+  std::vector<PinDomainEmi> pin_domain_emi;
+  unsigned long line = 0;  // the line of [Begin EMI Component]
+};
+
 struct Component {
   std::string name, manufacturer;
   std::optional<Package> package;
@@ -352,6 +432,9 @@ struct Component {
   std::vector<DieSupplyPad> die_supply_pads;
   std::vector<AlternatePackageModel> alternate_package_models;
   std::vector<InterconnectModelGroup> interconnect_model_groups;  // IBIS 7.0
+  std::vector<NodeDeclaration> node_declarations;  // IBIS 4.1
+  std::vector<CircuitCall> circuit_calls;          // IBIS 4.1
+  std::optional<ComponentEmi> emi;                 // IBIS 5.0
 };
 
 // One [Row] of a matrix and the entries given for it. Columns are places in the package
@@ -533,6 +616,7 @@ struct Document {
   std::vector<Submodel> submodels;             // the same
   std::vector<TestData> test_data;             // likewise
   std::vector<TestLoad> test_loads;            // likewise
+  std::vector<ExternalCircuit> external_circuits;  // likewise
 };
 
 // Checks the file as check_file does and keeps what the checker read. A file not read by the

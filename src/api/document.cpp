@@ -241,6 +241,47 @@ std::optional<ReceiverThresholds> ReceiverThresholdsOf(const RCVTHR *pRcvthr) {
   return out;
 }
 
+std::vector<ExternalParameter> ParametersOf(const std::vector<EXTMDL_PARAMETER> &parameters) {
+  std::vector<ExternalParameter> out;
+  out.reserve(parameters.size());
+  for (const EXTMDL_PARAMETER &p : parameters) {
+    out.push_back(ExternalParameter{p.szName, p.pszValue, p.ulLine});
+  }
+  return out;
+}
+
+void ExternalBlockOf(const EXTMDL &block, ExternalModel &out) {
+  out.language = block.szLanguage;
+  for (const EXTMDL_CORNER &c : block.corners) {
+    out.corners.push_back(
+        ExternalCorner{c.szCornerName, c.szFileReference, c.szCircuitName, c.ulLine});
+  }
+  out.parameters = ParametersOf(block.parameters);
+  out.converter_parameters = ParametersOf(block.converterParameters);
+  for (const EXTMDL_PORT &port : block.ports) out.ports.push_back(port.szName);
+  for (const EXTMDL_D_TO_A &c : block.dToA) {
+    out.d_to_a.push_back(DToA{c.szDPort, c.szPort1, c.szPort2, c.szVlow, c.szVhigh, c.szTrise,
+                              c.szTfall, c.szCornerName, c.szPolarity, c.ulLine});
+  }
+  for (const EXTMDL_A_TO_D &c : block.aToD) {
+    out.a_to_d.push_back(
+        AToD{c.szDPort, c.szPort1, c.szPort2, c.szVlow, c.szVhigh, c.szCornerName, c.ulLine});
+  }
+  out.line = block.ulLine;
+}
+
+std::optional<ExternalModel> ExternalModelOf(const EXTMDL *pBlock) {
+  if (pBlock == nullptr) return std::nullopt;
+  ExternalModel out;
+  ExternalBlockOf(*pBlock, out);
+  return out;
+}
+
+std::optional<EmiModel> EmiModelOf(const EMI_MODEL *pEmi) {
+  if (pEmi == nullptr) return std::nullopt;
+  return EmiModel{pEmi->pszModelEmiType, pEmi->pszModelDomain, pEmi->ulLine};
+}
+
 std::optional<CCompCorner> CCompCornerOf(const CCOMPCNR *pCorner) {
   if (pCorner == nullptr) return std::nullopt;
   CCompCorner out;
@@ -432,6 +473,8 @@ Model ModelOf(MDL &mdl) {
     out.driver_schedule = DriverScheduleOf(pLater->pDriverSchedule.get());
     out.initial_delay = InitialDelayOf(pLater->pInitialDelay.get());
     out.algorithmic_model = AlgorithmicModelOf(pLater->pAlgorithmicModel.get());
+    out.external_model = ExternalModelOf(pLater->pExternalModel.get());
+    out.emi_model = EmiModelOf(pLater->pEmiModel.get());
   }
   return out;
 }
@@ -439,6 +482,46 @@ Model ModelOf(MDL &mdl) {
 template <size_t N>
 std::string TextOf(const CMN_FIXSTR<N> &szName) {
   return std::string(std::string_view(szName));
+}
+
+// The multi-lingual and EMI keywords of a component.
+void MultilingualOf(const CMPNT &cmpnt, Component &out) {
+  for (const NODEDECL &node : cmpnt.nodeDeclarations) {
+    out.node_declarations.push_back(NodeDeclaration{node.szName, node.ulLine});
+  }
+  for (const CKTCALL &call : cmpnt.circuitCalls) {
+    CircuitCall &c = out.circuit_calls.emplace_back();
+    c.circuit = call.szCircuit;
+    switch (call.eSignal) {
+      case SIG_SIGNAL_PIN:
+        if (!call.signalPins.empty()) c.signal_pin = call.signalPins.front();
+        break;
+      case SIG_DIFF_SIGNAL_PINS: c.diff_signal_pins = call.signalPins; break;
+      case SIG_SERIES_PINS: c.series_pins = call.signalPins; break;
+      default: break;
+    }
+    c.parameters = ParametersOf(call.parameters);
+    c.converter_parameters = ParametersOf(call.converterParameters);
+    for (const CKTCALL_PORT_MAP &map : call.portMap) {
+      c.port_map.push_back(PortMap{map.szPort, map.szNode, map.ulLine});
+    }
+    c.line = call.ulLine;
+  }
+  if (const EMI_COMPONENT *pEmi = cmpnt.pEmi.get()) {
+    ComponentEmi &emi = out.emi.emplace();
+    emi.domain = pEmi->pszDomain;
+    emi.cpd = pEmi->pdCpd;
+    emi.c_heatsink_gnd = pEmi->pdCHeatsinkGnd;
+    emi.c_heatsink_float = pEmi->pdCHeatsinkFloat;
+    for (const EMI_PIN &pin : pEmi->pins) {
+      emi.pin_emi.push_back(PinEmi{pin.szPin, pin.pszDomain, pin.pdClockDiv, pin.ulLine});
+    }
+    for (const EMI_DOMAIN &domain : pEmi->domains) {
+      emi.pin_domain_emi.push_back(
+          PinDomainEmi{domain.szDomain, domain.puiPercentage, domain.ulLine});
+    }
+    emi.line = pEmi->ulLine;
+  }
 }
 
 // The sub-parameters and tables of later versions' component keywords.
@@ -480,6 +563,7 @@ void LaterTablesOf(const CMPNT &cmpnt, Component &out) {
           InterconnectModelGroupEntry{entry.szSet, entry.szReference, entry.ulLine});
     }
   }
+  MultilingualOf(cmpnt, out);
 }
 
 // The pin tables are released as they are copied, as a model's tables are.
@@ -751,6 +835,11 @@ void Fill(Document &document, IBIS &ibis) {
   }
   for (const TSTLOAD *pTstload : InFileOrder(ibis.pTestLoads.get())) {
     document.test_loads.push_back(TestLoadOf(*pTstload));
+  }
+  for (const EXTCKT *pExtckt : InFileOrder(ibis.pExternalCircuits.get())) {
+    ExternalCircuit &circuit = document.external_circuits.emplace_back();
+    ExternalBlockOf(pExtckt->block, circuit);
+    circuit.name = pExtckt->szName;
   }
 }
 

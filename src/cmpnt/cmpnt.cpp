@@ -99,6 +99,8 @@ void ParseKeyword(int iId, char *szText) {
   if (iId != END_INTERCONNECT_MODEL_GROUP) {
     ICMGRP_Interrupt(gpCmpnt->interconnectModelGroups, gpCmpnt->szName.c_str());
   }
+  CKTCALL_Interrupt(*gpCmpnt, iId);
+  EMI_ComponentInterrupt(iId);
   geCmpntKeyword = iId;
   switch (iId) {
     case COMPONENT: SetName(gpCmpnt, szText); break;
@@ -128,6 +130,16 @@ void ParseKeyword(int iId, char *szText) {
     case INTERCONNECT_MODEL_GROUP: ICMGRP_Begin(gpCmpnt->interconnectModelGroups, szText); break;
     case END_INTERCONNECT_MODEL_GROUP:
       ICMGRP_End(gpCmpnt->interconnectModelGroups, szText, gpCmpnt->szName.c_str());
+      break;
+    case NODE_DECLARATIONS:
+    case END_NODE_DECLARATIONS:
+    case CIRCUIT_CALL:
+    case END_CIRCUIT_CALL: CKTCALL_Keyword(*gpCmpnt, iId, szText); break;
+    case BEGIN_EMI_COMPONENT:
+    case PIN_EMI:
+    case PIN_DOMAIN_EMI:
+    case END_EMI_COMPONENT:
+      EMI_ComponentKeyword(gpCmpnt->pEmi, gpCmpnt->szName.c_str(), iId, szText);
       break;
     default:
       if (PARSE_IsReadOver(iId)) break;
@@ -178,6 +190,14 @@ void ParseData(const char *szText) {
     case END_INTERCONNECT_MODEL_GROUP:
       ICMGRP_ParseEntry(gpCmpnt->interconnectModelGroups, szText);
       break;
+    case NODE_DECLARATIONS:
+    case END_NODE_DECLARATIONS:
+    case CIRCUIT_CALL:
+    case END_CIRCUIT_CALL: CKTCALL_Data(*gpCmpnt, geCmpntKeyword, szText); break;
+    case BEGIN_EMI_COMPONENT:
+    case PIN_EMI:
+    case PIN_DOMAIN_EMI:
+    case END_EMI_COMPONENT: EMI_ComponentData(geCmpntKeyword, szText); break;
     default:
       RPT_BugAtLine(MSG_CMPNT_UNKNOWN_KEYWORD_DATA, __FILE_NAME__,
                     RPT_PLACE(MSG_CMPNT_UNKNOWN_KEYWORD_DATA));
@@ -259,6 +279,8 @@ void CheckLaterVersions(const CMPNT &cmpnt, const CMPNT_MODELS &models,
     BUSLBL_CheckAll(cmpnt.busLabels, supplySignals, szName);
     DIEPAD_CheckAll(cmpnt.dieSupplyPads, supplySignals, szName);
   }
+  CKTCALL_CheckAll(cmpnt, models);
+  if (cmpnt.pEmi != nullptr) EMI_CheckComponent(*cmpnt.pEmi, cmpnt.pins, szName);
 }
 
 }  // namespace
@@ -302,6 +324,8 @@ void CMPNT_KeywordEnd(int iNewId) {
   if (gpCmpnt == nullptr) return;
   ALTPKG_Interrupt(gpCmpnt->alternatePackageModels);
   ICMGRP_Interrupt(gpCmpnt->interconnectModelGroups, gpCmpnt->szName.c_str());
+  CKTCALL_Interrupt(*gpCmpnt, iNewId);
+  EMI_ComponentInterrupt(iNewId);
   if (!gbManufacturerFound) {
     RPT_Error(MSG_MANUFACTURER_MISSING,
               gpCmpnt->szName.c_str());

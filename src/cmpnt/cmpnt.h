@@ -10,9 +10,11 @@
 
 #include "altpkg/altpkg.h"
 #include "buslbl/buslbl.h"
+#include "cktcall/cktcall.h"
 #include "diepad/diepad.h"
 #include "difpin/difpin.h"
 #include "icmgrp/icmgrp.h"
+#include "emi/emi.h"
 #include "pin/pin.h"
 #include "pinmpg/pinmpg.h"
 #include "pkg/pkg.h"
@@ -62,6 +64,10 @@ struct CMPNT {
   DIEPAD_LIST dieSupplyPads;           // file order
   ALTPKG_LIST alternatePackageModels;  // file order
   ICMGRP_LIST interconnectModelGroups;  // file order
+  std::vector<NODEDECL> nodeDeclarations;    // file order
+  unsigned long ulNodeDeclarationsLine = 0;  // of the first [Node Declarations]; 0 for none
+  std::vector<CKTCALL> circuitCalls;         // file order
+  std::unique_ptr<EMI_COMPONENT> pEmi;       // [Begin EMI Component]; null when not given
 };
 
 // Scanner hooks of the component group.

@@ -5,8 +5,13 @@
 
 #include "algmdl/algmdl.h"
 #include "ccompcnr/ccompcnr.h"
+#include "cktcall/cktcall.h"
 #include "cmn/cmn.h"
 #include "drvsch/drvsch.h"
+#include "emi/emi.h"
+#include "extckt/extckt.h"
+#include "extfile/extfile.h"
+#include "extmdl/extmdl.h"
 #include "ibis/ibis.h"
 #include "icmfile/icmfile.h"
 #include "icmgrp/icmgrp.h"
@@ -142,6 +147,15 @@ void DRV_FinalChecks() {
   } else {
     RPT_Error(MSG_COMPONENT_NOT_FOUND);
   }
+  // The multi-lingual checks between sections: external circuits and the calls of every
+  // component, series models and the components that map them.
+  if (VER_Newer()) {
+    EXTCKT *pExternalCircuits = nullptr;
+    if (IBIS_GetExternalCircuits(pIbis, pExternalCircuits)) {
+      EXTCKT_CheckAll(pExternalCircuits, pModels, pComponents);
+    }
+    MDL_CheckExternalSeries(pModels, pComponents);
+  }
   PKGMDL *pPackageModels = nullptr;
   if (IBIS_GetPackageModels(pIbis, pPackageModels)) PKGMDL_CheckAll(pPackageModels);
   // Interconnect models (7.0) last: the groups' .ims files are scanned and the sets they list
@@ -180,6 +194,11 @@ void DRV_ResetRun() {
   SUBMDL_ResetRun();
   DRVSCH_ResetRun();
   INITDLY_ResetRun();
+  EXTCKT_ResetRun();
+  EXTMDL_ResetRun();
+  EXTFILE_ResetRun();
+  CKTCALL_ResetRun();
+  EMI_ResetRun();
   CRV_ResetRun();
   RAMP_ResetRun();
   WVFRM_ResetRun();

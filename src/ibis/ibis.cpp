@@ -68,6 +68,12 @@ int IBIS_GetTestLoads(IBIS *pIbis, TSTLOAD *&pOutHead) {
   return pOutHead != nullptr;
 }
 
+int IBIS_GetExternalCircuits(IBIS *pIbis, EXTCKT *&pOutHead) {
+  RPT_ASSERT(pIbis != nullptr);
+  pOutHead = pIbis->pExternalCircuits.get();
+  return pOutHead != nullptr;
+}
+
 HDR *IBIS_AddHeader(IBIS *pIbis, std::unique_ptr<HDR> pHdr) {
   RPT_ASSERT(pIbis != nullptr && pHdr != nullptr);
   HDR_SetNext(pHdr.get(), std::move(pIbis->pHeaders));
@@ -131,6 +137,13 @@ TSTLOAD *IBIS_AddTestLoad(IBIS *pIbis, std::unique_ptr<TSTLOAD> pTstload) {
   return pIbis->pTestLoads.get();
 }
 
+EXTCKT *IBIS_AddExternalCircuit(IBIS *pIbis, std::unique_ptr<EXTCKT> pExtckt) {
+  RPT_ASSERT(pIbis != nullptr && pExtckt != nullptr);
+  EXTCKT_SetNext(pExtckt.get(), std::move(pIbis->pExternalCircuits));
+  pIbis->pExternalCircuits = std::move(pExtckt);
+  return pIbis->pExternalCircuits.get();
+}
+
 void IBIS_Destroy(IBIS *pIbis) {
   RPT_ASSERT(pIbis != nullptr && pIbis == gpIbis.get());
   if (pIbis->pHeaders != nullptr) HDR_FreeList(pIbis->pHeaders);
@@ -142,6 +155,7 @@ void IBIS_Destroy(IBIS *pIbis) {
   SUBMDL_FreeList(pIbis->pSubmodels);
   TSTDATA_FreeList(pIbis->pTestData);
   TSTLOAD_FreeList(pIbis->pTestLoads);
+  EXTCKT_FreeList(pIbis->pExternalCircuits);
   gpIbis.reset();
 }
 

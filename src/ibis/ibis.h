@@ -1,11 +1,12 @@
 // ibis.h — the one container of everything the checker reads: file headers, components,
-// models, package models, model selectors, submodels, interconnect model sets, test data and
-// test loads, each a list that runs newest first.
+// models, package models, model selectors, submodels, interconnect model sets, test data, test
+// loads and external circuits, each a list that runs newest first.
 #pragma once
 
 #include <memory>
 
 #include "cmpnt/cmpnt.h"
+#include "extckt/extckt.h"
 #include "hdr/hdr.h"
 #include "icmset/icmset.h"
 #include "mdl/mdl.h"
@@ -25,6 +26,7 @@ struct IBIS {
   std::unique_ptr<SUBMDL> pSubmodels;       // IBIS 3.2 and later
   std::unique_ptr<TSTDATA> pTestData;       // IBIS 4.0 and later
   std::unique_ptr<TSTLOAD> pTestLoads;      // IBIS 4.0 and later
+  std::unique_ptr<EXTCKT> pExternalCircuits;  // IBIS 4.1 and later
 };
 
 // Creates the run's container; 1, or 0 after "Unable to create IBIS.".
@@ -41,6 +43,7 @@ int IBIS_GetInterconnectModelSets(IBIS *pIbis, ICMSET *&pOutHead);
 int IBIS_GetSubmodels(IBIS *pIbis, SUBMDL *&pOutHead);
 int IBIS_GetTestData(IBIS *pIbis, TSTDATA *&pOutHead);
 int IBIS_GetTestLoads(IBIS *pIbis, TSTLOAD *&pOutHead);
+int IBIS_GetExternalCircuits(IBIS *pIbis, EXTCKT *&pOutHead);
 
 // Prepend a record; the container owns it from then on. Return the record.
 HDR *IBIS_AddHeader(IBIS *pIbis, std::unique_ptr<HDR> pHdr);
@@ -52,6 +55,7 @@ ICMSET *IBIS_AddInterconnectModelSet(IBIS *pIbis, std::unique_ptr<ICMSET> pSet);
 SUBMDL *IBIS_AddSubmodel(IBIS *pIbis, std::unique_ptr<SUBMDL> pSubmdl);
 TSTDATA *IBIS_AddTestData(IBIS *pIbis, std::unique_ptr<TSTDATA> pTstdata);
 TSTLOAD *IBIS_AddTestLoad(IBIS *pIbis, std::unique_ptr<TSTLOAD> pTstload);
+EXTCKT *IBIS_AddExternalCircuit(IBIS *pIbis, std::unique_ptr<EXTCKT> pExtckt);
 
 // Releases every list and the container itself.
 void IBIS_Destroy(IBIS *pIbis);

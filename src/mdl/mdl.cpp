@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "cmn/cmn.h"
+#include "cmpnt/cmpnt.h"
 #include "ibis/ibis.h"
 #include "parse/keywords.h"
 #include "parse/parse.h"
@@ -170,14 +171,24 @@ struct NameIndex {
   CMN_NAMEMAP<bool> earlier;
 };
 
+// A block of the model that ends with a keyword of its own: [External Model], [Begin EMI Model].
+struct PairedBlock {
+  bool bOpen = false;         // begun, not ended yet
+  bool bEndExpected = false;  // the end keyword being read closes it
+};
+
 struct MdlState {
   MDL *pMdl = nullptr;     // the model being read, or none
   int eKeyword = NOT_KEY;  // the last model-group keyword line handled for a current model
   NameIndex index;
+  PairedBlock externalModel;
+  PairedBlock emiModel;
 };
 thread_local MdlState gMdl;
 
 void ForgetBlocks() {
+  gMdl.externalModel = PairedBlock();
+  gMdl.emiModel = PairedBlock();
   CRV_Forget();
   RAMP_Forget();
   WVFRM_Forget();
@@ -465,11 +476,12 @@ bool NeedsDieCapacitance(int eModelType) {
   return !MDL_IsSeries(eModelType) && !MDL_IsDiff(eModelType);
 }
 
-// End of the [Model] block.
+// End of the [Model] block. In a check of a later version the die capacitance waits for the
+// model's end, where an [External Model] is known to have replaced it or not.
 void CheckModelKeyword(const MDL &model) {
   const char *szName = model.szName.c_str();
   if (model.eModelType == MT_NONE) RPT_Error(MSG_MODEL_REQUIRED_MISSING, szName, "Model_type");
-  if (!HasDieCapacitance(model) && NeedsDieCapacitance(model.eModelType)) {
+  if (!VER_Newer() && !HasDieCapacitance(model) && NeedsDieCapacitance(model.eModelType)) {
     RPT_Error(MSG_MODEL_REQUIRED_MISSING, szName, "C_comp");
   }
   if (!NeedsInputThresholds(model.eModelType)) return;
@@ -503,6 +515,17 @@ bool NeedsRamp(int eModelType) {
 // End of the whole model.
 void Close(const MDL &model) {
   const char *szName = model.szName.c_str();
+  const bool bExternal = MDL_Later(model).pExternalModel != nullptr;
+  if (VER_Newer()) {
+    // An [External Model] may replace C_comp; a true differential model needs one.
+    if (!HasDieCapacitance(model) && NeedsDieCapacitance(model.eModelType) && !bExternal) {
+      RPT_Error(MSG_MODEL_REQUIRED_MISSING, szName, "C_comp");
+    }
+    if (MDL_IsDiff(model.eModelType) && !bExternal) {
+      RPT_Error(MSG_EXTERNAL_DIFF_NEEDS_EXTERNAL_MODEL, szName,
+                MDL_ModelTypeName(model.eModelType));
+    }
+  }
   if (model.eModelType != MT_TERMINATOR) {
     const std::pair<const std::optional<RNG> &, const char *> terminatorOnly[] = {
         {model.pRgnd, "Rgnd"}, {model.pRpower, "Rpower"}, {model.pRac, "Rac"}, {model.pCac, "Cac"}};
@@ -518,7 +541,13 @@ void Close(const MDL &model) {
   if (model.pCac.has_value() && !model.pRac.has_value()) {
     RPT_Error(MSG_CAC_WITHOUT_RAC, szName);
   }
-  if (!model.pVoltageRange.has_value()) {
+  if (!model.pVoltageRange.has_value() && bExternal) {
+    // With an [External Model] the references of the ports it uses are enough.
+    if (!model.pPullupRef && !model.pPulldownRef && !model.pPowerClampRef && !model.pGndClampRef &&
+        !MDL_Later(model).pExternalRef) {
+      RPT_Error(MSG_EXTERNAL_MODEL_REFERENCE_MISSING, szName);
+    }
+  } else if (!model.pVoltageRange.has_value()) {
     const std::pair<const std::optional<RNG> &, const char *> references[] = {
         {model.pPullupRef, "Pullup Reference"},
         {model.pPulldownRef, "Pulldown Reference"},
@@ -553,6 +582,34 @@ void CheckExternalReference(const RNG &rng) {
     }
     pLast = pValue;
   }
+}
+
+EXTMDL_OWNER ExternalModelOwner(const MDL &model) {
+  EXTMDL_OWNER owner;
+  owner.szKeyword = "[External Model]";
+  owner.szOwner = "[External Model] of Model '" + model.szName + "'";
+  owner.eModelType = model.eModelType;
+  return owner;
+}
+
+// The end keyword of a paired block: it ends the block the keyword before it left open.
+void EndPairedBlock(const char *szText, PairedBlock &block, const char *szWord, int iMessage) {
+  const std::string szEnd = std::string("End ") + szWord;
+  if (!block.bEndExpected) {
+    const std::string szBegin =
+        iMessage == MSG_EMI_END_WITHOUT_BEGIN ? std::string("Begin ") + szWord : szWord;
+    if (iMessage == MSG_EMI_END_WITHOUT_BEGIN) {
+      RPT_ErrorAtLine(MSG_EMI_END_WITHOUT_BEGIN, szEnd.c_str(), szBegin.c_str());
+    } else {
+      RPT_ErrorAtLine(MSG_EXTERNAL_END_WITHOUT_BEGIN, szEnd.c_str(), szBegin.c_str());
+    }
+  }
+  block.bEndExpected = false;
+  const char *pCursor = szText;
+  CMN_SkipPastBracket(pCursor);
+  FIELDS fields;
+  CMN_SplitFields(pCursor, 0, fields);
+  if (fields.iTotal > 0) RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal + 1, szEnd.c_str(), 1);
 }
 
 void ParseKeywordLine(int iId, const char *szText, MDL &model, int iPrevious) {
@@ -600,6 +657,19 @@ void ParseKeywordLine(int iId, const char *szText, MDL &model, int iPrevious) {
     ALGMDL_Init(szText, model.Later().pAlgorithmicModel, szName, model.eModelType);
   } else if (iId == END_ALGORITHMIC_MODEL) {
     ALGMDL_End(szText);
+  } else if (iId == EXTERNAL_MODEL) {
+    std::unique_ptr<EXTMDL> &pSlot = model.Later().pExternalModel;
+    if (pSlot != nullptr) RPT_ErrorAtLine(MSG_MODEL_ITEM_REPEATED, "External Model", szName);
+    pSlot = std::make_unique<EXTMDL>();
+    EXTMDL_Begin(*pSlot, szText, "External Model");
+    gMdl.externalModel.bOpen = true;
+  } else if (iId == BEGIN_EMI_MODEL) {
+    EMI_ModelBegin(model.Later().pEmiModel, szText, szName);
+    gMdl.emiModel.bOpen = true;
+  } else if (iId == END_EXTERNAL_MODEL) {
+    EndPairedBlock(szText, gMdl.externalModel, "External Model", MSG_EXTERNAL_END_WITHOUT_BEGIN);
+  } else if (iId == END_EMI_MODEL) {
+    EndPairedBlock(szText, gMdl.emiModel, "EMI Model", MSG_EMI_END_WITHOUT_BEGIN);
   }
 }
 
@@ -652,15 +722,53 @@ void ParseDataLine(int iId, const char *szText, MDL &model) {
     }
   } else if (iId == END_ALGORITHMIC_MODEL) {
     RPT_ErrorAtLine(MSG_END_ALGORITHMIC_MODEL_DATA_LINE);
+  } else if (iId == EXTERNAL_MODEL) {
+    if (EXTMDL *pBlock = MDL_Later(model).pExternalModel.get()) {
+      EXTMDL_Parse(*pBlock, szText, ExternalModelOwner(model));
+    }
+  } else if (iId == BEGIN_EMI_MODEL) {
+    if (EMI_MODEL *pEmi = MDL_Later(model).pEmiModel.get()) EMI_ModelData(*pEmi, szText);
+  } else if (iId == END_EXTERNAL_MODEL) {
+    RPT_ErrorAtLine(MSG_EXTERNAL_END_DATA, "End External Model");
+  } else if (iId == END_EMI_MODEL) {
+    RPT_ErrorAtLine(MSG_EMI_END_DATA, "End EMI Model");
   } else {
     RPT_BugAtLine(MSG_MDL_UNKNOWN_KEYWORD_DATA, __FILE_NAME__,
                   RPT_PLACE(MSG_MDL_UNKNOWN_KEYWORD_DATA));
   }
 }
 
+// The end of the block of a paired keyword, at the next keyword iNewId: reported when that is not
+// the block's end keyword.
+bool ClosePaired(PairedBlock &block, int iNewId, int iEnd) {
+  block.bEndExpected = false;
+  if (!block.bOpen) return false;
+  block.bOpen = false;
+  block.bEndExpected = iNewId == iEnd;
+  return true;
+}
+
+
 // iNewId: the keyword whose line ends the block.
 void CloseBlock(int iKeyword, int iNewId, MDL &model) {
   const char *szName = model.szName.c_str();
+  if (iKeyword == EXTERNAL_MODEL || iKeyword == BEGIN_EMI_MODEL) {
+    const bool bExternal = iKeyword == EXTERNAL_MODEL;
+    PairedBlock &block = bExternal ? gMdl.externalModel : gMdl.emiModel;
+    if (!ClosePaired(block, iNewId, bExternal ? END_EXTERNAL_MODEL : END_EMI_MODEL)) return;
+    if (bExternal) {
+      const EXTMDL_OWNER owner = ExternalModelOwner(model);
+      if (!block.bEndExpected) {
+        RPT_ErrorAtLine(MSG_EXTERNAL_BLOCK_NOT_ENDED, owner.szOwner.c_str(), "End External Model");
+      }
+      if (const EXTMDL *pBlock = MDL_Later(model).pExternalModel.get()) EXTMDL_End(*pBlock, owner);
+    } else if (!block.bEndExpected) {
+      RPT_ErrorAtLine(MSG_EMI_BLOCK_NOT_ENDED, "Begin EMI Model", "End EMI Model");
+    }
+    return;
+  }
+  gMdl.externalModel.bEndExpected = false;
+  gMdl.emiModel.bEndExpected = false;
   if (iKeyword == MODEL) {
     CheckModelKeyword(model);
   } else if (const TableKeyword *pTable = FindTableKeyword(iKeyword)) {
@@ -785,6 +893,41 @@ bool MDL_ReadValue(const char *szText, const char *szModelName, const char *szWo
                    std::optional<double> &place) {
   RPT_ASSERT(szText != nullptr && szModelName != nullptr && szWord != nullptr);
   return SetValue(szText, szModelName, place, szWord);
+}
+
+void MDL_CheckExternalSeries(const MDL *pModels, const CMPNT *pComponents) {
+  CMN_NAMEMAP<bool> mapped;
+  for (const CMPNT *p = pComponents; p != nullptr; p = p->pNext.get()) {
+    for (const SRSPIN &mapping : p->seriesPinMappings) mapped.Get(mapping.szModelName);
+  }
+  bool bSwitch = false;  // a series switch with an [External Model] exists
+  for (const MDL *p = pModels; p != nullptr; p = p->pNext.get()) {
+    if (!MDL_IsSeries(p->eModelType) || MDL_Later(*p).pExternalModel == nullptr) continue;
+    bSwitch = bSwitch || p->eModelType == MT_SERIES_SWITCH;
+    if (mapped.Find(p->szName) == nullptr) {
+      RPT_Error(MSG_EXTERNAL_SERIES_PIN_MAPPING_MISSING, p->szName.c_str(),
+                MDL_ModelTypeName(p->eModelType));
+    }
+  }
+  if (!bSwitch) return;
+  const CMPNT_MODELS models = CMPNT_IndexModels(pModels);
+  for (const CMPNT *p = pComponents; p != nullptr; p = p->pNext.get()) {
+    if (p->bSeriesSwitchGroups) continue;
+    CMN_NAMEMAP<bool> reported;
+    for (const SRSPIN &mapping : p->seriesPinMappings) {
+      const MDL *pModel = CMPNT_FindModel(models, mapping.szModelName).pModel;
+      if (pModel == nullptr || pModel->eModelType != MT_SERIES_SWITCH ||
+          MDL_Later(*pModel).pExternalModel == nullptr) {
+        continue;
+      }
+      bool bNew = false;
+      reported.Get(pModel->szName, &bNew);
+      if (bNew) {
+        RPT_Error(MSG_EXTERNAL_SERIES_SWITCH_GROUPS_MISSING, p->szName.c_str(),
+                  pModel->szName.c_str());
+      }
+    }
+  }
 }
 
 const MDL_LATER &MDL_Later(const MDL &mdl) {

@@ -13,6 +13,8 @@
 #include "crv/crv.h"
 #include "drvsch/drvsch.h"
 #include "initdly/initdly.h"
+#include "emi/emi.h"
+#include "extmdl/extmdl.h"
 #include "mdlspec/mdlspec.h"
 #include "pwraware/pwraware.h"
 #include "ramp/ramp.h"
@@ -22,6 +24,8 @@
 #include "submdl/submdl.h"
 #include "ver/ver.h"
 #include "wvfrm/wvfrm.h"
+
+struct CMPNT;
 
 // ORDER MODEL_TYPE: the codes of the Model_type table; 0 not given, 1 given but not valid.
 enum MDL_ModelType : int {
@@ -123,6 +127,8 @@ struct MDL_LATER {
   std::unique_ptr<DRVSCH> pDriverSchedule;
   std::unique_ptr<INITDLY> pInitialDelay;
   std::unique_ptr<ALGMDL> pAlgorithmicModel;
+  std::unique_ptr<EXTMDL> pExternalModel;  // [External Model]
+  std::unique_ptr<EMI_MODEL> pEmiModel;    // [Begin EMI Model]
 };
 
 // One [Model]. An empty optional or a null pointer means the item was not given.
@@ -212,6 +218,11 @@ void MDL_ReadSetting(const char *szText, const char *szModelName, const char *sz
 // once met counts as given, however bad. True when the line gave a number.
 bool MDL_ReadValue(const char *szText, const char *szModelName, const char *szWord,
                    std::optional<double> &place);
+
+// After the scan: each Series or Series_switch model with an [External Model] is named by a
+// [Series Pin Mapping], and the components that map a series switch so have [Series Switch
+// Groups].
+void MDL_CheckExternalSeries(const MDL *pModels, const CMPNT *pComponents);
 
 // Module state (current model, last keyword, name index) back to its program-start values,
 // with the state of the table, ramp and waveform readers.

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "cmpnt/cmpnt.h"
+#include "extckt/extckt.h"
 #include "hdr/hdr.h"
 #include "icmset/icmset.h"
 #include "mdl/mdl.h"
@@ -86,6 +87,7 @@ constexpr PARSE_SECTION_HOOKS kModuleHooks[] = {
     {SUBMDL_Parse, SUBMDL_KeywordEnd, SUBMDL_Init},
     {TSTDATA_Parse, TSTDATA_KeywordEnd, TSTDATA_Init},
     {TSTLOAD_Parse, TSTLOAD_KeywordEnd, TSTLOAD_Init},
+    {EXTCKT_Parse, EXTCKT_KeywordEnd, EXTCKT_Init},
 };
 static_assert(std::size(kModuleHooks) == GROUP_COUNT, "one hook set per keyword group");
 thread_local auto gHooks = [] {
@@ -363,6 +365,7 @@ void Dispatch(int eMode, int iKind, char *szText) {
       break;
     case GROUP_TESTDATA:
     case GROUP_TESTLOAD:
+    case GROUP_EXTCKT:
       if (eMode == MODE_IBS) gHooks[PARSE_GroupOf(iCurrent)].pfnParse(iKind, iCurrent, szText);
       break;
     case GROUP_END:

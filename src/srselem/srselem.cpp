@@ -283,7 +283,9 @@ void SRSELEM_KeywordEnd(int iId, MDL &mdl) {
 
 void SRSELEM_CheckModel(const MDL &mdl) {
   const SRSELEM *pSeries = MDL_Later(mdl).pSeries.get();
-  if (mdl.eModelType == MT_SERIES_SWITCH) {
+  // A model that references an [External Model] may leave its native data incomplete: the
+  // external circuit describes both states through its D_switch port.
+  if (mdl.eModelType == MT_SERIES_SWITCH && MDL_Later(mdl).pExternalModel == nullptr) {
     if (pSeries == nullptr || !pSeries->on.has_value()) {
       RPT_Error(MSG_SWITCH_STATE_MISSING, mdl.szName.c_str(), kStateWords[SS_ON]);
     }

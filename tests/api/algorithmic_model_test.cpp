@@ -264,9 +264,10 @@ TEST(AlgorithmicModel, IOModelsNameTheirExecutablesByDirectionFrom61) {
        File("6.1", "Output",
             Section("Executable_Tx Linux_gcc_64 libtx_getwave.so tx_getwave_params.ami\n")),
        {"Executable_Tx is only for I/O models, not for Model_type 'Output': use Executable."}},
-      {"I/O_diff is none of the I/O types the rule names",
+      {"I/O_diff is none of the I/O types the rule names (its own rule asks for an External Model)",
        File("6.1", "I/O_diff", Section(kTextExample)),
-       {}},
+       {"Model 'm1': Model_type 'I/O_diff' is a true differential model, which requires an "
+        "[External Model]."}},
       {"the directions share an .ami file: once per file",
        File("6.1", "I/O_open_drain",
             Section("Executable_Tx Linux_gcc_64 libtx_getwave.so tx_getwave_params.ami\n"

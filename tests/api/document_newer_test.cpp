@@ -1,7 +1,8 @@
 // document_newer_test.cpp — load_file on files of IBIS 3.0 and later: the model records those
 // versions brought (C_comp parts, the differential test load, [External Reference], [Model
 // Spec], [Receiver Thresholds], [C Comp Corner], the series elements of each path, the transit
-// times, the ISSO tables and the composite currents) hold the values written, with their lines.
+// times, the ISSO tables, the composite currents, [External Model], EMI) and the multi-lingual
+// and EMI records of components and of the file hold the values written, with their lines.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -134,6 +135,147 @@ TEST(DocumentNewer, ModelRecordsOfLaterVersionsHoldTheValuesWritten) {
   EXPECT_EQ(Show(rx.c_comp_corner->c_comp), "1e-12 1.2e-12 8e-13");
   EXPECT_EQ(Show(rx.c_comp_corner->c_comp_gnd_clamp), "5e-13 - -");
   EXPECT_EQ(Show(rx.c_comp_corner->c_comp_pullup), "none");
+}
+
+// A clean file of every multi-lingual and EMI record, and the subcircuits its Corner lines name.
+const char kMultilingualFile[] = R"([IBIS Ver] 5.1
+[File Name] t.ibs
+[File Rev] 1.0
+[Component] die
+[Manufacturer] acme
+[Package]
+R_pkg 0.2 0.1 0.3
+L_pkg 3n 2n 4n
+C_pkg 0.5p 0.4p 0.6p
+[Pin] signal_name model_name
+1 io1 buf
+2 io2 CIRCUITCALL
+3 gnd GND
+[Node Declarations]
+n1 n2
+[End Node Declarations]
+[Circuit Call] bus
+Signal_pin 2
+Parameters len = 2
+Port_map io 2
+Port_map ref n1
+[End Circuit Call]
+[Begin EMI Component]
+Domain Digital_analog
+Cpd = 6.4pF
+C_Heatsink_float = 2pF
+[Pin EMI] domain_name clock_div
+1 CPU 0.5
+2 NA NA
+[Pin Domain EMI] percentage
+CPU 40
+[End EMI Component]
+[Model] buf
+Model_type Output
+[Voltage Range] 3.3 3.0 3.6
+[Ramp]
+dV/dt_r 1.0/0.5n 0.9/0.6n 1.1/0.4n
+dV/dt_f 1.0/0.5n 0.9/0.6n 1.1/0.4n
+[External Model]
+Language IBIS-ISS
+Corner Typ buf.iss buf_typ
+Corner Min buf.iss buf_min
+Parameters r1
+Converter_Parameters vhi = 3.3
+Ports A_signal in ref
+D_to_A D_drive in ref 0 vhi 0.1n 0.2n
+A_to_D D_receive A_signal ref 0.8 2.0 Typ
+[End External Model]
+[Begin EMI Model]
+Model_emi_type Ferrite
+Model_Domain Analog
+[End EMI Model]
+[External Circuit] bus
+Language SPICE
+Corner Typ bus.spi bus
+Ports io ref
+[End External Circuit]
+[End]
+)";
+
+TEST(DocumentNewer, MultilingualAndEmiRecordsHoldTheValuesWritten) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("vortanik_document_multilingual_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "t.ibs", std::ios::binary) << kMultilingualFile;
+  std::ofstream(dir / "buf.iss", std::ios::binary)
+      << ".subckt buf_typ A_signal in ref r1=1\n.ends\n.subckt buf_min A_signal in ref r1=1\n";
+  std::ofstream(dir / "bus.spi", std::ios::binary) << ".subckt bus io ref\n.ends\n";
+  const vortanik::Document doc = Load((dir / "t.ibs").string());
+  fs::remove_all(dir);
+  ASSERT_TRUE(doc.result.passed) << doc.result.output;
+  const std::string szText = kMultilingualFile;
+
+  ASSERT_EQ(doc.models.size(), 1u);
+  ASSERT_TRUE(doc.models[0].external_model);
+  const vortanik::ExternalModel &external = *doc.models[0].external_model;
+  EXPECT_EQ(external.line, LineOf(szText, "[External Model]"));
+  EXPECT_EQ(external.language, "IBIS-ISS");
+  ASSERT_EQ(external.corners.size(), 2u);
+  EXPECT_EQ(external.corners[1].corner_name, "Min");
+  EXPECT_EQ(external.corners[1].file_reference, "buf.iss");
+  EXPECT_EQ(external.corners[1].circuit_name, "buf_min");
+  EXPECT_EQ(external.corners[1].line, LineOf(szText, "Corner Min"));
+  ASSERT_EQ(external.parameters.size(), 1u);
+  EXPECT_EQ(external.parameters[0].name, "r1");
+  EXPECT_FALSE(external.parameters[0].value);
+  ASSERT_EQ(external.converter_parameters.size(), 1u);
+  EXPECT_EQ(external.converter_parameters[0].value, "3.3");
+  EXPECT_EQ(external.ports, (std::vector<std::string>{"A_signal", "in", "ref"}));
+  ASSERT_EQ(external.d_to_a.size(), 1u);
+  const vortanik::DToA &dToA = external.d_to_a[0];
+  EXPECT_EQ(dToA.d_port + " " + dToA.port1 + " " + dToA.port2 + " " + dToA.vlow + " " +
+                dToA.vhigh + " " + dToA.trise + " " + dToA.tfall,
+            "D_drive in ref 0 vhi 0.1n 0.2n");
+  EXPECT_EQ(dToA.corner_name, "");  // left out: Typ
+  EXPECT_EQ(dToA.polarity, "");
+  ASSERT_EQ(external.a_to_d.size(), 1u);
+  EXPECT_EQ(external.a_to_d[0].port1, "A_signal");
+  EXPECT_EQ(external.a_to_d[0].corner_name, "Typ");
+  EXPECT_EQ(external.a_to_d[0].line, LineOf(szText, "A_to_D"));
+  ASSERT_TRUE(doc.models[0].emi_model);
+  EXPECT_EQ(doc.models[0].emi_model->model_emi_type, "Ferrite");
+  EXPECT_EQ(doc.models[0].emi_model->model_domain, "Analog");
+  EXPECT_EQ(doc.models[0].emi_model->line, LineOf(szText, "[Begin EMI Model]"));
+
+  ASSERT_EQ(doc.external_circuits.size(), 1u);
+  EXPECT_EQ(doc.external_circuits[0].name, "bus");
+  EXPECT_EQ(doc.external_circuits[0].language, "SPICE");
+  EXPECT_EQ(doc.external_circuits[0].line, LineOf(szText, "[External Circuit]"));
+
+  ASSERT_EQ(doc.components.size(), 1u);
+  const vortanik::Component &die = doc.components[0];
+  ASSERT_EQ(die.node_declarations.size(), 2u);
+  EXPECT_EQ(die.node_declarations[1].name, "n2");
+  EXPECT_EQ(die.node_declarations[1].line, LineOf(szText, "n1 n2"));
+  ASSERT_EQ(die.circuit_calls.size(), 1u);
+  const vortanik::CircuitCall &call = die.circuit_calls[0];
+  EXPECT_EQ(call.circuit, "bus");
+  EXPECT_EQ(call.signal_pin, "2");
+  EXPECT_TRUE(call.diff_signal_pins.empty());
+  ASSERT_EQ(call.parameters.size(), 1u);
+  EXPECT_EQ(call.parameters[0].value, "2");
+  ASSERT_EQ(call.port_map.size(), 2u);
+  EXPECT_EQ(call.port_map[1].port + " " + call.port_map[1].node, "ref n1");
+  EXPECT_EQ(call.line, LineOf(szText, "[Circuit Call]"));
+  ASSERT_TRUE(die.emi);
+  EXPECT_EQ(die.emi->domain, "Digital_analog");
+  EXPECT_EQ(die.emi->cpd, 6.4e-12);
+  EXPECT_FALSE(die.emi->c_heatsink_gnd);
+  EXPECT_EQ(die.emi->c_heatsink_float, 2e-12);
+  ASSERT_EQ(die.emi->pin_emi.size(), 2u);
+  EXPECT_EQ(die.emi->pin_emi[0].domain_name, "CPU");
+  EXPECT_EQ(die.emi->pin_emi[0].clock_div, 0.5);
+  EXPECT_FALSE(die.emi->pin_emi[1].domain_name);
+  EXPECT_FALSE(die.emi->pin_emi[1].clock_div);
+  ASSERT_EQ(die.emi->pin_domain_emi.size(), 1u);
+  EXPECT_EQ(die.emi->pin_domain_emi[0].percentage, 40u);
+  EXPECT_EQ(die.emi->line, LineOf(szText, "[Begin EMI Component]"));
 }
 
 // A real 3.2 file: its [Model Spec] under the input model, its other models without one.

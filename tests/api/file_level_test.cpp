@@ -241,6 +241,8 @@ TEST(FileLevel, ModelAndSignalNamesByVersion) {
 }
 
 TEST(FileLevel, ReservedWordsByVersion) {
+  const std::string kUnconnected =
+      "Component 'EXBUF1': pin '3' has model_name CIRCUITCALL, but no [Circuit Call] connects it.";
   const NamesCase cases[] = {
       // Up to 6.1 no name may be a reserved word; from 7.0 they are reserved where their use
       // is laid down (model names) and names like any other elsewhere (pins, components).
@@ -252,13 +254,13 @@ TEST(FileLevel, ReservedWordsByVersion) {
       {"6.1", "", Model("CIRCUITCALL"), {}},
       {"7.0", "", Model("CIRCUITCALL"), {"Invalid Model Name (\"CIRCUITCALL\"); Reserved Word."}},
       // The model name of pins a [Circuit Call] connects, which needs no [Model]; it came with
-      // [Circuit Call] in 4.1.
-      {"4.1", "3      IO3          CIRCUITCALL\n", "", {}},
-      {"7.0", "3      IO3          circuitcall\n", "", {}},
+      // [Circuit Call] in 4.1. No [Circuit Call] connects these.
+      {"4.1", "3      IO3          CIRCUITCALL\n", "", {kUnconnected}},
+      {"7.0", "3      IO3          circuitcall\n", "", {kUnconnected}},
       {"3.2",
        "3      IO3          CIRCUITCALL\n",
        "",
-       {"'CIRCUITCALL' requires IBIS Version 4.1 or later, the file declares 3.2."}},
+       {"'CIRCUITCALL' requires IBIS Version 4.1 or later, the file declares 3.2.", kUnconnected}},
       // A 2.x file knows no such word: it names a model.
       {"2.1",
        "3      IO3          CIRCUITCALL\n",

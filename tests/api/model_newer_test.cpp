@@ -115,16 +115,22 @@ TEST(ModelNewer, WhatEachLaterModelTypeRequires) {
       {"3-state_ECL complete",
        File("3.2", "Model_type 3-state_ECL\n" + kCComp + kRamp + kRange),
        {}},
+      // Without its [External Model] a true differential model is reported as such.
       {"a true differential input needs no C_comp, [Ramp], Vinl or Vinh",
        File("4.1", "Model_type Input_diff\n" + kRange),
-       {}},
+       {"Model 'm1': Model_type 'Input_diff' is a true differential model, which requires an "
+        "[External Model]."}},
       {"a true differential output needs [Ramp] but no C_comp",
        File("4.1", "Model_type Output_diff\n" + kRange),
-       {"Model 'm1': Ramp Not Defined"}},
+       {"Model 'm1': Model_type 'Output_diff' is a true differential model, which requires an "
+        "[External Model].", "Model 'm1': Ramp Not Defined"}},
       {"I/O_diff and 3-state_diff likewise",
        File("7.0", "Model_type I/O_diff\n" + kRamp + kRange +
                        "[Model] m2\nModel_type 3-state_diff\n" + kRange),
-       {"Model 'm2': Ramp Not Defined"}},
+       {"Model 'm1': Model_type 'I/O_diff' is a true differential model, which requires an "
+        "[External Model].", "Model 'm2': Model_type '3-state_diff' is a true differential model, which requires an "
+        "[External Model].",
+        "Model 'm2': Ramp Not Defined"}},
       {"a type in the wrong case is no type: everything is required",
        File("5.0", "Model_type      series\n" + kRange),
        {"Invalid Model_type (\"series\") (try \"Series\")", "Model 'm1': C_comp Not Defined",
@@ -139,7 +145,9 @@ TEST(ModelNewer, AModelTypeNewerThanTheFileIsReportedAndReadAllTheSame) {
        {"'3-state_ECL' requires IBIS Version 3.2 or later, the file declares 3.1."}},
       {"the _diff types with 4.1",
        File("4.0", "Model_type Input_diff\n" + kRange),
-       {"'Input_diff' requires IBIS Version 4.1 or later, the file declares 4.0."}},
+       {"'Input_diff' requires IBIS Version 4.1 or later, the file declares 4.0.",
+        "Model 'm1': Model_type 'Input_diff' is a true differential model, which requires an "
+        "[External Model]."}},
       {"Series with 3.0", File("3.0", "Model_type Series\n" + kRange), {}},
   });
 }
@@ -401,7 +409,9 @@ TEST(ModelNewer, ReceiverThresholdsOfEachKindOfReceiver) {
             "Model_type Input_diff\n[Receiver Thresholds]\nVcross_low = 0.65V\n"
             "Vcross_high = 0.90V\nVdiff_ac = +200mV\nVdiff_dc = +100mV\n" +
                 kRange),
-       {"Model 'm1': Receiver Thresholds of a differential receiver requires Tdiffslew_ac"}},
+       {"Model 'm1': Model_type 'Input_diff' is a true differential model, which requires an "
+        "[External Model].",
+        "Model 'm1': Receiver Thresholds of a differential receiver requires Tdiffslew_ac"}},
   });
 }
 
@@ -614,7 +624,8 @@ TEST(ModelNewer, CornerChecksPassOverModelsWithoutDriverCurves) {
       {"a series element", File("4.1", "Model_type Series\n" + szLoad + kRange), {}},
       {"a true differential model without tables",
        File("4.1", "Model_type Output_diff\n" + szLoad + kRamp + kRange + szWaveform),
-       {}},
+       {"Model 'm1': Model_type 'Output_diff' is a true differential model, which requires an "
+        "[External Model]."}},
   });
   // An output without tables draws the 2.1 warning: its curves give no current at all.
   EXPECT_EQ(Check(File("4.1", "Model_type Output\n" + kCComp + szLoad + kRamp + kRange)).texts,

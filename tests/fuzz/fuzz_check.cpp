@@ -7,6 +7,8 @@
 // the package-file scans. A subdirectory and a hidden file, both ending in .pkg, are always there.
 // Lines "--- ims", "--- s2p" and "--- iss" start the files an interconnect model group and its
 // models may name: a.ims (and sub/b.ims), a.s2p and a.iss, each written beside the .ibs file.
+// Each input is checked as the program checks it and then by the rules of the version it
+// declares, where the package files may also be the files of Corner lines.
 #include <unistd.h>
 
 #include <algorithm>
@@ -145,5 +147,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *pData, size_t uiSize) 
       __builtin_trap();
     }
   }
+
   return 0;
 }

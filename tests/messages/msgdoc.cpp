@@ -86,6 +86,11 @@ const char *kIntroduction =
     "| A | algorithmic models | A1xx `[Algorithmic Model]`, its executables and the files they "
     "name |\n"
     "| T | golden waveforms | T1xx `[Test Data]` and its waveforms, T2xx `[Test Load]` |\n"
+    "| E | multi-lingual models: external models and circuits, the files they name, circuit "
+    "calls | E1xx `[External Model]` and `[External Circuit]` sub-parameters, E2xx the files of "
+    "Corner lines, E3xx `[External Circuit]`, `[Node Declarations]` and `[Circuit Call]` |\n"
+    "| Q | EMI parameters | Q1xx `[Begin EMI Component]`, `[Pin EMI]`, `[Pin Domain EMI]` and "
+    "`[Begin EMI Model]` |\n"
     "| N | numbers and values shared by all sections | N1xx numbers, triples and table rows, "
     "N2xx keyword values and reserved words |\n"
     "| P | package models | P1xx `[Define Package Model]`, P2xx matrices, P3xx `[Row]`, P4xx "
@@ -121,6 +126,8 @@ const char *AreaTitle(char cLetter) {
     case 'U': return "Submodels and driver schedules";
     case 'A': return "Algorithmic models";
     case 'T': return "Golden waveforms";
+    case 'E': return "Multi-lingual models";
+    case 'Q': return "EMI parameters";
     case 'N': return "Numbers and values";
     case 'P': return "Package models";
     case 'X': return "Cross-checks";

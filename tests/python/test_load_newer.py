@@ -170,5 +170,111 @@ class LoadNewer(FilesTestCase):
         self.assertEqual(sw.on.series_mosfet[0].vds, 0.5)
 
 
+MULTILINGUAL_FILE = """[IBIS Ver] 5.0
+[File Name] t.ibs
+[File Rev] 1.0
+[Component] die
+[Manufacturer] acme
+[Package]
+R_pkg 0.2 0.1 0.3
+L_pkg 3n 2n 4n
+C_pkg 0.5p 0.4p 0.6p
+[Pin] signal_name model_name
+1 io1 buf
+2 io2 CIRCUITCALL
+3 io3 CIRCUITCALL
+[Node Declarations]
+n1
+[End Node Declarations]
+[Circuit Call] bus
+Diff_signal_pins 2 3
+Converter_Parameters v = 1.2
+Port_map p 2
+Port_map n 3
+Port_map ref n1
+[End Circuit Call]
+[Begin EMI Component]
+Domain Digital
+[Pin EMI] domain_name clock_div
+1 MEM NA
+[Pin Domain EMI] percentage
+MEM 100
+[End EMI Component]
+[Model] buf
+Model_type Input
+Vinl = 0.8
+Vinh = 2.0
+[Voltage Range] 3.3 3.0 3.6
+[External Model]
+Language Verilog-AMS
+Corner Typ buf.v rx
+Parameters delay = 1n
+Ports A_signal D_receive
+[End External Model]
+[External Circuit] bus
+Language VHDL-AMS
+Corner Typ bus.vhd ring(typ)
+Ports p n ref
+[End External Circuit]
+[End]
+"""
+
+
+class LoadMultilingual(FilesTestCase):
+    def test_records_of_a_50_file(self):
+        self.write("buf.v", "module rx(A_signal, D_receive);\nparameter real delay = 0;\nendmodule\n")
+        self.write("bus.vhd", "entity ring is port (terminal p, n, ref : electrical); end;\n"
+                              "architecture typ of ring is begin end;\n")
+        doc = vortanik.load(self.write("t.ibs", MULTILINGUAL_FILE))
+        self.assertTrue(doc.result.passed, doc.result.output)
+        (buf,) = doc.models
+        external = buf.external_model
+        self.assertEqual((external.language, external.line),
+                         ("Verilog-AMS", line_of(MULTILINGUAL_FILE, "[External Model]")))
+        (corner,) = external.corners
+        self.assertEqual((corner.corner_name, corner.file_reference, corner.circuit_name),
+                         ("Typ", "buf.v", "rx"))
+        (delay,) = external.parameters
+        self.assertEqual((delay.name, delay.value), ("delay", "1n"))
+        self.assertEqual(external.converter_parameters, [])
+        self.assertEqual(external.ports, ["A_signal", "D_receive"])
+        self.assertEqual((external.d_to_a, external.a_to_d), ([], []))
+        self.assertIsNone(buf.emi_model)
+
+        (circuit,) = doc.external_circuits
+        self.assertIsInstance(circuit, vortanik.ExternalModel)
+        self.assertEqual((circuit.name, circuit.language, circuit.ports),
+                         ("bus", "VHDL-AMS", ["p", "n", "ref"]))
+        self.assertEqual(circuit.corners[0].circuit_name, "ring(typ)")
+
+        (die,) = doc.components
+        self.assertEqual([(n.name, n.line) for n in die.node_declarations],
+                         [("n1", line_of(MULTILINGUAL_FILE, "n1"))])
+        (call,) = die.circuit_calls
+        self.assertEqual(call.circuit, "bus")
+        self.assertIsNone(call.signal_pin)
+        self.assertEqual((call.diff_signal_pins, call.series_pins), (["2", "3"], []))
+        self.assertEqual([(p.name, p.value) for p in call.converter_parameters], [("v", "1.2")])
+        self.assertEqual([(m.port, m.node) for m in call.port_map],
+                         [("p", "2"), ("n", "3"), ("ref", "n1")])
+        emi = die.emi
+        self.assertEqual((emi.domain, emi.cpd, emi.c_heatsink_gnd), ("Digital", None, None))
+        (pin,) = emi.pin_emi
+        self.assertEqual((pin.pin, pin.domain_name, pin.clock_div), ("1", "MEM", None))
+        (domain,) = emi.pin_domain_emi
+        self.assertEqual((domain.domain_name, domain.percentage), ("MEM", 100))
+
+    def test_a_21_file_has_none_of_them(self):
+        text = HEADER.format(version="2.1") + "C_comp 1p 1p 1p\n[Voltage Range] 3.3 3 3.6\n[End]\n"
+        doc = vortanik.load(self.write("t.ibs", text))
+        (model,) = doc.models
+        self.assertIsNone(model.external_model)
+        self.assertIsNone(model.emi_model)
+        self.assertEqual(doc.external_circuits, [])
+        (component,) = doc.components
+        self.assertEqual((component.node_declarations, component.circuit_calls, component.emi),
+                         ([], [], None))
+
+
 if __name__ == "__main__":
     unittest.main()
