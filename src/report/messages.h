@@ -103,6 +103,10 @@ inline constexpr RPT_MESSAGE_AREA kMessageAreas[] = {
     {"P5", "Package model sections"},
     {"X1", "Model consistency checks"},
     {"X2", "Range checks"},
+    {"A5", "AMI parameter files: the file and its tree"},
+    {"A6", "AMI parameter files: the leaves of a parameter"},
+    {"A7", "AMI parameter files: reserved parameters"},
+    {"A8", "AMI parameter files: combinations and the model"},
     {"L0", "IBIS 1.x checker: the numbered catalogue"},
     {"L1", "IBIS 1.x checker: other texts"},
 };

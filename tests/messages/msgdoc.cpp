@@ -80,6 +80,8 @@ const char *kIntroduction =
     "| P | package models | P1xx `[Define Package Model]`, P2xx matrices, P3xx `[Row]`, P4xx "
     "`.pkg` files, P5xx the sections of `[Pin Numbers]` |\n"
     "| X | cross-checks after the scan (warnings) | X1xx model consistency, X2xx ranges |\n"
+    "| A | AMI parameter files (`.ami`) | A5xx the file and its tree, A6xx the leaves of a "
+    "parameter, A7xx reserved parameters, A8xx combinations and the model |\n"
     "| L | the IBIS 1.x checker | L0nn its numbered catalogue (message nn), L1xx other texts |\n"
     "\n"
     "The severity (error, warning or program bug) belongs to the message, not to the code.\n"
@@ -110,6 +112,7 @@ const char *AreaTitle(char cLetter) {
     case 'N': return "Numbers and values";
     case 'P': return "Package models";
     case 'X': return "Cross-checks";
+    case 'A': return "AMI parameter files";
     case 'L': return "IBIS 1.x checker";
   }
   return "";
