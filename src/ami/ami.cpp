@@ -396,8 +396,9 @@ void FileCheck::SetRules(int iReserved) {
     file_.szAmiVersion = std::string(*szVersion);
     const VER_Id eVersion = VER_FromText(file_.szAmiVersion.c_str());
     if (eVersion == VER_COUNT || eVersion < VER_5_1) {
-      // A value of no version is read by the newest rules; "5.0" by its own.
-      file_.eRules = eVersion == VER_5_0 ? VER_5_0 : static_cast<VER_Id>(VER_COUNT - 1);
+      // A file with AMI_Version follows the rules of 5.1 or later; a value that names none of
+      // them leaves the newest.
+      file_.eRules = static_cast<VER_Id>(VER_COUNT - 1);
       AMI_ErrorAt(item.uiLine, MSG_AMI_VERSION_UNKNOWN,
                   AMI_Shown("\"" + file_.szAmiVersion + "\"").c_str(), VER_Name(file_.eRules));
     } else {

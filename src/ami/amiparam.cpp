@@ -867,6 +867,9 @@ void ParamCheck::CheckReserved() {
   if (iReserved_ == AR_RX_NOISE && eRules_ >= VER_7_0) {
     AMI_WarningAt(ulLine_, MSG_AMI_RX_NOISE_NAME);
   }
+  // A parameter of a later AMI_Version is reported as such; its values follow rules the file
+  // does not know.
+  if (!AMIPARAM_ReservedIn(iReserved_, eRules_)) return;
 
   // The values of parameters limited to some: each value given, the Default among them.
   const char *const *pszAllowed = nullptr;

@@ -375,13 +375,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "    (GetWave_Exists (Usage Info) (Type Boolean) (Value True)))\n"
                 ")\n",
                 {"A708@4"}},
-        // A value of no version is checked by the newest rules; "5.0" by its own.
+        // A value of no version is checked by the newest rules.
         AmiCase{"ami_version_unknown",
                 File("8.0", {"(Rx_UniformNoise (Usage Info) (Type Float) (Value 0.01))"}),
                 {"A709@4"}},
+        // A file with AMI_Version is no file of the rules of 5.0, whatever its value says.
         AmiCase{"ami_version_5_0",
                 File("5.0", {"(Use_Init_Output (Usage Info) (Type Boolean) (Value True))"}),
-                {"A709@4"}},
+                {"A709@4", "A703@7"}},
+        // The values of a parameter of a later version are not judged by rules the file has not.
+        AmiCase{"values_of_a_later_parameter",
+                File("5.1", {"(Repeater_Type (Usage Info) (Type String) (Value \"Booster\"))"}),
+                {"A702@7"}},
         AmiCase{"ami_version_7_2", File("7.2", {}), {}},
         AmiCase{"usage_type_and_format_by_definition",
                 File("7.0", {"(Ignore_Bits (Usage In) (Type Integer) (Value 1))",
