@@ -358,7 +358,8 @@ void FileCheck::Run() {
   if (file_.szRoot.empty()) AMI_ErrorAt(file_.ulLine, MSG_AMI_ROOT_NO_NAME);
   int iReserved = -1, iModelSpecific = -1;
   bool bDescription = false;
-  const std::string_view szRoot = file_.szRoot.empty() ? "the root" : file_.szRoot;
+  const std::string_view szRoot =
+      file_.szRoot.empty() ? std::string_view("the root") : std::string_view(file_.szRoot);
   ForEachBranch(tree_, uiRoot, szRoot, [&](uint32_t uiNode, std::string_view szName) {
     if (szName == "Reserved_Parameters") {
       iReserved = static_cast<int>(uiNode);
