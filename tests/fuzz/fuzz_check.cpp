@@ -5,6 +5,8 @@
 // The input is the .ibs file. Each line "--- pkg" in it starts a package file that is written
 // beside the .ibs file instead (up to four, under names of mixed case), so the fuzzer can reach
 // the package-file scans. A subdirectory and a hidden file, both ending in .pkg, are always there.
+// A line "--- ami" ends all that: what follows it is an AMI parameter file, in.ami beside the
+// .ibs file, which is also checked alone (as a check with later versions takes an .ami file).
 #include <unistd.h>
 
 #include <cstdint>
@@ -22,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kPkgMarker = "\n--- pkg\n";
+constexpr std::string_view kAmiMarker = "\n--- ami\n";
 constexpr const char *kPkgNames[] = {"a.pkg", "B.PKG", "c.Pkg", "d.pkg"};
 
 fs::path gDirectory;
@@ -43,6 +46,21 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *pData, size_t uiSize) {
   std::string_view input(reinterpret_cast<const char *>(pData), uiSize);
+  std::string_view ami;
+  const bool bAmi = input.find(kAmiMarker) != std::string_view::npos;
+  if (bAmi) {
+    const size_t uiMarker = input.find(kAmiMarker);
+    ami = input.substr(uiMarker + kAmiMarker.size());
+    input = input.substr(0, uiMarker + 1);
+  }
+  {
+    std::error_code ec;
+    if (bAmi) {
+      WriteFile(gDirectory / "in.ami", ami);
+    } else {
+      fs::remove(gDirectory / "in.ami", ec);
+    }
+  }
   std::vector<std::string_view> parts;
   size_t uiStart = 0;
   while (parts.size() < 1 + std::size(kPkgNames)) {
@@ -85,6 +103,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *pData, size_t uiSize) 
   if (!bRead && (document.header || !document.models.empty() || !document.components.empty() ||
                  !document.package_models.empty())) {
     __builtin_trap();
+  }
+
+  // The AMI parameter file alone, and its data view: the same check, one file read.
+  if (bAmi) {
+    vortanik::Options amiOptions = options;
+    amiOptions.newer_versions = true;
+    const std::string szAmi = (gDirectory / "in.ami").string();
+    const vortanik::Result amiResult = vortanik::check_file(szAmi, amiOptions);
+    const size_t uiAmiTotal =
+        amiResult.counts.bugs + amiResult.counts.errors + amiResult.counts.warnings;
+    if (amiResult.status != 0 || amiResult.counts.bugs != 0 ||
+        amiResult.findings.size() + amiResult.dropped_findings != uiAmiTotal) {
+      __builtin_trap();
+    }
+    const vortanik::Document amiDocument = vortanik::load_file(szAmi, amiOptions);
+    if (amiDocument.result.output != amiResult.output || amiDocument.ami_files.size() != 1 ||
+        amiDocument.ami_files[0].rules != amiResult.checker) {
+      __builtin_trap();
+    }
   }
   return 0;
 }
