@@ -407,7 +407,7 @@ void FileCheck::SetRules(int iReserved) {
     }
     break;
   }
-  // Checks of file references go by the run's version, which for a file alone is its own.
+  // A check of a file alone is a check by its own rules.
   if (bAlone_) VER_SetCurrent(file_.eRules);
 }
 

@@ -964,6 +964,19 @@ bool IsFalse(const AMI_PARAM *pParam) {
 
 const char *NameOf(int iReserved) { return kReserved[iReserved].szName; }
 
+// File references in an AMI file follow the reference rules of its own AMI rules' version,
+// whatever the .ibs file's: the version is theirs while the value lives.
+class ReferenceRules {
+ public:
+  explicit ReferenceRules(VER_Id eRules) : ePrevious_(VER_Current()) { VER_SetCurrent(eRules); }
+  ~ReferenceRules() { VER_SetCurrent(ePrevious_); }
+  ReferenceRules(const ReferenceRules &) = delete;
+  ReferenceRules &operator=(const ReferenceRules &) = delete;
+
+ private:
+  VER_Id ePrevious_;
+};
+
 void CheckSupportingFiles(const AMI_PARAM &param) {
   for (const std::vector<std::string> &row : param.rows) {
     if (row.empty()) continue;
@@ -978,8 +991,8 @@ void CheckSupportingFiles(const AMI_PARAM &param) {
       AMI_ErrorAt(ulLine, MSG_AMI_SUPPORTING_BACKSLASH, szShown.c_str());
     }
     if (szEntry.back() == '/') AMI_ErrorAt(ulLine, MSG_AMI_SUPPORTING_SLASH_END, szShown.c_str());
-    // From IBIS 7.0 the reference rules of the run's version say it (absolute paths, "./");
-    // before, the entry is relative to the .ami file all the same.
+    // From 7.0 the reference rules say it (absolute paths, "./"); before, the entry is
+    // relative to the .ami file all the same.
     AMI_SetLine(ulLine);
     if (VER_Rules().bFileRefRelativePaths) {
       FILEREF_Check(szEntry, "Supporting_Files", nullptr, FILEREF_PATH_ONLY);
@@ -1086,6 +1099,7 @@ void AMIPARAM_CheckFile(const AMI_FILE &file, unsigned long ulReservedLine) {
     }
   } else {
     const AMI_PARAM &ts4file = *ap[AR_TS4FILE];
+    ReferenceRules rules(file.eRules);
     for (const std::string &szValue : ts4file.values) {
       AMI_SetLine(ts4file.ulLine);
       FILEREF_Check(szValue, "Ts4file", nullptr, FILEREF_PATH_ONLY);
@@ -1101,7 +1115,10 @@ void AMIPARAM_CheckFile(const AMI_FILE &file, unsigned long ulReservedLine) {
     AMI_ErrorAt((bRxFirst ? facts.pFirstTx : facts.pFirstRx)->ulLine, MSG_AMI_DIRECTIONS_MIXED,
                 facts.pFirstRx->szName.c_str(), facts.pFirstTx->szName.c_str());
   }
-  if (ap[AR_SUPPORTING_FILES] != nullptr) CheckSupportingFiles(*ap[AR_SUPPORTING_FILES]);
+  if (ap[AR_SUPPORTING_FILES] != nullptr) {
+    ReferenceRules rules(file.eRules);
+    CheckSupportingFiles(*ap[AR_SUPPORTING_FILES]);
+  }
   if (const AMI_PARAM *pSpecial = ap[AR_SPECIAL_PARAM_NAMES]) {
     std::unordered_set<std::string_view> names;
     for (const AMI_PARAM &param : file.modelSpecific) names.insert(param.szName);

@@ -670,6 +670,16 @@ INSTANTIATE_TEST_SUITE_P(
         UseCase{"no_ami_version_for_ibis_5_0", File(nullptr, {}),
                 Use("rx", "Input", AMI_EXEC_ANY, false, VER_5_0), {}}));
 
+// The references of an AMI file follow its own AMI rules, not those of the .ibs file.
+TEST_F(AmiTest, ReferencesFollowTheFilesOwnRules) {
+  VER_SetCurrent(VER_6_1);
+  AMI_CheckFile(Write("t.ami", File("7.0", {"(Ts4file (Usage Info) (Type String) (Value "
+                                            "\"../up.s4p\"))"})),
+                Use("rx", "Input", AMI_EXEC_ANY, false, VER_6_1));
+  EXPECT_EQ(sink_.codes, Seen{"F310@7"});
+  EXPECT_EQ(VER_Current(), VER_6_1);
+}
+
 // A file is read once however often it is named; each model is checked against it once, and
 // the requirements of a direction once for all the models that use the file so.
 TEST_F(AmiTest, ReadOnceCheckedPerModel) {
