@@ -1012,8 +1012,7 @@ PYBIND11_MODULE(vortanik, m) {
   amiFile.def_readonly("line", &AmiFile::line, "The line of the root's opening parenthesis.");
   amiFile.def("__repr__", [](const AmiFile &f) {
     return "<AmiFile " + Quoted(f.file, 40) + " AMI " + f.rules + " " +
-           Plural(f.reserved_parameters.size() + f.model_specific_parameters.size(),
-                  "parameter") +
+           Plural(f.reserved_parameters.size() + f.model_specific_parameters.size(), "parameter") +
            ">";
   });
 

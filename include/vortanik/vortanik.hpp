@@ -355,10 +355,10 @@ struct AmiParameter {
   std::string name;
   // Under Model_Specific: the branches that group it, outermost first.
   std::vector<std::string> groups;
-  std::string usage;               // "In", "Out", "InOut", "Info" or "Dep"; "" when not given
-  std::vector<std::string> types;  // one, or one per column of a Table
-  std::string format;              // "Value", "Range", "List", ..., "DjRj"; "" when none
-  std::vector<std::string> values;             // the data of the format (a Table: none)
+  std::string usage;                // "In", "Out", "InOut", "Info" or "Dep"; "" when not given
+  std::vector<std::string> types;   // one, or one per column of a Table
+  std::string format;               // "Value", "Range", "List", ..., "DjRj"; "" when none
+  std::vector<std::string> values;  // the data of the format (a Table: none)
   std::vector<std::vector<std::string>> rows;  // a Table: its rows, without the Labels
   std::optional<std::string> default_value;
   std::optional<std::string> description;
@@ -369,7 +369,7 @@ struct AmiFile {
   std::string root;         // the root's name
   std::string ami_version;  // the value of AMI_Version; "" when the file gives none
   std::string rules;        // the AMI rules it was checked by: "5.0" (no AMI_Version), "5.1", ...
-  std::optional<std::string> description;  // the model's, under the root
+  std::optional<std::string> description;               // the model's, under the root
   std::vector<AmiParameter> reserved_parameters;        // file order
   std::vector<AmiParameter> model_specific_parameters;  // file order, at any depth
   unsigned long line = 0;                               // the root's opening parenthesis

@@ -31,8 +31,8 @@ constexpr size_t kShownLimit = 80;
 
 // What later uses of a file need beyond its record.
 struct FILE_STATE {
-  unsigned long ulReservedLine = 0;  // the Reserved_Parameters branch, 0 for none
-  unsigned uDirectionsDone = 0;      // directions whose requirements were checked
+  unsigned long ulReservedLine = 0;      // the Reserved_Parameters branch, 0 for none
+  unsigned uDirectionsDone = 0;          // directions whose requirements were checked
   std::unordered_set<std::string> uses;  // the models checked against it, with their line kind
 };
 
@@ -121,8 +121,7 @@ class TreeBuilder {
   unsigned long ulBadLine_ = 0;  // the last line a character outside strings was reported on
 };
 
-void TreeBuilder::Add(AMI_ITEM_KIND eKind, size_t uiOffset, size_t uiLength,
-                      unsigned long ulLine) {
+void TreeBuilder::Add(AMI_ITEM_KIND eKind, size_t uiOffset, size_t uiLength, unsigned long ulLine) {
   if (uiSkipped_ > 0 || open_.empty()) return;
   pending_[open_.size() - 1].push_back(AMI_ITEM{eKind, static_cast<uint32_t>(ulLine),
                                                 static_cast<uint32_t>(uiOffset),
@@ -288,8 +287,7 @@ std::optional<std::string> ReadDescription(const AMI_TREE &tree, uint32_t uiNode
 // The children of a branch that are lists with a name, each name once; values and nameless
 // lists are reported. Calls visit(node, name) for each.
 template <typename Visit>
-void ForEachBranch(const AMI_TREE &tree, uint32_t uiNode, std::string_view szOwner,
-                   Visit &&visit) {
+void ForEachBranch(const AMI_TREE &tree, uint32_t uiNode, std::string_view szOwner, Visit &&visit) {
   const std::span<const AMI_ITEM> items = tree.Items(uiNode);
   const std::string szShownOwner = AMI_Shown(szOwner);
   std::unordered_set<std::string_view> names;
@@ -376,8 +374,7 @@ void FileCheck::Run() {
   SetRules(iReserved);
   if (iReserved >= 0 && iModelSpecific >= 0 && iModelSpecific < iReserved &&
       file_.eRules >= VER_5_1) {
-    AMI_ErrorAt(tree_.nodes[iModelSpecific].uiLine, MSG_AMI_BRANCH_ORDER,
-                VER_Name(file_.eRules));
+    AMI_ErrorAt(tree_.nodes[iModelSpecific].uiLine, MSG_AMI_BRANCH_ORDER, VER_Name(file_.eRules));
   }
   if (!bDescription) RPT_Warning(MSG_AMI_ROOT_DESCRIPTION_MISSING);
   if (iReserved >= 0) ReadReserved(static_cast<uint32_t>(iReserved));
@@ -414,40 +411,38 @@ void FileCheck::SetRules(int iReserved) {
 void FileCheck::ReadReserved(uint32_t uiReserved) {
   state_.ulReservedLine = tree_.nodes[uiReserved].uiLine;
   bool bFirst = true;
-  ForEachBranch(tree_, uiReserved, "Reserved_Parameters",
-                [&](uint32_t uiNode, std::string_view szName) {
-                  const unsigned long ulLine = tree_.nodes[uiNode].uiLine;
-                  if (szName == "Description") {
-                    ReadDescription(tree_, uiNode, "Reserved_Parameters");
-                    return;
-                  }
-                  const int iReserved = AMIPARAM_FindReserved(szName);
-                  if (szName == "AMI_Version" && !bFirst) {
-                    AMI_ErrorAt(ulLine, MSG_AMI_VERSION_NOT_FIRST);
-                  }
-                  bFirst = false;
-                  if (iReserved < 0) {
-                    AMI_ErrorAt(ulLine, MSG_AMI_NOT_RESERVED, AMI_Shown(szName).c_str());
-                    return;
-                  }
-                  // AMI_Version of the rules of 5.0 is reported with its value.
-                  if (!AMIPARAM_ReservedIn(iReserved, file_.eRules) && szName != "AMI_Version") {
-                    if (szName == "Use_Init_Output") {
-                      AMI_ErrorAt(ulLine, MSG_AMI_RESERVED_ONLY_5_0, "Use_Init_Output");
-                    } else {
-                      // The first version that has it is the first after the file's that does.
-                      VER_Id eSince = file_.eRules;
-                      while (eSince < VER_COUNT - 1 && !AMIPARAM_ReservedIn(iReserved, eSince)) {
-                        eSince = static_cast<VER_Id>(eSince + 1);
-                      }
-                      AMI_ErrorAt(ulLine, MSG_AMI_RESERVED_TOO_EARLY,
-                                  std::string(szName).c_str(), VER_Name(eSince),
-                                  VER_Name(file_.eRules));
-                    }
-                  }
-                  AMIPARAM_Check(tree_, uiNode, file_.eRules, iReserved,
-                                 file_.reserved.emplace_back());
-                });
+  ForEachBranch(
+      tree_, uiReserved, "Reserved_Parameters", [&](uint32_t uiNode, std::string_view szName) {
+        const unsigned long ulLine = tree_.nodes[uiNode].uiLine;
+        if (szName == "Description") {
+          ReadDescription(tree_, uiNode, "Reserved_Parameters");
+          return;
+        }
+        const int iReserved = AMIPARAM_FindReserved(szName);
+        if (szName == "AMI_Version" && !bFirst) {
+          AMI_ErrorAt(ulLine, MSG_AMI_VERSION_NOT_FIRST);
+        }
+        bFirst = false;
+        if (iReserved < 0) {
+          AMI_ErrorAt(ulLine, MSG_AMI_NOT_RESERVED, AMI_Shown(szName).c_str());
+          return;
+        }
+        // AMI_Version of the rules of 5.0 is reported with its value.
+        if (!AMIPARAM_ReservedIn(iReserved, file_.eRules) && szName != "AMI_Version") {
+          if (szName == "Use_Init_Output") {
+            AMI_ErrorAt(ulLine, MSG_AMI_RESERVED_ONLY_5_0, "Use_Init_Output");
+          } else {
+            // The first version that has it is the first after the file's that does.
+            VER_Id eSince = file_.eRules;
+            while (eSince < VER_COUNT - 1 && !AMIPARAM_ReservedIn(iReserved, eSince)) {
+              eSince = static_cast<VER_Id>(eSince + 1);
+            }
+            AMI_ErrorAt(ulLine, MSG_AMI_RESERVED_TOO_EARLY, std::string(szName).c_str(),
+                        VER_Name(eSince), VER_Name(file_.eRules));
+          }
+        }
+        AMIPARAM_Check(tree_, uiNode, file_.eRules, iReserved, file_.reserved.emplace_back());
+      });
 }
 
 // Model_Specific and the branches that group its parameters, walked in file order with an

@@ -55,7 +55,7 @@ enum AMI_FORMAT : int {
 
 struct AMI_FORMAT_ROW {
   const char *szName;
-  unsigned uiValues;  // the values it takes; 0 for any number of them (List: one or more)
+  unsigned uiValues;    // the values it takes; 0 for any number of them (List: one or more)
   const char *szTakes;  // the values in a finding
   unsigned uTypes;      // the types it may have (bits of AMI_TYPE)
   bool bDefault;        // a Default may pick one of its values
@@ -76,8 +76,8 @@ inline constexpr AMI_FORMAT_ROW kFormats[] = {
 };
 static_assert(std::size(kFormats) == AF_COUNT, "one row per data format");
 
-constexpr unsigned kNumericFormats = Bit(AF_VALUE) | Bit(AF_RANGE) | Bit(AF_LIST) |
-                                     Bit(AF_CORNER) | Bit(AF_INCREMENT) | Bit(AF_STEPS);
+constexpr unsigned kNumericFormats = Bit(AF_VALUE) | Bit(AF_RANGE) | Bit(AF_LIST) | Bit(AF_CORNER) |
+                                     Bit(AF_INCREMENT) | Bit(AF_STEPS);
 constexpr unsigned kDistributions =
     Bit(AF_GAUSSIAN) | Bit(AF_DUAL_DIRAC) | Bit(AF_DJRJ) | Bit(AF_TABLE);
 
@@ -176,12 +176,12 @@ enum AMI_RESERVED : int {
 
 struct AMI_RESERVED_ROW {
   const char *szName;
-  VER_Id eSince;       // the first AMI_Version that has it (5.0: a file without AMI_Version)
-  VER_Id eUntil;       // the last that allows it
-  unsigned uDirection; // DIR_RX, DIR_TX, both, or 0 for none
-  unsigned uUsages;    // bits of AMI_USAGE
-  unsigned uTypes;     // bits of AMI_TYPE
-  unsigned uFormats;   // bits of AMI_FORMAT; Default alone counts as Value
+  VER_Id eSince;        // the first AMI_Version that has it (5.0: a file without AMI_Version)
+  VER_Id eUntil;        // the last that allows it
+  unsigned uDirection;  // DIR_RX, DIR_TX, both, or 0 for none
+  unsigned uUsages;     // bits of AMI_USAGE
+  unsigned uTypes;      // bits of AMI_TYPE
+  unsigned uFormats;    // bits of AMI_FORMAT; Default alone counts as Value
 };
 
 constexpr unsigned kInfo = Bit(AU_INFO);
@@ -239,8 +239,7 @@ inline constexpr AMI_RESERVED_ROW kReserved[] = {
     {"Rx_UniformNoise", VER_7_0, kLast, DIR_RX, kInfoOutDep, Bit(AT_FLOAT), kNumericFormats},
     {"Special_Param_Names", VER_7_0, kLast, DIR_BOTH, kInfo, Bit(AT_STRING), Bit(AF_TABLE)},
     {"Supporting_Files", VER_6_0, kLast, DIR_BOTH, kInfo, Bit(AT_STRING), Bit(AF_TABLE)},
-    {"Ts4file", VER_7_0, kLast, DIR_BOTH, kInfoDep, Bit(AT_STRING),
-     kValueList | Bit(AF_CORNER)},
+    {"Ts4file", VER_7_0, kLast, DIR_BOTH, kInfoDep, Bit(AT_STRING), kValueList | Bit(AF_CORNER)},
     {"Tx_DCD", VER_5_0, kLast, DIR_TX, kInfoOutDep, kFloatUi, kNumericFormats},
     {"Tx_Dj", VER_6_0, kLast, DIR_TX, kInfoOutDep, kFloatUi, kNumericFormats},
     {"Tx_Jitter", VER_5_0, kLast, DIR_TX, kInfoOutDep, kFloatUi, kDistributions},
@@ -324,8 +323,7 @@ struct TYPED_VALUE {
 
 class ParamCheck {
  public:
-  ParamCheck(const AMI_TREE &tree, uint32_t uiNode, VER_Id eRules, int iReserved,
-             AMI_PARAM &param)
+  ParamCheck(const AMI_TREE &tree, uint32_t uiNode, VER_Id eRules, int iReserved, AMI_PARAM &param)
       : tree_(tree), uiNode_(uiNode), eRules_(eRules), iReserved_(iReserved), param_(param) {}
 
   void Run();
@@ -359,12 +357,12 @@ class ParamCheck {
 
   // The first leaf of each kind, as a list of the tree, or -1.
   std::array<int, AL_COUNT> aiLeaf_{};
-  int iFormat_ = -1;         // the data format, or -1 for none
+  int iFormat_ = -1;  // the data format, or -1 for none
   uint32_t uiFormatNode_ = 0;
-  size_t uiDataFirst_ = 0;   // where the format's data begin among its leaf's items
+  size_t uiDataFirst_ = 0;  // where the format's data begin among its leaf's items
   bool bFormatWord_ = false;
   int iUsage_ = -1;
-  std::vector<int> types_;   // AT_... of each Type word; -1 for an unknown one
+  std::vector<int> types_;       // AT_... of each Type word; -1 for an unknown one
   std::vector<double> numbers_;  // the format's numeric data, when all are valid
   bool bNumbersValid_ = false;
 };
@@ -432,7 +430,8 @@ void ParamCheck::CollectLeaves() {
       }
       uiData = 2;
     }
-    const char *szLeafName = iKind < AF_COUNT ? kFormats[iKind].szName : kLeafNames[iKind - AF_COUNT];
+    const char *szLeafName =
+        iKind < AF_COUNT ? kFormats[iKind].szName : kLeafNames[iKind - AF_COUNT];
     if (iKind < AF_COUNT) {
       if (iFormat_ == iKind) {
         AMI_ErrorAt(Line(item), MSG_AMI_LEAF_REPEATED, Name(), szLeafName);
@@ -810,7 +809,8 @@ void ParamCheck::ReadDescription() {
     return;
   }
   param_.szDescription = std::string(tree_.Text(leaf[1]));
-  if (HasLongLine(tree_.Text(leaf[1]))) AMI_WarningAt(ulLine, MSG_AMI_DESCRIPTION_LONG_LINE, Name());
+  if (HasLongLine(tree_.Text(leaf[1])))
+    AMI_WarningAt(ulLine, MSG_AMI_DESCRIPTION_LONG_LINE, Name());
 }
 
 // What the definition of a reserved parameter allows of its leaves, and its own values.
@@ -826,8 +826,7 @@ void ParamCheck::CheckReserved() {
     if (bPdf && iFormat_ == AF_TABLE && types_.size() > 1) {
       // Row number, time in seconds or UI, probability.
       const bool bColumns = types_.size() == 3 && types_[0] == AT_INTEGER &&
-                            (types_[1] == AT_FLOAT || types_[1] == AT_UI) &&
-                            types_[2] == AT_FLOAT;
+                            (types_[1] == AT_FLOAT || types_[1] == AT_UI) && types_[2] == AT_FLOAT;
       if (!bColumns) AMI_ErrorAt(ulTypeLine, MSG_AMI_PDF_TABLE_TYPES, Name());
     } else {
       for (int iType : types_) {
@@ -906,8 +905,7 @@ void ParamCheck::CheckReserved() {
       bool bKnown = false;
       for (size_t i = 0; i < uiAllowed; ++i) bKnown = bKnown || szValue == pszAllowed[i];
       if (!bKnown) {
-        AMI_ErrorAt(Line(*pItem), MSG_AMI_RESERVED_VALUE, Name(), Shown(*pItem).c_str(),
-                    szAllowed);
+        AMI_ErrorAt(Line(*pItem), MSG_AMI_RESERVED_VALUE, Name(), Shown(*pItem).c_str(), szAllowed);
       }
     }
     if (iReserved_ == AR_PAM4_MAPPING) {
@@ -1060,8 +1058,7 @@ void AMIPARAM_CheckFile(const AMI_FILE &file, unsigned long ulReservedLine) {
     for (const std::vector<AMI_PARAM> *pParams : {&file.reserved, &file.modelSpecific}) {
       for (const AMI_PARAM &param : *pParams) {
         if (param.szUsage == "Dep") {
-          AMI_ErrorAt(param.ulLine, MSG_AMI_DEP_WITHOUT_RESOLVE,
-                      AMI_Shown(param.szName).c_str());
+          AMI_ErrorAt(param.ulLine, MSG_AMI_DEP_WITHOUT_RESOLVE, AMI_Shown(param.szName).c_str());
         }
       }
     }
@@ -1095,7 +1092,8 @@ void AMIPARAM_CheckFile(const AMI_FILE &file, unsigned long ulReservedLine) {
   // The analog circuit of a Ts4file.
   if (ap[AR_TS4FILE] == nullptr) {
     for (int iWith : {AR_TX_V, AR_TX_R, AR_RX_R}) {
-      if (ap[iWith] != nullptr) AMI_ErrorAt(ap[iWith]->ulLine, MSG_AMI_NEEDS_TS4FILE, NameOf(iWith));
+      if (ap[iWith] != nullptr)
+        AMI_ErrorAt(ap[iWith]->ulLine, MSG_AMI_NEEDS_TS4FILE, NameOf(iWith));
     }
   } else {
     const AMI_PARAM &ts4file = *ap[AR_TS4FILE];
@@ -1210,8 +1208,7 @@ void AMIPARAM_CheckUse(const AMI_FILE &file, const AMI_CONTEXT &context,
       AMI_ErrorAt(pRepeater->ulLine, MSG_AMI_REPEATER_TYPE_MODEL_TYPE, szFile.c_str(),
                   szModel.c_str(), AMI_Shown(szType).c_str());
     } else if (!context.bRepeaterRx) {
-      AMI_ErrorAt(pRepeater->ulLine, MSG_AMI_REPEATER_TYPE_NO_PIN, szFile.c_str(),
-                  szModel.c_str());
+      AMI_ErrorAt(pRepeater->ulLine, MSG_AMI_REPEATER_TYPE_NO_PIN, szFile.c_str(), szModel.c_str());
     }
   } else if (context.bRepeaterRx && bRepeaterInput && ulReservedLine != 0) {
     AMI_ErrorAt(ulReservedLine, MSG_AMI_REPEATER_TYPE_MISSING, szModel.c_str(), szFile.c_str());

@@ -21,7 +21,9 @@ thread_local RPT_SINK *gpSink = nullptr;
 thread_local const RPT_LOCATION *gpLocation = nullptr;
 
 // The line a finding made now prints with: the location's, or the scanner's.
-unsigned long LineNow() { return gpLocation != nullptr ? gpLocation->ulLine : PARSE_GetLineNumber(); }
+unsigned long LineNow() {
+  return gpLocation != nullptr ? gpLocation->ulLine : PARSE_GetLineNumber();
+}
 
 constexpr size_t kTextBuffer = 1412;  // the longest message: one input line and a fixed text
 // The longest head (label, a 20-digit line number, the indent) with the padding of its copies.

@@ -77,9 +77,10 @@ class AmiTest : public ::testing::Test {
 std::string File(const char *szVersion, const std::vector<std::string> &reserved,
                  const std::vector<std::string> &modelSpecific = {}) {
   std::string szText = "(t\n  (Description \"d\")\n  (Reserved_Parameters\n";
-  szText += szVersion != nullptr ? std::string("    (AMI_Version (Usage Info) (Type String) (Value \"") +
-                                       szVersion + "\"))\n"
-                                 : std::string("    | no AMI_Version\n");
+  szText += szVersion != nullptr
+                ? std::string("    (AMI_Version (Usage Info) (Type String) (Value \"") + szVersion +
+                      "\"))\n"
+                : std::string("    | no AMI_Version\n");
   szText += "    (Init_Returns_Impulse (Usage Info) (Type Boolean) (Value True))\n";
   szText += "    (GetWave_Exists (Usage Info) (Type Boolean) (Value True))\n";
   for (const std::string &szLine : reserved) szText += "    " + szLine + "\n";
@@ -238,23 +239,23 @@ INSTANTIATE_TEST_SUITE_P(
                       "(e (Usage In) (Type UI) (DjRj 0 0.1 0.01) (Description \"d\"))"}),
                 {"A617@9", "A617@10", "A608@11"}},
         // Numbers of the AMI files: no scale letters; integers in 32 bits without a fraction.
-        AmiCase{"values_of_each_type",
-                File("7.0", {},
-                     {"(a (Usage In) (Type Float) (List 1 -1.5 .5 2. 1e-3 -2.5E+2 +3) "
-                      "(Description \"d\"))",
-                      "(b (Usage In) (Type Float) (List 1p 2.5n 3mV) (Description \"d\"))",
-                      "(c (Usage In) (Type Integer) (List 7 -756 123e3 2147483647 -2147483648) "
-                      "(Description \"d\"))",
-                      "(d (Usage In) (Type Integer) (List 1.6 123e99 123e-2 2147483648 1.0) "
-                      "(Description \"d\"))",
-                      "(e (Usage In) (Type String) (List \"x\" y) (Description \"d\"))",
-                      "(f (Usage In) (Type Boolean) (List True False \"True\" true) "
-                      "(Description \"d\"))",
-                      "(g (Usage In) (Type UI) (Value \"0.5\") (Description \"d\"))",
-                      "(h (Usage In) (Type Float) (List 1e nan inf) (Description \"d\"))"}),
-                {"A620@10", "A620@10", "A620@10", "A619@12", "A619@12", "A619@12", "A619@12",
-                 "A619@12", "A619@13", "A619@14", "A619@14", "A619@15", "A619@16", "A619@16",
-                 "A619@16"}},
+        AmiCase{
+            "values_of_each_type",
+            File("7.0", {},
+                 {"(a (Usage In) (Type Float) (List 1 -1.5 .5 2. 1e-3 -2.5E+2 +3) "
+                  "(Description \"d\"))",
+                  "(b (Usage In) (Type Float) (List 1p 2.5n 3mV) (Description \"d\"))",
+                  "(c (Usage In) (Type Integer) (List 7 -756 123e3 2147483647 -2147483648) "
+                  "(Description \"d\"))",
+                  "(d (Usage In) (Type Integer) (List 1.6 123e99 123e-2 2147483648 1.0) "
+                  "(Description \"d\"))",
+                  "(e (Usage In) (Type String) (List \"x\" y) (Description \"d\"))",
+                  "(f (Usage In) (Type Boolean) (List True False \"True\" true) "
+                  "(Description \"d\"))",
+                  "(g (Usage In) (Type UI) (Value \"0.5\") (Description \"d\"))",
+                  "(h (Usage In) (Type Float) (List 1e nan inf) (Description \"d\"))"}),
+            {"A620@10", "A620@10", "A620@10", "A619@12", "A619@12", "A619@12", "A619@12", "A619@12",
+             "A619@13", "A619@14", "A619@14", "A619@15", "A619@16", "A619@16", "A619@16"}},
         AmiCase{"range_increment_and_steps",
                 File("7.0", {},
                      {"(a (Usage In) (Type Float) (Range 1 0 2) (Description \"d\"))",
@@ -320,11 +321,8 @@ INSTANTIATE_TEST_SUITE_P(
         AmiCase{"tables",
                 File("7.0", {},
                      {"(a (Usage In) (Type Integer Float) (Description \"d\")",
-                      "  (Table (Labels \"n\" \"v\")",
-                      "    (1 0.5)",
-                      "    (2 1.5 3)",
-                      "    (3 x)))",
-                      "(b (Usage In) (Type Float) (Table) (Description \"d\"))",
+                      "  (Table (Labels \"n\" \"v\")", "    (1 0.5)", "    (2 1.5 3)",
+                      "    (3 x)))", "(b (Usage In) (Type Float) (Table) (Description \"d\"))",
                       "(c (Usage In) (Type Float) (Table (1 2) (Labels \"a\" \"b\")) "
                       "(Description \"d\"))",
                       "(e (Usage In) (Type Float) (Table (Labels \"a\" x) (1 2)) "
@@ -339,24 +337,26 @@ INSTANTIATE_TEST_SUITE_P(
                 {"A638@12", "A619@13", "A636@14", "A640@15", "A642@16", "A641@17", "A609@18",
                  "A637@19", "A637@19", "A636@19", "A639@20", "A636@20", "A643@21"}},
         // Tap weights are named by their number; model-specific parameters are described.
-        AmiCase{"taps_and_descriptions",
-                File("7.0", {},
-                     {"(taps (-1 (Usage InOut) (Type Tap) (Range 0.1 -0.5 0.5) (Description \"d\"))",
-                      "  (main (Usage InOut) (Type Tap) (Range 1 0 1) (Description \"d\")))",
-                      "(nodesc (Usage In) (Type Integer) (Value 1))",
-                      "(q (Usage In) (Type Integer) (Value 1) (Description unquoted))",
-                      "(r (Usage In) (Type Integer) (Value 1) (Description \"" +
-                          std::string(1025, 'x') + "\"))"}),
-                {"A644@10", "A645@11", "A520@12", "A521@13"}}));
+        AmiCase{
+            "taps_and_descriptions",
+            File("7.0", {},
+                 {"(taps (-1 (Usage InOut) (Type Tap) (Range 0.1 -0.5 0.5) (Description \"d\"))",
+                  "  (main (Usage InOut) (Type Tap) (Range 1 0 1) (Description \"d\")))",
+                  "(nodesc (Usage In) (Type Integer) (Value 1))",
+                  "(q (Usage In) (Type Integer) (Value 1) (Description unquoted))",
+                  "(r (Usage In) (Type Integer) (Value 1) (Description \"" +
+                      std::string(1025, 'x') + "\"))"}),
+            {"A644@10", "A645@11", "A520@12", "A521@13"}}));
 
 // Reserved parameters by AMI_Version, extra ones on lines 7 and after.
 INSTANTIATE_TEST_SUITE_P(
     Reserved, AmiAlone,
     ::testing::Values(
         AmiCase{"names_and_versions_in_5_1",
-                File("5.1", {"(Tx_Rj (Usage Info) (Type UI) (Value 0.01))",
-                             "(Foo (Usage Info) (Type Integer) (Value 1))",
-                             "(Use_Init_Output (Usage Info) (Type Boolean) (Value True))"},
+                File("5.1",
+                     {"(Tx_Rj (Usage Info) (Type UI) (Value 0.01))",
+                      "(Foo (Usage Info) (Type Integer) (Value 1))",
+                      "(Use_Init_Output (Usage Info) (Type Boolean) (Value True))"},
                      {"(Tx_V (Usage Info) (Type Float) (Value 1) (Description \"not yet\"))"}),
                 {"A702@7", "A701@8", "A703@9"}},
         // Without AMI_Version: the rules of 5.0, Use_Init_Output and all.
@@ -428,7 +428,8 @@ INSTANTIATE_TEST_SUITE_P(
                 File("6.0", {"(Tx_Jitter (Usage Info) (Type Float) (Gaussian 0 1e-12))"}),
                 {"A723@7"}},
         AmiCase{"superseded_formats_not_before_6_0",
-                File("5.1", {"(Tx_Jitter (Usage Info) (Type Float) (Gaussian 0 1e-12))"}), {}},
+                File("5.1", {"(Tx_Jitter (Usage Info) (Type Float) (Gaussian 0 1e-12))"}),
+                {}},
         // Entries of Supporting_Files; the reference rules of 7.0 for the run's version.
         AmiCase{"supporting_files_6_1",
                 File("6.1", {"(Supporting_Files (Usage Info) (Type String) (Table",
@@ -439,17 +440,21 @@ INSTANTIATE_TEST_SUITE_P(
                 File("7.0", {"(Supporting_Files (Usage Info) (Type String) (Table",
                              "  (\"/abs\") (\"../up\") (\"ok/dir\")))"}),
                 {"F309@7", "F310@7"}},
-        AmiCase{"supporting_files_one_column",
-                File("7.0", {"(Supporting_Files (Usage Info) (Type String) (Table (\"a\" \"b\")))"}),
-                {"A715@7"}},
+        AmiCase{
+            "supporting_files_one_column",
+            File("7.0", {"(Supporting_Files (Usage Info) (Type String) (Table (\"a\" \"b\")))"}),
+            {"A715@7"}},
         AmiCase{"special_param_names",
-                File("7.0", {"(Special_Param_Names (Usage Info) (Type String) (Table (\"p\") (\"q\")))"},
+                File("7.0",
+                     {"(Special_Param_Names (Usage Info) (Type String) (Table (\"p\") (\"q\")))"},
                      {"(g (p (Usage In) (Type Integer) (Value 1) (Description \"d\")))"}),
                 {"A720@7"}},
         AmiCase{"rx_noise_from_7_0",
-                File("7.0", {"(Rx_Noise (Usage Info) (Type Float) (Value 0.01))"}), {"A722@7"}},
+                File("7.0", {"(Rx_Noise (Usage Info) (Type Float) (Value 0.01))"}),
+                {"A722@7"}},
         AmiCase{"rx_noise_in_6_0",
-                File("6.0", {"(Rx_Noise (Usage Info) (Type Float) (Value 0.01))"}), {}}));
+                File("6.0", {"(Rx_Noise (Usage Info) (Type Float) (Value 0.01))"}),
+                {}}));
 
 // What the parameters of one file require or exclude of each other.
 INSTANTIATE_TEST_SUITE_P(
@@ -498,7 +503,8 @@ INSTANTIATE_TEST_SUITE_P(
                 ")\n",
                 {"A807@6"}},
         AmiCase{"ts4file_circuit",
-                File("7.0", {"(Tx_R (Usage Info) (Type Float) (Value 50))"}), {"A810@7"}},
+                File("7.0", {"(Tx_R (Usage Info) (Type Float) (Value 50))"}),
+                {"A810@7"}},
         AmiCase{"ts4file_of_a_tx_file",
                 File("7.0", {"(Ts4file (Usage Info) (Type String) (Corner \"t.s4p\" \"s.s4p\" "
                              "\"f.s4p\"))",
@@ -633,13 +639,15 @@ const std::string kRxFile = File("6.0", {"(Rx_Rj (Usage Info) (Type UI) (Value 0
 INSTANTIATE_TEST_SUITE_P(
     Models, AmiUse,
     ::testing::Values(
-        UseCase{"tx_parameter_for_executable_rx", kTxFile, Use("io", "I/O", AMI_EXEC_RX),
-                {"A813@7"}},
+        UseCase{
+            "tx_parameter_for_executable_rx", kTxFile, Use("io", "I/O", AMI_EXEC_RX), {"A813@7"}},
         UseCase{"tx_parameter_for_executable_tx", kTxFile, Use("io", "I/O", AMI_EXEC_TX), {}},
-        UseCase{"rx_parameter_for_an_output_model", kRxFile, Use("tx", "Output", AMI_EXEC_ANY),
+        UseCase{"rx_parameter_for_an_output_model",
+                kRxFile,
+                Use("tx", "Output", AMI_EXEC_ANY),
                 {"A813@7"}},
-        UseCase{"rx_parameter_for_an_input_model", kRxFile,
-                Use("rx", "Input_diff", AMI_EXEC_ANY), {}},
+        UseCase{
+            "rx_parameter_for_an_input_model", kRxFile, Use("rx", "Input_diff", AMI_EXEC_ANY), {}},
         // Executable names no direction for an I/O model (its own finding, not this file's).
         UseCase{"direction_unknown", kRxFile, Use("io", "I/O", AMI_EXEC_ANY), {}},
         // What a direction requires: the Rx back-channel parameters, Tx_V with a Ts4file.
@@ -652,23 +660,33 @@ INSTANTIATE_TEST_SUITE_P(
                 {"A804@7", "A804@7", "A808@10", "A808@10"}},
         UseCase{"tx_requirements",
                 File("7.0", {"(Ts4file (Usage Info) (Type String) (Value \"t.s4p\"))"}),
-                Use("tx", "I/O", AMI_EXEC_TX), {"A809@7"}},
-        UseCase{"repeater_rx_without_repeater_type", File("6.0", {}),
-                Use("rx", "Input", AMI_EXEC_ANY, true), {"A814@3"}},
+                Use("tx", "I/O", AMI_EXEC_TX),
+                {"A809@7"}},
+        UseCase{"repeater_rx_without_repeater_type",
+                File("6.0", {}),
+                Use("rx", "Input", AMI_EXEC_ANY, true),
+                {"A814@3"}},
         UseCase{"repeater_type_of_a_repeater_rx",
                 File("6.0", {"(Repeater_Type (Usage Info) (Type String) (Value \"Redriver\"))"}),
-                Use("rx", "Input", AMI_EXEC_ANY, true), {}},
+                Use("rx", "Input", AMI_EXEC_ANY, true),
+                {}},
         UseCase{"repeater_type_without_repeater_pin",
                 File("6.0", {"(Repeater_Type (Usage Info) (Type String) (Value \"Redriver\"))"}),
-                Use("rx", "Input", AMI_EXEC_ANY), {"A816@7"}},
+                Use("rx", "Input", AMI_EXEC_ANY),
+                {"A816@7"}},
         UseCase{"repeater_type_of_an_output_model",
                 File("6.0", {"(Repeater_Type (Usage Info) (Type String) (Value \"Retimer\"))"}),
-                Use("tx", "Output", AMI_EXEC_ANY), {"A813@7", "A815@7"}},
+                Use("tx", "Output", AMI_EXEC_ANY),
+                {"A813@7", "A815@7"}},
         // A file without AMI_Version beside an .ibs file of 5.1 or later is read as 5.0's.
-        UseCase{"no_ami_version_for_ibis_5_1", File(nullptr, {}),
-                Use("rx", "Input", AMI_EXEC_ANY, false, VER_5_1), {"A710@-"}},
-        UseCase{"no_ami_version_for_ibis_5_0", File(nullptr, {}),
-                Use("rx", "Input", AMI_EXEC_ANY, false, VER_5_0), {}}));
+        UseCase{"no_ami_version_for_ibis_5_1",
+                File(nullptr, {}),
+                Use("rx", "Input", AMI_EXEC_ANY, false, VER_5_1),
+                {"A710@-"}},
+        UseCase{"no_ami_version_for_ibis_5_0",
+                File(nullptr, {}),
+                Use("rx", "Input", AMI_EXEC_ANY, false, VER_5_0),
+                {}}));
 
 // The references of an AMI file follow its own AMI rules, not those of the .ibs file.
 TEST_F(AmiTest, ReferencesFollowTheFilesOwnRules) {
