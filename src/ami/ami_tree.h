@@ -67,7 +67,7 @@ int AMIPARAM_FindReserved(std::string_view szName);
 bool AMIPARAM_ReservedIn(int iReserved, VER_Id eRules);
 
 // True when the named list under Model_Specific is an AMI parameter (it has a leaf of one, or
-// values, or nothing but a Description), false when it groups other branches.
+// no list but a Description), false when it groups other branches.
 bool AMIPARAM_IsParameter(const AMI_TREE &tree, uint32_t uiNode);
 
 // Reads the AMI parameter of the list into param and checks its leaves by the AMI rules of

@@ -360,7 +360,6 @@ class ParamCheck {
   int iFormat_ = -1;  // the data format, or -1 for none
   uint32_t uiFormatNode_ = 0;
   size_t uiDataFirst_ = 0;  // where the format's data begin among its leaf's items
-  bool bFormatWord_ = false;
   int iUsage_ = -1;
   std::vector<int> types_;       // AT_... of each Type word; -1 for an unknown one
   std::vector<double> numbers_;  // the format's numeric data, when all are valid
@@ -441,7 +440,6 @@ void ParamCheck::CollectLeaves() {
         iFormat_ = iKind;
         uiFormatNode_ = item.uiNode;
         uiDataFirst_ = uiData;
-        bFormatWord_ = uiData == 2;
         aiLeaf_[iKind] = static_cast<int>(item.uiNode);
       }
       continue;
@@ -1022,9 +1020,8 @@ bool AMIPARAM_IsParameter(const AMI_TREE &tree, uint32_t uiNode) {
   const std::span<const AMI_ITEM> items = tree.Items(uiNode);
   bool bBranch = false;
   for (size_t i = 1; i < items.size(); ++i) {
-    if (items[i].eKind != AI_LIST) return true;
-    const std::string_view szName = tree.Name(items[i].uiNode);
-    const int iLeaf = LeafOf(szName);
+    if (items[i].eKind != AI_LIST) continue;  // a stray value, in a group or a parameter
+    const int iLeaf = LeafOf(tree.Name(items[i].uiNode));
     if (iLeaf >= 0 && iLeaf != AL_DESCRIPTION) return true;
     if (iLeaf != AL_DESCRIPTION) bBranch = true;
   }

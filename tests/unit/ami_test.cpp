@@ -180,6 +180,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "    (GetWave_Exists (Usage Info) (Type Boolean) (Value True)))\n"
                 ")\n",
                 {}},
+        // A group holds branches and a Description only.
+        AmiCase{
+            "group_with_a_value",
+            File("7.0", {},
+                 {"(grp \"oops\" (p (Usage In) (Type Integer) (Value 1) (Description \"d\")))"}),
+            {"A514@9"}},
         // The text's own example of a branch without a name, and a name given twice.
         AmiCase{"nameless_and_repeated_branches",
                 File("7.0", {"(Ignore_Bits (Usage Info) (Type Integer) (Value 1))"},
