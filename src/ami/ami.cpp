@@ -519,7 +519,11 @@ void ReadAndCheck(AMI_FILE &file, FILE_STATE &state, bool bAlone) {
 
 // The file's place in the run's lists, made when the path is new (then bNew is set).
 size_t FileIndexOf(const std::string &szPath, const std::string &szName, bool &bNew) {
-  const std::string szKey = std::filesystem::path(szPath).lexically_normal().generic_string();
+  // One file under two names (a link, "./") is one file.
+  std::error_code ec;
+  std::filesystem::path key = std::filesystem::weakly_canonical(szPath, ec);
+  if (ec) key = std::filesystem::path(szPath).lexically_normal();
+  const std::string szKey = key.generic_string();
   const auto [it, bInserted] = gAmi.byPath.emplace(szKey, gAmi.files.size());
   bNew = bInserted;
   if (bInserted) {

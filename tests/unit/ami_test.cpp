@@ -716,7 +716,8 @@ TEST_F(AmiTest, ReadOnceCheckedPerModel) {
   rx1.szReference = "models/t.ami";
   AMI_CheckFile(szPath, rx1);
   AMI_CheckFile(szPath, rx1);
-  AMI_CheckFile((directory_ / "." / "t.ami").string(), Use("rx2", "Input", AMI_EXEC_ANY));
+  fs::create_symlink(szPath, directory_ / "link.ami");
+  AMI_CheckFile((directory_ / "." / "link.ami").string(), Use("rx2", "Input", AMI_EXEC_ANY));
   AMI_CheckFile(szPath, Use("tx", "Output", AMI_EXEC_ANY));
   // The value once; Tx_Rj wrong for each Rx model; the Rx requirements once.
   Seen expected{"A619@10", "A813@10", "A804@7", "A804@7", "A813@10"};
