@@ -53,6 +53,13 @@ py::object Text(const std::optional<std::string> &text) {
   return text ? py::object(Str(*text)) : py::object(py::none());
 }
 
+// A list of texts, each a str.
+py::list Strs(const std::vector<std::string> &texts) {
+  py::list out(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) out[i] = Str(texts[i]);
+  return out;
+}
+
 py::object Triple(const std::optional<TypMinMax> &triple) {
   if (!triple) return py::none();
   return py::make_tuple(Value(triple->typ), Value(triple->min), Value(triple->max));
@@ -235,7 +242,7 @@ PYBIND11_MODULE(vortanik, m) {
   TextField(finding, "code", &Finding::code, "Its stable message code (see catalogue()).");
   TextField(finding, "text", &Finding::text, "The message text alone, not wrapped.");
   TextField(finding, "file", &Finding::file,
-            "The file being read when it was made (.ibs or .pkg).");
+            "The file being read when it was made (.ibs, .pkg or .ami).");
   finding.def("__repr__", [](const Finding &f) {
     std::string out = "<Finding " + std::string(to_string(f.severity));
     if (f.line) out += " " + LineText(*f.line);
@@ -1718,6 +1725,75 @@ PYBIND11_MODULE(vortanik, m) {
                ">";
       });
 
+
+  py::class_<AmiParameter> amiParameter(
+      m, "AmiParameter",
+      "An AMI parameter of an .ami file, its leaves as written (strings without their quotes).");
+  TextField(amiParameter, "name", &AmiParameter::name, "Its name.");
+  Property(
+      amiParameter, "groups", [](const AmiParameter &p) { return Strs(p.groups); },
+      "Under Model_Specific, the branches that group it, outermost first: a list of str.");
+  Property(
+      amiParameter, "usage", [](const AmiParameter &p) { return Text(p.usage); },
+      "\"In\", \"Out\", \"InOut\", \"Info\" or \"Dep\" as written, or None.");
+  Property(
+      amiParameter, "types", [](const AmiParameter &p) { return Strs(p.types); },
+      "Its Type: one, or one per column of a Table; a list of str.");
+  Property(
+      amiParameter, "format", [](const AmiParameter &p) { return Text(p.format); },
+      "\"Value\", \"Range\", \"List\", \"Corner\", \"Increment\", \"Steps\", \"Table\", "
+      "\"Gaussian\", \"Dual-Dirac\", \"DjRj\", or None.");
+  Property(
+      amiParameter, "values", [](const AmiParameter &p) { return Strs(p.values); },
+      "The data of its format (none for a Table): a list of str.");
+  Property(
+      amiParameter, "rows",
+      [](const AmiParameter &p) {
+        py::list out(p.rows.size());
+        for (std::size_t i = 0; i < p.rows.size(); ++i) out[i] = Strs(p.rows[i]);
+        return out;
+      },
+      "A Table's rows without its Labels: a list of lists of str.");
+  Property(
+      amiParameter, "default", [](const AmiParameter &p) { return Text(p.default_value); },
+      "Its Default, or None.");
+  Property(
+      amiParameter, "description", [](const AmiParameter &p) { return Text(p.description); },
+      "Its Description, or None.");
+  amiParameter.def_readonly("line", &AmiParameter::line, "The line of its opening parenthesis.");
+  amiParameter.def("__repr__", [](const AmiParameter &p) {
+    return "<AmiParameter " + Quoted(p.name, 40) + " " + Quoted(p.format, 12) + " " +
+           LineText(p.line) + ">";
+  });
+
+  py::class_<AmiFile> amiFile(m, "AmiFile", "An AMI parameter definition file (.ami).");
+  TextField(amiFile, "file", &AmiFile::file, "Its name, as its findings carry it.");
+  TextField(amiFile, "root", &AmiFile::root, "The name of the tree's root.");
+  Property(
+      amiFile, "ami_version", [](const AmiFile &f) { return Text(f.ami_version); },
+      "The value of its AMI_Version, or None when it gives none.");
+  TextField(amiFile, "rules", &AmiFile::rules,
+            "The AMI rules it was checked by: \"5.0\" without AMI_Version, else its version's.");
+  Property(
+      amiFile, "description", [](const AmiFile &f) { return Text(f.description); },
+      "The Description of the model under the root, or None.");
+  Property(
+      amiFile, "reserved_parameters",
+      [](py::object self) { return Views(self.cast<const AmiFile &>().reserved_parameters, self); },
+      "Reserved_Parameters in file order: a list of AmiParameter.");
+  Property(
+      amiFile, "model_specific_parameters",
+      [](py::object self) {
+        return Views(self.cast<const AmiFile &>().model_specific_parameters, self);
+      },
+      "Model_Specific parameters in file order, at any depth: a list of AmiParameter.");
+  amiFile.def_readonly("line", &AmiFile::line, "The line of the root's opening parenthesis.");
+  amiFile.def("__repr__", [](const AmiFile &f) {
+    return "<AmiFile " + Quoted(f.file, 40) + " AMI " + f.rules + " " +
+           Plural(f.reserved_parameters.size() + f.model_specific_parameters.size(), "parameter") +
+           ">";
+  });
+
   py::class_<Document> document(m, "Document",
                                 "What the checker read from a file, beside its Result.");
   Property(
@@ -1778,6 +1854,11 @@ PYBIND11_MODULE(vortanik, m) {
       document, "external_circuits",
       [](py::object self) { return Views(self.cast<const Document &>().external_circuits, self); },
       "The [External Circuit]s in file order (IBIS 4.1 and later): a list of ExternalCircuit.");
+  Property(
+      document, "ami_files",
+      [](py::object self) { return Views(self.cast<const Document &>().ami_files, self); },
+      "The AMI parameter files read, in the order first named (with newer_versions=True; a path "
+      "naming an .ami file gives that file): a list of AmiFile.");
   document.def("__repr__", [](const Document &d) {
     return "<Document " + Plural(d.models.size(), "model") + ", " +
            Plural(d.components.size(), "component") + ", " +
@@ -1817,8 +1898,9 @@ PYBIND11_MODULE(vortanik, m) {
       "name without extension, package files are searched beside it) and returns its Result; "
       "a file of IBIS 3.0 to 7.2, which the program refuses, is checked by the rules of its own "
       "version. newer_versions=False gives the program's result for such a file too (status 3, "
-      "'IBIS Version Cannot Be Determined'). A file that cannot be read gives a Result with "
-      "status 2, never an exception. Findings past max_findings, and findings' text past "
+      "'IBIS Version Cannot Be Determined'). With newer_versions=True a path naming an .ami "
+      "file is checked as an AMI parameter file alone. A file that cannot be read gives a Result "
+      "with status 2, never an exception. Findings past max_findings, and findings' text past "
       "max_output_bytes, are counted but not kept (None: keep all). path is a str or "
       "os.PathLike.");
   m.def(
@@ -1827,7 +1909,8 @@ PYBIND11_MODULE(vortanik, m) {
       "load(path, *, max_findings=DEFAULT_MAX_FINDINGS, max_output_bytes=DEFAULT_MAX_OUTPUT_BYTES,"
       " newer_versions=True) -> Document\n\n"
       "Checks the file as check() does and returns what the checker read: header, models, "
-      "components, package models, model selectors, test data and test loads in file order, "
+      "components, package models, model selectors, test data, test loads and AMI parameter files "
+      "in file order, "
       "beside the Result. A file "
       "of IBIS 1.x, or one not checked at all, gives an empty Document.");
   m.def(

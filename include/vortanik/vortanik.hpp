@@ -34,7 +34,7 @@ struct Finding {
   std::optional<unsigned long> line;  // as printed; none for findings made after a pass
   std::string code;                   // stable message code (see catalogue())
   std::string text;                   // the message text alone: no "ERROR (line n) - ", not wrapped
-  std::string file;                   // the file being read when it was made (.ibs or .pkg)
+  std::string file;                   // the file being read when it was made (.ibs, .pkg, .ami)
 };
 
 struct Counts {
@@ -84,6 +84,8 @@ struct Options {
 
 // What `vortanik path` does, with the same name rules (".ibs" appended to a name without an
 // extension, case retries, the .pkg search beside the file), relative to the current directory.
+// With Options::newer_versions a path whose extension is .ami is checked as an AMI parameter
+// file alone, by the AMI rules its AMI_Version names (Result::checker gives them).
 VORTANIK_API Result check_file(const std::string &path);
 VORTANIK_API Result check_file(const std::string &path, const Options &options);
 
@@ -601,6 +603,31 @@ struct TestLoad {
   std::string receiver_model, receiver_model_inv;
   unsigned long line = 0;  // line of its [Test Load] keyword
 };
+// An AMI parameter definition file (IBIS 5.0 and later) and its parameters, their leaves as
+// written (the texts of strings without their quotes).
+struct AmiParameter {
+  std::string name;
+  // Under Model_Specific: the branches that group it, outermost first.
+  std::vector<std::string> groups;
+  std::string usage;                // "In", "Out", "InOut", "Info" or "Dep"; "" when not given
+  std::vector<std::string> types;   // one, or one per column of a Table
+  std::string format;               // "Value", "Range", "List", ..., "DjRj"; "" when none
+  std::vector<std::string> values;  // the data of the format (a Table: none)
+  std::vector<std::vector<std::string>> rows;  // a Table: its rows, without the Labels
+  std::optional<std::string> default_value;
+  std::optional<std::string> description;
+  unsigned long line = 0;  // the line of its opening parenthesis
+};
+struct AmiFile {
+  std::string file;         // its name as findings carry it
+  std::string root;         // the root's name
+  std::string ami_version;  // the value of AMI_Version; "" when the file gives none
+  std::string rules;        // the AMI rules it was checked by: "5.0" (no AMI_Version), "5.1", ...
+  std::optional<std::string> description;               // the model's, under the root
+  std::vector<AmiParameter> reserved_parameters;        // file order
+  std::vector<AmiParameter> model_specific_parameters;  // file order, at any depth
+  unsigned long line = 0;                               // the root's opening parenthesis
+};
 
 struct Document {
   Result result;  // as check_file gives it
@@ -617,6 +644,9 @@ struct Document {
   std::vector<TestData> test_data;             // likewise
   std::vector<TestLoad> test_loads;            // likewise
   std::vector<ExternalCircuit> external_circuits;  // likewise
+  // The AMI parameter files the check read, in the order first named: with
+  // Options::newer_versions, the file itself when the path names an .ami file.
+  std::vector<AmiFile> ami_files;
 };
 
 // Checks the file as check_file does and keeps what the checker read. A file not read by the

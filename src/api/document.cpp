@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ami/ami.h"
 #include "api/run.h"
 #include "ibis/ibis.h"
 #include "mtx/mtx.h"
@@ -806,6 +807,38 @@ TestLoad TestLoadOf(const TSTLOAD &tstload) {
   return out;
 }
 
+AmiParameter AmiParameterOf(const AMI_PARAM &param) {
+  AmiParameter out;
+  out.name = param.szName;
+  out.groups = param.groups;
+  out.usage = param.szUsage;
+  out.types = param.types;
+  out.format = param.szFormat;
+  out.values = param.values;
+  out.rows = param.rows;
+  out.default_value = param.szDefault;
+  out.description = param.szDescription;
+  out.line = param.ulLine;
+  return out;
+}
+
+AmiFile AmiFileOf(const AMI_FILE &file) {
+  AmiFile out;
+  out.file = file.szName;
+  out.root = file.szRoot;
+  out.ami_version = file.szAmiVersion;
+  out.rules = VER_Name(file.eRules);
+  out.description = file.szDescription;
+  for (const AMI_PARAM &param : file.reserved) {
+    out.reserved_parameters.push_back(AmiParameterOf(param));
+  }
+  for (const AMI_PARAM &param : file.modelSpecific) {
+    out.model_specific_parameters.push_back(AmiParameterOf(param));
+  }
+  out.line = file.ulLine;
+  return out;
+}
+
 // Takes what it copies out of the container, which the run releases right after.
 void Fill(Document &document, IBIS &ibis) {
   for (const HDR *pHdr : InFileOrder(ibis.pHeaders.get())) {
@@ -840,6 +873,10 @@ void Fill(Document &document, IBIS &ibis) {
     ExternalCircuit &circuit = document.external_circuits.emplace_back();
     ExternalBlockOf(pExtckt->block, circuit);
     circuit.name = pExtckt->szName;
+  }
+  // The AMI module keeps its files itself; those not read give no record.
+  for (const std::unique_ptr<AMI_FILE> &pFile : AMI_Files()) {
+    if (pFile->bRead) document.ami_files.push_back(AmiFileOf(*pFile));
   }
 }
 

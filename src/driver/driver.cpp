@@ -4,6 +4,7 @@
 #include <string>
 
 #include "algmdl/algmdl.h"
+#include "ami/ami.h"
 #include "ccompcnr/ccompcnr.h"
 #include "cktcall/cktcall.h"
 #include "cmn/cmn.h"
@@ -42,6 +43,12 @@ int DRV_Run(const char *szFileName, int &iOutVersionClass, const DRV_READ_HOOK &
             bool bNewerVersions) {
   RPT_ASSERT(szFileName != nullptr);
   RPT_Printf("%s %s\n", kProgramName, kProgramVersion);
+  // An AMI parameter file named alone is checked by its own rules, in a run of later versions
+  // only: the program refuses every name but an .ibs file's.
+  if (bNewerVersions && AMI_IsParameterFileName(szFileName)) {
+    iOutVersionClass = VERSION_NEWER;
+    return DRV_CheckAmi(szFileName, hook);
+  }
   unsigned long ulLineCount = 0;
   VER_Id eVersion = VER_2_1;
   iOutVersionClass = DRV_GetIbisVersion(szFileName, ulLineCount, bNewerVersions, &eVersion);
@@ -113,6 +120,18 @@ void DRV_Check21(const char *szFileName, const DRV_READ_HOOK &hook) {
   PARSE_File(szPath, MODE_IBS);
   DRV_FinalChecks();
   DRV_Finish(hook);
+}
+
+int DRV_CheckAmi(const char *szFileName, const DRV_READ_HOOK &hook) {
+  if (!IBIS_Create()) return 0;
+  if (!AMI_CheckFileAlone(szFileName)) {
+    // Not opened: reported as an .ibs file that does not open is, without a summary.
+    IBIS *pIbis = nullptr;
+    if (IBIS_Get(pIbis)) IBIS_Destroy(pIbis);
+    return 2;
+  }
+  DRV_Finish(hook);
+  return 0;
 }
 
 void DRV_FinalChecks() {
@@ -215,4 +234,5 @@ void DRV_ResetRun() {
   MTX_ResetRun();
   ROW_ResetRun();
   LEGACY_ResetRun();
+  AMI_ResetRun();
 }

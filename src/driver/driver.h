@@ -41,6 +41,10 @@ int DRV_GetIbisVersion(const char *szFileName, unsigned long &ulLineCount,
 
 
 void DRV_Check21(const char *szFileName, const DRV_READ_HOOK &hook = {});
+// An AMI parameter file alone: its "Checking" line, its findings and the summary; the hook sees
+// the container, empty but for what the data view takes from the AMI module. Returns the exit
+// status: 0, or 2 when the file could not be opened.
+int DRV_CheckAmi(const char *szFileName, const DRV_READ_HOOK &hook = {});
 void DRV_FinalChecks();
 void DRV_Finish(const DRV_READ_HOOK &hook = {});
 

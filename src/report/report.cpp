@@ -18,6 +18,12 @@ namespace {
 
 thread_local RPT_COUNTS gCounts;
 thread_local RPT_SINK *gpSink = nullptr;
+thread_local const RPT_LOCATION *gpLocation = nullptr;
+
+// The line a finding made now prints with: the location's, or the scanner's.
+unsigned long LineNow() {
+  return gpLocation != nullptr ? gpLocation->ulLine : PARSE_GetLineNumber();
+}
 
 constexpr size_t kTextBuffer = 1412;  // the longest message: one input line and a fixed text
 // The longest head (label, a 20-digit line number, the indent) with the padding of its copies.
@@ -231,7 +237,7 @@ int Report(RPT_Severity eSeverity, bool bAtLine, int iMessage, const char *forma
     char acHead[kHeadBuffer];
     size_t uiLength = MeasureText(format, args);
     size_t uiHead =
-        LayoutHead(eSeverity, bAtLine, bAtLine ? PARSE_GetLineNumber() : 0, uiLength, acHead);
+        LayoutHead(eSeverity, bAtLine, bAtLine ? LineNow() : 0, uiLength, acHead);
     pSink->Dropped(eSeverity, uiHead + uiLength + 1);
     return static_cast<int>(uiHead + uiLength + 1);
   }
@@ -256,7 +262,7 @@ int Report(RPT_Severity eSeverity, bool bAtLine, int iMessage, const char *forma
     }
   }
   Count(eSeverity);
-  const unsigned long ulLine = bAtLine ? PARSE_GetLineNumber() : 0;
+  const unsigned long ulLine = bAtLine ? LineNow() : 0;
   char acHead[kHeadBuffer];
   size_t uiHead = LayoutHead(eSeverity, bAtLine, ulLine, uiLength, acHead);
   if (pcFormatted != pcText) {
@@ -282,6 +288,7 @@ int Report(RPT_Severity eSeverity, bool bAtLine, int iMessage, const char *forma
     finding.iMessage = iMessage;
     finding.szText = std::string_view(pcFormatted, uiLength);
     finding.szLayout = std::string_view(pcLayout, uiLayout);
+    if (gpLocation != nullptr) finding.szFile = gpLocation->szFile;
     pSink->Finding(finding);
   }
   return static_cast<int>(uiLayout);
@@ -382,4 +389,10 @@ const char *RPT_MessageCode(int iMessage) {
   return iMessage >= 0 && iMessage < MSG_COUNT ? kMessages[iMessage].szCode : "";
 }
 
-void RPT_ResetRun() { gCounts = RPT_COUNTS(); }
+void RPT_ResetRun() {
+  gCounts = RPT_COUNTS();
+  gpLocation = nullptr;
+}
+
+void RPT_SetLocation(const RPT_LOCATION *pLocation) { gpLocation = pLocation; }
+const RPT_LOCATION *RPT_GetLocation() { return gpLocation; }

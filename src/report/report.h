@@ -103,6 +103,17 @@ struct RPT_FINDING {
   const char *szFile = nullptr;
 };
 
+// Where a finding belongs when it is not the scanner's file and line: a file read by other means
+// than the line scanner (an AMI parameter file) reports under its own name and line numbers.
+struct RPT_LOCATION {
+  const char *szFile = "";
+  unsigned long ulLine = 0;  // for the entries with line number
+};
+// While a location is set, findings carry it instead of the scanner's file and line; nullptr
+// gives them back to the scanner. The caller keeps the record alive while it is set.
+void RPT_SetLocation(const RPT_LOCATION *pLocation);
+const RPT_LOCATION *RPT_GetLocation();
+
 // Where a thread's runs send what they print. Without one (the default), findings and text go
 // to standard output.
 class RPT_SINK {
@@ -132,7 +143,7 @@ struct RPT_ASSERTION_FAILED {};
 // The catalogue code of a message id ("" for MSG_NONE or any other number outside the table).
 const char *RPT_MessageCode(int iMessage);
 
-// Counters back to zero, as at program start.
+// Counters back to zero and no location set, as at program start.
 void RPT_ResetRun();
 
 // Prints "<file>:<line>:assertion failed.", flushes standard output and aborts; with a sink set,

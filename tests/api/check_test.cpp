@@ -120,11 +120,12 @@ std::string LayoutOf(const vortanik::Finding &finding, const std::string &szChec
   return RPT_Layout(eSeverity, finding.line.has_value(), finding.line.value_or(0), finding.text);
 }
 
-// Output that is no finding: the program line, "Checking" lines, the version message, blank
-// lines and the summary.
+// Output that is no finding: the program line, "Checking" lines (of .ibs, .pkg and .ami files),
+// the version message, blank lines and the summary.
 bool IsFrameLine(const std::string &szLine) {
   static const std::regex kFrame(
       "|VORTANIK V2\\.1\\.15|Checking .* for IBIS [1-7]\\.[0-9] Compatibility\\.\\.\\.|"
+      "Checking .* for IBIS-AMI Compatibility\\.\\.\\.|"
       "(Bugs    |Errors  |Warnings): [0-9]+|File (Passed|Failed)(: .*)?|"
       "ERROR \\(line +[0-9]+\\) - IBIS Version Cannot Be Determined\\.  Exiting\\.");
   return std::regex_match(szLine, kFrame);

@@ -9,6 +9,8 @@
 // models may name: a.ims (and sub/b.ims), a.s2p and a.iss, each written beside the .ibs file.
 // Each input is checked as the program checks it and then by the rules of the version it
 // declares, where the package files may also be the files of Corner lines.
+// A line "--- ami" ends all that: what follows it is an AMI parameter file, in.ami beside the
+// .ibs file, which is also checked alone (as a check with later versions takes an .ami file).
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kPkgMarker = "\n--- pkg\n";
+constexpr std::string_view kAmiMarker = "\n--- ami\n";
 constexpr const char *kPkgNames[] = {"a.pkg", "B.PKG", "c.Pkg", "d.pkg"};
 
 // The interconnect models' files: a marker and the names its part is written under.
@@ -60,6 +63,21 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *pData, size_t uiSize) {
   std::string_view input(reinterpret_cast<const char *>(pData), uiSize);
+  std::string_view ami;
+  const bool bAmi = input.find(kAmiMarker) != std::string_view::npos;
+  if (bAmi) {
+    const size_t uiMarker = input.find(kAmiMarker);
+    ami = input.substr(uiMarker + kAmiMarker.size());
+    input = input.substr(0, uiMarker + 1);
+  }
+  {
+    std::error_code ec;
+    if (bAmi) {
+      WriteFile(gDirectory / "in.ami", ami);
+    } else {
+      fs::remove(gDirectory / "in.ami", ec);
+    }
+  }
   // The side files' parts come off the end of the input first: each runs from its marker to the
   // next side marker, in whatever order they stand.
   std::string_view aszSide[std::size(kSideFiles)];
@@ -148,5 +166,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *pData, size_t uiSize) 
     }
   }
 
+  // The AMI parameter file alone, and its data view: the same check, one file read.
+  if (bAmi) {
+    vortanik::Options amiOptions;
+    amiOptions.max_findings = vortanik::default_finding_limit;
+    amiOptions.max_output_bytes = 1 << 20;
+    amiOptions.newer_versions = true;
+    const std::string szAmi = (gDirectory / "in.ami").string();
+    const vortanik::Result amiResult = vortanik::check_file(szAmi, amiOptions);
+    const size_t uiAmiTotal =
+        amiResult.counts.bugs + amiResult.counts.errors + amiResult.counts.warnings;
+    if (amiResult.status != 0 || amiResult.counts.bugs != 0 ||
+        amiResult.findings.size() + amiResult.dropped_findings != uiAmiTotal) {
+      __builtin_trap();
+    }
+    const vortanik::Document amiDocument = vortanik::load_file(szAmi, amiOptions);
+    if (amiDocument.result.output != amiResult.output || amiDocument.ami_files.size() != 1 ||
+        amiDocument.ami_files[0].rules != amiResult.checker) {
+      __builtin_trap();
+    }
+  }
   return 0;
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz target's seed corpus in the given directory: the input files of every
-# end-to-end case (a case's package files appended after "--- pkg" lines, and its first .ims,
-# .s2p and .iss file after "--- ims", "--- s2p" and "--- iss", as the target splits them), and the shared corpus of real files with copies whose version line says 2.1 and 1.1.
+# end-to-end case (a case's package files appended after "--- pkg" lines, its first .ims, .s2p
+# and .iss file after "--- ims", "--- s2p" and "--- iss", and its AMI parameter file after a
+# "--- ami" line, last, as the target splits them), the .ami files of the tests, and the shared
+# corpus of real files with copies whose version line says 2.1 and 1.1.
 #
 #   tests/fuzz/make_seeds.sh <directory> [real corpus directory]
 set -euo pipefail
@@ -27,10 +29,22 @@ while IFS= read -r -d '' case_dir; do
         printf '\n--- %s\n' "$kind"
         cat "$side"
       done
+      # Its first AMI parameter file, last: the target takes it off the end first.
+      for ami in "$case_dir"/*.ami; do
+        [ -f "$ami" ] || continue
+        printf '\n--- ami\n'
+        cat "$ami"
+        break
+      done
     } > "$out/case_$n"
     n=$((n + 1))
   done
 done < <(find "$root/tests/cases" -type d -print0)
+# AMI parameter files without an .ibs file beside them.
+while IFS= read -r -d '' ami; do
+  { printf '\n--- ami\n'; cat "$ami"; } > "$out/ami_$n"
+  n=$((n + 1))
+done < <(find "$root/tests/cases" "$root/tests/ami" -name '*.ami' -print0)
 if [ -d "$real" ]; then
   for f in "$real"/*.ibs; do
     b=$(basename "$f" .ibs)

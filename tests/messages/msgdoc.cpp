@@ -83,8 +83,9 @@ const char *kIntroduction =
     "| U | submodels and driver schedules | U1xx `[Add Submodel]` and `[Submodel]`, U2xx "
     "`[Submodel Spec]` and the pulse tables, U3xx `[Driver Schedule]`, U4xx `[Initial Delay]` "
     "|\n"
-    "| A | algorithmic models | A1xx `[Algorithmic Model]`, its executables and the files they "
-    "name |\n"
+    "| A | algorithmic models and their AMI parameter files (`.ami`) | A1xx `[Algorithmic "
+    "Model]`, its executables and the files they name, A5xx the `.ami` file and its tree, A6xx "
+    "the leaves of a parameter, A7xx reserved parameters, A8xx combinations and the model |\n"
     "| T | golden waveforms | T1xx `[Test Data]` and its waveforms, T2xx `[Test Load]` |\n"
     "| E | multi-lingual models: external models and circuits, the files they name, circuit "
     "calls | E1xx `[External Model]` and `[External Circuit]` sub-parameters, E2xx the files of "
@@ -124,7 +125,7 @@ const char *AreaTitle(char cLetter) {
     case 'C': return "Components";
     case 'M': return "Models";
     case 'U': return "Submodels and driver schedules";
-    case 'A': return "Algorithmic models";
+    case 'A': return "Algorithmic models and AMI parameter files";
     case 'T': return "Golden waveforms";
     case 'E': return "Multi-lingual models";
     case 'Q': return "EMI parameters";

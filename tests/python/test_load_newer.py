@@ -276,5 +276,41 @@ class LoadMultilingual(FilesTestCase):
                          ([], [], None))
 
 
+AMI_FILE = """(tx_model | an AMI parameter file alone
+  (Reserved_Parameters
+    (AMI_Version (Usage Info) (Type String) (Value "7.0"))
+    (Init_Returns_Impulse (Usage Info) (Type Boolean) (Value True))
+    (GetWave_Exists (Usage Info) (Type Boolean) (Value True))
+    (Tx_Jitter (Usage Info) (Type Integer UI Float)
+      (Table (Labels "Row" "UI" "Probability") (-1 -0.01 0.5) (1 0.01 0.5))))
+  (Model_Specific
+    (taps
+      (0 (Usage InOut) (Type Tap) (Range 1 0.5 1) (Description "Main tap"))))
+)
+"""
+
+
+class LoadAmi(FilesTestCase):
+    def test_an_ami_file_alone(self):
+        path = self.write("tx.ami", AMI_FILE)
+        doc = vortanik.load(path)
+        self.assertEqual((doc.result.status, doc.result.checker), (0, "7.0"))
+        (warning,) = doc.result.findings
+        self.assertEqual((warning.code, warning.line, warning.file), ("A519", None, "tx.ami"))
+        (ami,) = doc.ami_files
+        self.assertEqual((ami.file, ami.root, ami.ami_version, ami.rules, ami.description),
+                         ("tx.ami", "tx_model", "7.0", "7.0", None))
+        jitter = ami.reserved_parameters[3]
+        self.assertEqual((jitter.name, jitter.usage, jitter.types, jitter.format, jitter.line),
+                         ("Tx_Jitter", "Info", ["Integer", "UI", "Float"], "Table", 6))
+        self.assertEqual(jitter.rows, [["-1", "-0.01", "0.5"], ["1", "0.01", "0.5"]])
+        self.assertEqual((jitter.values, jitter.default), ([], None))
+        (tap,) = ami.model_specific_parameters
+        self.assertEqual((tap.name, tap.groups, tap.values, tap.description),
+                         ("0", ["taps"], ["1", "0.5", "1"], "Main tap"))
+        self.assertIn("AmiParameter", repr(tap))
+        self.assertEqual(vortanik.load(path, newer_versions=False).ami_files, [])
+
+
 if __name__ == "__main__":
     unittest.main()
