@@ -13,9 +13,12 @@
 #include <string_view>
 #include <system_error>
 
+#include "ami/ami.h"
 #include "cmn/cmn.h"
+#include "cmpnt/cmpnt.h"
 #include "fileref/fileref.h"
 #include "mdl/mdl.h"
+#include "mdlsel/mdlsel.h"
 #include "parse/keywords.h"
 #include "parse/parse.h"
 #include "report/report.h"
@@ -302,9 +305,72 @@ const std::vector<ALGMDL_AMI_FILE> &ALGMDL_AmiFiles() { return gAlg.amiFiles; }
 
 void ALGMDL_SetAmiCheck(ALGMDL_AMI_CHECK fnCheck) { gfnAmiCheck = std::move(fnCheck); }
 
-void ALGMDL_CheckAmiFiles() {
-  if (!gfnAmiCheck) return;
-  for (const ALGMDL_AMI_FILE &file : gAlg.amiFiles) gfnAmiCheck(file);
+namespace {
+
+// The models that serve the receiving pin of a [Repeater Pin] row, of any component: directly,
+// or as one of the models of the model selector the pin names.
+CMN_NAMEMAP<bool> RepeaterReceivers(const CMPNT *pComponents) {
+  CMN_NAMEMAP<bool> models;
+  for (const CMPNT *pCmpnt = pComponents; pCmpnt != nullptr; pCmpnt = pCmpnt->pNext.get()) {
+    if (pCmpnt->repeaterPins.empty()) continue;
+    CMN_NAMEMAP<bool> receivers;
+    for (const RPTPIN &row : pCmpnt->repeaterPins) receivers.Get(std::string_view(row.szPin));
+    for (const PIN &pin : pCmpnt->pins) {
+      if (receivers.Find(std::string_view(pin.szPin)) == nullptr) continue;
+      const std::string_view szModel(pin.szModelName);
+      models.Get(szModel);
+      if (const MDLSEL *pSelector = MDLSEL_Find(szModel)) {
+        for (const MDLSEL_ENTRY &entry : pSelector->entries) models.Get(entry.szModel);
+      }
+    }
+  }
+  return models;
+}
+
+constexpr AMI_EXECUTABLE ExecutableOf(ALGMDL_Sub eSub) {
+  switch (eSub) {
+    case AS_EXECUTABLE_RX: return AMI_EXEC_RX;
+    case AS_EXECUTABLE_TX: return AMI_EXEC_TX;
+    default: return AMI_EXEC_ANY;
+  }
+}
+
+}  // namespace
+
+void ALGMDL_CheckAmiFiles(const MDL *pModels, const CMPNT *pComponents) {
+  if (gfnAmiCheck) {
+    for (const ALGMDL_AMI_FILE &file : gAlg.amiFiles) gfnAmiCheck(file);
+    return;
+  }
+  if (gAlg.amiFiles.empty()) return;
+  // Each line is checked with what its model says of the file; the checker reads a file once
+  // however many lines name it. Models in file order, lines in theirs.
+  CMN_NAMEMAP<const ALGMDL_AMI_FILE *> byReference;
+  for (const ALGMDL_AMI_FILE &file : gAlg.amiFiles) {
+    byReference.Get(file.szReference) = &file;
+  }
+  const CMN_NAMEMAP<bool> repeaterReceivers = RepeaterReceivers(pComponents);
+  std::vector<const MDL *> models;
+  for (const MDL *p = pModels; p != nullptr; p = p->pNext.get()) models.push_back(p);
+  for (auto it = models.rbegin(); it != models.rend(); ++it) {
+    const MDL &model = **it;
+    const ALGMDL *pAlg = MDL_Later(model).pAlgorithmicModel.get();
+    if (pAlg == nullptr) continue;
+    for (const ALGMDL_EXECUTABLE &line : pAlg->executables) {
+      if (!line.bAmiFileFound) continue;
+      const ALGMDL_AMI_FILE *const *ppFile = byReference.Find(line.szAmiFile);
+      if (ppFile == nullptr) continue;
+      const char *szType = MDL_ModelTypeName(model.eModelType);
+      AMI_CONTEXT context;
+      context.szReference = line.szAmiFile;
+      context.szModelName = model.szName;
+      context.szModelType = szType != nullptr ? szType : "";
+      context.eExecutable = ExecutableOf(line.eSub);
+      context.bRepeaterRx = repeaterReceivers.Find(model.szName) != nullptr;
+      context.eIbisVersion = VER_Current();
+      AMI_CheckFile((*ppFile)->szPath, context);
+    }
+  }
 }
 
 void ALGMDL_ResetRun() { gAlg = AlgState(); }

@@ -72,13 +72,18 @@ void ALGMDL_Forget();
 // The .ami files the run's sections named and found, each once, in the order first named.
 const std::vector<ALGMDL_AMI_FILE> &ALGMDL_AmiFiles();
 
-// The hand-off to the checker of AMI parameter files: the driver calls ALGMDL_CheckAmiFiles after
-// the scan's final checks, which calls the check set here once for each file of
-// ALGMDL_AmiFiles, in their order; with none set it does nothing. The check belongs to the thread
-// that set it and is kept from run to run (ALGMDL_ResetRun leaves it).
+// The hand-off to the checker of AMI parameter files, after the scan's final checks: every
+// Executable line of the models (pModels, the container's list) whose .ami file was found is
+// handed to AMI_CheckFile with what the line and its model say of the file (direction, type,
+// whether the model receives for a repeater of pComponents, the file's version); the checker
+// reads each file once. A check set here observes the hand-off instead (for tests): it is called
+// once for each file of ALGMDL_AmiFiles, in their order. It belongs to the thread that set it and
+// is kept from run to run (ALGMDL_ResetRun leaves it).
 using ALGMDL_AMI_CHECK = std::function<void(const ALGMDL_AMI_FILE &)>;
 void ALGMDL_SetAmiCheck(ALGMDL_AMI_CHECK fnCheck);
-void ALGMDL_CheckAmiFiles();
+struct MDL;
+struct CMPNT;
+void ALGMDL_CheckAmiFiles(const MDL *pModels, const CMPNT *pComponents);
 
 // Module state (open section, files looked for) back to its program-start values.
 void ALGMDL_ResetRun();

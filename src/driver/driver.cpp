@@ -186,7 +186,7 @@ void DRV_FinalChecks() {
     if (IBIS_GetInterconnectModelSets(pIbis, pSets)) ICMFILE_CheckModels(pSets);
   }
   // The .ami files named beside the .ibs file, each to the checker of AMI parameter files.
-  ALGMDL_CheckAmiFiles();
+  ALGMDL_CheckAmiFiles(pModels, bComponents ? pComponents : nullptr);
 }
 
 void DRV_Finish(const DRV_READ_HOOK &hook) {

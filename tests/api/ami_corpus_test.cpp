@@ -1,66 +1,22 @@
 // ami_corpus_test.cpp — the AMI models of the shared corpus with .ami files written for them
-// (tests/ami/corpus): each file beside its .ibs file, checked for every Executable line that
-// names it, with what the .ibs file says of the model, passes; a file named by several lines and
-// models is read once.
-//
-// The [Algorithmic Model] lines are found here by a plain reading of the .ibs text; once that
-// keyword is read by the checker itself, check_file on the .ibs file makes these calls.
+// (tests/ami/corpus): each file beside its .ibs file, the check of the .ibs file hands it on for
+// every Executable line that names it, with what the .ibs file says of the model, and it passes;
+// a file named by several lines and models is read once. A file whose parameters do not fit the
+// direction a model uses it in is reported at its own name and line.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "ami/ami.h"
-#include "report/report.h"
-#include "ver/ver.h"
 #include "vortanik/vortanik.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class CountSink : public RPT_SINK {
- public:
-  void Write(const char *pcText, size_t uiLength) override { szOutput.append(pcText, uiLength); }
-  void Finding(const RPT_FINDING &finding) override { texts.emplace_back(finding.szLayout); }
-  void Dropped(RPT_Severity, size_t) override {}
-  std::vector<std::string> texts;
-  std::string szOutput;
-};
-
-// One Executable line: the model whose [Algorithmic Model] it is in, its sub-parameter and the
-// .ami file it names.
-struct EXECUTABLE_LINE {
-  std::string szModel;
-  AMI_EXECUTABLE eExecutable = AMI_EXEC_ANY;
-  std::string szAmi;
-};
-
-std::vector<EXECUTABLE_LINE> ExecutableLines(const fs::path &ibs) {
-  std::ifstream in(ibs);
-  std::vector<EXECUTABLE_LINE> lines;
-  std::string szLine, szModel;
-  bool bAlgorithmic = false;
-  while (std::getline(in, szLine)) {
-    std::istringstream words(szLine);
-    std::string szFirst, szPlatform, szExecutable, szAmi;
-    words >> szFirst;
-    if (szFirst == "[Model]") words >> szModel;
-    if (szFirst == "[Algorithmic") bAlgorithmic = szLine.find("[End") == std::string::npos;
-    if (szFirst == "[End") bAlgorithmic = false;
-    if (!bAlgorithmic || szFirst.rfind("Executable", 0) != 0) continue;
-    words >> szPlatform >> szExecutable >> szAmi;
-    const AMI_EXECUTABLE eExecutable = szFirst == "Executable_Rx"   ? AMI_EXEC_RX
-                                       : szFirst == "Executable_Tx" ? AMI_EXEC_TX
-                                                                    : AMI_EXEC_ANY;
-    lines.push_back({szModel, eExecutable, szAmi});
-  }
-  return lines;
-}
 
 struct CorpusModel {
   const char *szIbs;
@@ -83,42 +39,26 @@ TEST_P(AmiCorpus, HandWrittenFilesPassForEveryLineThatNamesThem) {
                   fs::copy_options::overwrite_existing);
   }
 
-  // What the .ibs file says of its models and its version.
   vortanik::Options options;
   options.newer_versions = true;
   const vortanik::Document document = vortanik::load_file((work / c.szIbs).string(), options);
-  ASSERT_TRUE(document.header);
-  const VER_Id eIbis = VER_FromText(document.header->ibis_version.c_str());
-
-  const std::vector<EXECUTABLE_LINE> lines = ExecutableLines(work / c.szIbs);
-  ASSERT_EQ(lines.size(), c.uiLines);
-  CountSink sink;
-  RPT_ResetRun();
-  AMI_ResetRun();
-  RPT_SetSink(&sink);
-  for (const EXECUTABLE_LINE &line : lines) {
-    AMI_CONTEXT context;
-    context.szReference = line.szAmi;
-    context.szModelName = line.szModel;
-    for (const vortanik::Model &model : document.models) {
-      if (model.name == line.szModel) context.szModelType = model.model_type;
-    }
-    ASSERT_FALSE(context.szModelType.empty()) << line.szModel;
-    context.eExecutable = line.eExecutable;
-    context.eIbisVersion = eIbis;
-    AMI_CheckFile((work / line.szAmi).string(), context);
+  size_t uiLines = 0;
+  for (const vortanik::Model &model : document.models) {
+    if (model.algorithmic_model) uiLines += model.algorithmic_model->executables.size();
   }
-  RPT_SetSink(nullptr);
-  EXPECT_EQ(sink.texts, std::vector<std::string>());
-  // Each file once, however many lines name it.
-  EXPECT_EQ(AMI_Files().size(), c.amiFiles.size());
-  std::string szHeadings;
+  EXPECT_EQ(uiLines, c.uiLines);
+  // No finding of the .ami files; each read once, however many lines name it.
+  for (const vortanik::Finding &finding : document.result.findings) {
+    EXPECT_EQ(finding.file.find(".ami"), std::string::npos) << finding.file << ": " << finding.text;
+  }
+  ASSERT_EQ(document.ami_files.size(), c.amiFiles.size());
   for (const char *szAmi : c.amiFiles) {
-    szHeadings += std::string("\nChecking ") + szAmi + " for IBIS-AMI Compatibility...\n\n";
+    const std::string szHeading = std::string("\nChecking ") + szAmi +
+                                  " for IBIS-AMI Compatibility...\n\n";
+    const std::string &szOutput = document.result.output;
+    EXPECT_NE(szOutput.find(szHeading), std::string::npos) << szAmi;
+    EXPECT_EQ(szOutput.find(szHeading), szOutput.rfind(szHeading)) << szAmi;
   }
-  EXPECT_EQ(sink.szOutput, szHeadings);
-  AMI_ResetRun();
-  RPT_ResetRun();
   fs::remove_all(work);
 }
 
@@ -132,5 +72,65 @@ INSTANTIATE_TEST_SUITE_P(
       std::string szName = info.param.szIbs;
       return szName.substr(0, szName.find('.'));
     });
+
+// The direction a model uses a file in comes from its Executable_Rx or Executable_Tx line: a
+// Tx-only parameter in the file an I/O model receives with is the file's fault, at its line.
+TEST(AmiHandOff, TheDirectionOfTheLineReachesTheFile) {
+  const fs::path work =
+      fs::temp_directory_path() / ("vortanik_ami_hand_off_" + std::to_string(getpid()));
+  fs::create_directories(work);
+  const auto write = [&work](const char *szName, const std::string &szText) {
+    std::ofstream(work / szName, std::ios::binary) << szText;
+  };
+  write("t.ibs",
+        "[IBIS Ver]      6.1\n"
+        "[File Name]     t.ibs\n"
+        "[File Rev]      1.0\n"
+        "[Component]     SERDES\n"
+        "[Manufacturer]  Example Devices\n"
+        "[Package]\n"
+        "R_pkg           0.2       0.1       0.3\n"
+        "L_pkg           3.0nH     2.0nH     4.0nH\n"
+        "C_pkg           0.5pF     0.4pF     0.6pF\n"
+        "[Pin]  signal_name  model_name\n"
+        "1      IO1          io_buf\n"
+        "2      GND          GND\n"
+        "[Model]         io_buf\n"
+        "Model_type      I/O\n"
+        "Vinl = 0.8V\n"
+        "Vinh = 2.0V\n"
+        "C_comp          3.0pF     2.5pF     3.5pF\n"
+        "[Voltage Range] 3.3V      3.0V      3.6V\n"
+        "[Ramp]\n"
+        "dV/dt_r         1.0/0.5n  0.9/0.6n  1.1/0.4n\n"
+        "dV/dt_f         1.0/0.5n  0.9/0.6n  1.1/0.4n\n"
+        "[Algorithmic Model]\n"
+        "Executable_Rx Linux_gcc_64 io.so rx.ami\n"
+        "Executable_Tx Linux_gcc_64 io.so tx.ami\n"
+        "[End Algorithmic Model]\n"
+        "[End]\n");
+  write("io.so", "");
+  const std::string szReserved =
+      "    (AMI_Version (Usage Info) (Type String) (Value \"6.1\") (Description \"6.1\"))\n"
+      "    (Init_Returns_Impulse (Usage Info) (Type Boolean) (Value True))\n"
+      "    (GetWave_Exists (Usage Info) (Type Boolean) (Value True))\n";
+  write("tx.ami", "(io_tx\n  (Description \"Tx\")\n  (Reserved_Parameters\n" + szReserved +
+                      "    (Tx_DCD (Usage Info) (Type Float) (Range 1e-12 0 2e-12))\n  )\n)\n");
+  write("rx.ami", "(io_rx\n  (Description \"Rx\")\n  (Reserved_Parameters\n" + szReserved +
+                      "    (Tx_DCD (Usage Info) (Type Float) (Range 1e-12 0 2e-12))\n  )\n)\n");
+  vortanik::Options options;
+  options.newer_versions = true;
+  const vortanik::Result result = vortanik::check_file((work / "t.ibs").string(), options);
+  std::vector<std::string> amiFindings;
+  for (const vortanik::Finding &finding : result.findings) {
+    if (finding.file.find(".ami") == std::string::npos) continue;
+    amiFindings.push_back(finding.file + ":" + std::to_string(finding.line.value_or(0)) + ": " +
+                          finding.code + " " + finding.text);
+  }
+  EXPECT_EQ(amiFindings,
+            std::vector<std::string>{"rx.ami:7: A813 Tx_DCD is Tx-only, but model 'io_buf' uses "
+                                     "rx.ami as its Rx file (Executable_Rx)."});
+  fs::remove_all(work);
+}
 
 }  // namespace
