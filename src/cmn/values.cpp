@@ -172,9 +172,10 @@ double ShortDecimal(uint64_t ulDigits, size_t uiFraction, bool bNegative) {
   return bNegative ? -dNumber : dNumber;
 }
 
-// The usual number of a table, a few digits with or without a point and no exponent, read in one
-// walk with the arithmetic of ReadExact, so it gives the same double; false for anything else,
-// which the general reader takes. On true, *ppRest is the first character after the number.
+// The usual number of a table, a few digits with or without a point and an exponent of at most
+// three digits, read in one walk with the arithmetic of ReadExact, so it gives the same double;
+// false for anything else, which the general reader takes. On true, *ppRest is the first
+// character after the number. A number without an exponent is packed into *puiCode where it fits.
 bool ReadShort(const char *p, double &dOut, const char **ppRest, uint32_t *puiCode) {
   constexpr size_t kShortDigits = 15;  // 10^15 - 1 is below 2^53: the digits convert exactly
   const char *q = p;
@@ -199,7 +200,29 @@ bool ReadShort(const char *p, double &dOut, const char **ppRest, uint32_t *puiCo
     uiDigits += uiFraction;
   }
   if (uiDigits == 0 || uiDigits > kShortDigits) return false;
-  if (*q == 'e' || *q == 'E' || *q == 'd' || *q == 'D') return false;
+  // Upper and lower case differ in one bit: only E, e, D and d become e or d.
+  const char cLower = static_cast<char>(*q | 0x20);
+  if (cLower == 'e' || cLower == 'd') {
+    // The exponent as ScanDecimal takes it; where it would not, or ReadExact would leave it to
+    // the general reader, so does this.
+    const char *r = q + 1;
+    const bool bNegativeExponent = *r == '-';
+    if (*r == '-' || *r == '+') ++r;
+    int iExponent = 0;
+    const char *pExponent = r;
+    while ((uiDigit = static_cast<unsigned char>(*r) - unsigned{'0'}) <= 9) {
+      iExponent = iExponent * 10 + static_cast<int>(uiDigit);
+      if (++r - pExponent > 3) return false;
+    }
+    if (r == pExponent) return false;
+    const int iPower = (bNegativeExponent ? -iExponent : iExponent) - static_cast<int>(uiFraction);
+    if (iPower < -kMaxExactPower || iPower > kMaxExactPower) return false;
+    double dNumber = static_cast<double>(ulDigits);
+    dNumber = iPower < 0 ? dNumber / kPowersOfTen[-iPower] : dNumber * kPowersOfTen[iPower];
+    dOut = bNegative ? -dNumber : dNumber;
+    *ppRest = r;
+    return true;
+  }
   dOut = ShortDecimal(ulDigits, uiFraction, bNegative);
   *ppRest = q;
   if (ulDigits < kPackedDigitLimit && uiFraction < (1u << kPackedFractionBits)) {
@@ -222,34 +245,11 @@ bool ReadShort(const char *p, double &dOut, const char **ppRest, uint32_t *puiCo
   return p + uiLength;
 }
 
-// With puiCode, also packs the value when its number is short (see CMN_GetValuePacked).
-inline int ReadNumber(const char *szText, double &dValue, uint32_t *puiCode = nullptr) {
-  const char *p = szText;
-  CMN_SkipBlanks(p);
-  double dNumber = 0.0;
-  const char *pRest = nullptr;
-  uint32_t uiCode = CMN_NOT_PACKED;
-  if (!ReadShort(p, dNumber, &pRest, &uiCode)) {
-    pRest = ReadLong(p, dNumber);
-    if (pRest == nullptr) return 0;
-  }
-
-  if (*pRest == '\0') {
-    dValue = dNumber;
-    if (puiCode != nullptr) *puiCode = uiCode;
-    return 1;
-  }
-  if (!IsLetter(*pRest)) return 0;
-  dValue = dNumber * kScaleByChar[static_cast<unsigned char>(*pRest)];
-  // A letter that is no scale multiplies by 1, which changes no value: it packs as none.
-  if (puiCode != nullptr && uiCode != CMN_NOT_PACKED) {
-    const uint32_t uiScale = kScaleCodeByChar[static_cast<unsigned char>(*pRest)];
-    *puiCode = uiCode | uiScale << kScaleShift;
-  }
-  for (; *pRest != '\0'; ++pRest) {
-    if (IsDigit(*pRest)) return 2;
-  }
-  return 1;
+// Whether a character can continue a number: the readers above stop at any other, so a number
+// that such a character follows is read in place without a terminator.
+bool ContinuesNumber(char c) {
+  const char cLower = static_cast<char>(c | 0x20);
+  return IsDigit(c) || c == '.' || c == '+' || c == '-' || cLower == 'e' || cLower == 'd';
 }
 
 // The characters as the field split sees them: white space is skipped between fields, and a
@@ -262,6 +262,61 @@ constexpr auto kCharClass = [] {
   for (char c : {'\n', '\r', '\v', '\f'}) classes[static_cast<unsigned char>(c)] = kWhiteSpace;
   return classes;
 }();
+
+// A number with its scale letter, from p (no white space before it) to where atEnd(q) says the
+// text ends: the C string's terminator, or the end of a field read in place. With puiCode, also
+// packs the value when its number is short (see CMN_GetValuePacked).
+template <typename AT_END>
+inline int ReadNumberAt(const char *p, AT_END atEnd, double &dValue, uint32_t *puiCode) {
+  double dNumber = 0.0;
+  const char *pRest = nullptr;
+  uint32_t uiCode = CMN_NOT_PACKED;
+  if (!ReadShort(p, dNumber, &pRest, &uiCode)) {
+    pRest = ReadLong(p, dNumber);
+    if (pRest == nullptr) return 0;
+  }
+
+  if (atEnd(pRest)) {
+    dValue = dNumber;
+    if (puiCode != nullptr) *puiCode = uiCode;
+    return 1;
+  }
+  if (!IsLetter(*pRest)) return 0;
+  dValue = dNumber * kScaleByChar[static_cast<unsigned char>(*pRest)];
+  // A letter that is no scale multiplies by 1, which changes no value: it packs as none.
+  if (puiCode != nullptr && uiCode != CMN_NOT_PACKED) {
+    const uint32_t uiScale = kScaleCodeByChar[static_cast<unsigned char>(*pRest)];
+    *puiCode = uiCode | uiScale << kScaleShift;
+  }
+  for (; !atEnd(pRest); ++pRest) {
+    if (IsDigit(*pRest)) return 2;
+  }
+  return 1;
+}
+
+inline int ReadNumber(const char *szText, double &dValue, uint32_t *puiCode = nullptr) {
+  const char *p = szText;
+  CMN_SkipBlanks(p);
+  auto atEnd = [](const char *q) { return *q == '\0'; };
+  return ReadNumberAt(p, atEnd, dValue, puiCode);
+}
+
+// A field read in place: its text is not terminated, but what follows it cannot continue a
+// number. An empty field holds no number.
+inline int ReadField(std::string_view szField, double &dValue, uint32_t *puiCode = nullptr) {
+  if (szField.empty()) return 0;
+  const char *p = szField.data();
+  const char *pEnd = p + szField.size();
+  RPT_ASSERT(!ContinuesNumber(*pEnd));
+  while (p != pEnd && CMN_IsSpace(*p)) ++p;
+  auto atEnd = [pEnd](const char *q) { return q == pEnd; };
+  return ReadNumberAt(p, atEnd, dValue, puiCode);
+}
+
+bool IsNA(std::string_view szField) {
+  return szField.size() == 2 && (szField[0] == 'N' || szField[0] == 'n') &&
+         (szField[1] == 'A' || szField[1] == 'a');
+}
 
 // Where the field from p on ends: at a blank, a tab, the end, or the separator.
 const unsigned char *FieldEnd(const unsigned char *p) {
@@ -347,6 +402,24 @@ std::string_view CMN_FirstField(const char *szText, char cSeparator) {
   return std::string_view(szText, uiLength == 0 ? 1 : uiLength);
 }
 
+int CMN_FindFields(const char *szText, std::string_view *pFields, int iCapacity) {
+  RPT_ASSERT(szText != nullptr && iCapacity >= 0);
+  const unsigned char *p = reinterpret_cast<const unsigned char *>(szText);
+  int iTotal = 0;
+  while (true) {
+    while (kCharClass[*p] & kWhiteSpace) ++p;
+    if (*p == '\0') break;
+    const unsigned char *pEnd = FieldEnd(p);
+    if (iTotal < iCapacity) {
+      pFields[iTotal] =
+          std::string_view(reinterpret_cast<const char *>(p), static_cast<size_t>(pEnd - p));
+    }
+    p = pEnd;
+    iTotal++;
+  }
+  return iTotal;
+}
+
 std::vector<std::string> FIELDS::Items() const {
   std::vector<std::string> items;
   for (int i = 0; i < iStored; ++i) items.emplace_back(View(i));
@@ -371,6 +444,11 @@ int CMN_GetValuePacked(const char *szText, double &dValue, uint32_t &uiCode) {
   RPT_ASSERT(szText != nullptr);
   uiCode = CMN_NOT_PACKED;
   return ReadNumber(szText, dValue, &uiCode);
+}
+
+int CMN_GetValuePacked(std::string_view szField, double &dValue, uint32_t &uiCode) {
+  uiCode = CMN_NOT_PACKED;
+  return ReadField(szField, dValue, &uiCode);
 }
 
 double CMN_UnpackValue(uint32_t uiCode) {
@@ -413,6 +491,31 @@ int CMN_GetColumnValue(const char *szText, const char *szName, const char *szCol
       RPT_ErrorAtLine(MSG_INVALID_VALUE, szColumn, szText);
       return 0;
   }
+}
+
+int CMN_GetValueOrNA(std::string_view szField, double &dValue, int &iIsNA) {
+  if (IsNA(szField)) {
+    dValue = 0.0;
+    iIsNA = 1;
+    return 1;
+  }
+  iIsNA = 0;
+  return ReadField(szField, dValue);
+}
+
+int CMN_GetColumnValue(std::string_view szField, const char *szName, const char *szColumn,
+                       double &dValue, int &iState) {
+  RPT_ASSERT(szName != nullptr && szColumn != nullptr);
+  iState = VAL_ABSENT;
+  if (szField.empty()) return 1;
+  int iIsNA = 0;
+  const int iResult = CMN_GetValueOrNA(szField, dValue, iIsNA);
+  if (iResult == 1) {
+    iState = iIsNA ? VAL_NA : VAL_GIVEN;
+    return 1;
+  }
+  // The findings show the field, which in its line is not terminated.
+  return CMN_GetColumnValue(std::string(szField).c_str(), szName, szColumn, dValue, iState);
 }
 
 int CMN_GetUnsigned(const char *szText, unsigned long &ulValue) {
