@@ -1,7 +1,7 @@
 // Every way the checker reads a number must give what the reader of IBIS 2.1 numbers gave before
 // the one-walk paths came: the same result, the same double bit for bit, the same packed code.
 // The reference below is that reader as it stood, kept here unchanged; tokens of every shape are
-// read both ways: C strings and fields read where they stand in a line.
+// read both ways: C strings, fields read where they stand in a line, whole table rows.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,6 +16,7 @@
 
 #include "capture.h"
 #include "cmn/cmn.h"
+#include "rngp/rngp.h"
 
 namespace {
 
@@ -500,6 +501,53 @@ TEST(NumberPaths, FieldsInPlaceAreTheSplitsFields) {
     std::string_view aszTwo[2];
     EXPECT_EQ(CMN_FindFields(szText, aszTwo, 2), fields.iTotal) << szText;
     EXPECT_EQ(CMN_FindFields(szText, nullptr, 0), fields.iTotal) << szText;
+  }
+}
+
+// A table row read in one walk against the split and the column reader of C strings, findings
+// included: count findings first, then each column's, values and states alike.
+TEST(NumberPaths, TableRowsReadAsWithTheSplit) {
+  std::mt19937_64 random(2902);
+  auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  const char *const kSpaces[] = {" ", "  ", "\t", " \t ", "\r", "\v "};
+  std::vector<std::string> lines;
+  for (int i = 0; i < 20000; ++i) {
+    std::string szLine = pick(3) == 0 ? kSpaces[pick(6)] : "";
+    const int iFields = pick(10) == 0 ? pick(8) : 4;
+    for (int f = 0; f < iFields; ++f) {
+      if (f > 0) szLine += kSpaces[pick(3)];
+      szLine += pick(20) == 0 ? std::string("NA") : RandomToken(random);
+    }
+    if (pick(4) == 0) szLine += kSpaces[pick(6)];
+    lines.push_back(szLine);
+  }
+  // Each line's findings end with a line of its own, so that both outputs say where they differ.
+  std::vector<RNGP> bySplit(lines.size());
+  std::vector<RNGP> inPlace(lines.size());
+  ResetLineNumber();
+  const std::string szBySplit = CaptureOutput([&] {
+    for (size_t i = 0; i < lines.size(); ++i) {
+      FIELDS fields;
+      CMN_SplitFields(lines[i].c_str(), 4, fields);
+      RNG_CheckItemCount(fields.iTotal, 4, "[Pulldown]");
+      RNGP_ParseValues(fields.Item(0), fields.Item(1), fields.Item(2), fields.Item(3), "[Pulldown]",
+                       "Voltage", bySplit[i]);
+      std::printf("-- %zu\n", i);
+    }
+  });
+  const std::string szInPlace = CaptureOutput([&] {
+    for (size_t i = 0; i < lines.size(); ++i) {
+      RNGP_Parse(lines[i].c_str(), "[Pulldown]", "Voltage", inPlace[i]);
+      std::printf("-- %zu\n", i);
+    }
+  });
+  EXPECT_EQ(szInPlace, szBySplit);
+  EXPECT_NE(szBySplit.find("Invalid"), std::string::npos) << "the lines hold bad values too";
+  for (size_t i = 0; i < lines.size(); ++i) {
+    for (int c = COL_FIRST; c <= COL_MAX; ++c) {
+      ASSERT_EQ(inPlace[i].State(c), bySplit[i].State(c)) << lines[i];
+      ASSERT_EQ(Bits(inPlace[i].Value(c)), Bits(bySplit[i].Value(c))) << lines[i];
+    }
   }
 }
 
