@@ -215,9 +215,9 @@ double CMN_UnpackValue(uint32_t uiCode);
 int CMN_GetColumnValue(const char *szText, const char *szName, const char *szColumn,
                        double &dValue, int &iState);
 // The same readers for a field read where it stands in its line (CMN_FindFields, FIELDS::View,
-// CMN_FirstField): the character after the view must be one that ends a number (a blank, a tab,
-// the terminator, '=' or '/'). Each gives what its reader above gives for a copy of the field.
-// For CMN_GetColumnValue an empty view is an absent column (a field is never empty).
+// CMN_FirstField): each gives what its reader above gives for a copy of the field, without making
+// one where the character after the view ends a number (a blank, a tab, the terminator, '=' or
+// '/'). For CMN_GetColumnValue an empty view is an absent column (a field is never empty).
 int CMN_GetValueOrNA(std::string_view szField, double &dValue, int &iIsNA);
 int CMN_GetValuePacked(std::string_view szField, double &dValue, uint32_t &uiCode);
 int CMN_GetColumnValue(std::string_view szField, const char *szName, const char *szColumn,

@@ -301,13 +301,14 @@ inline int ReadNumber(const char *szText, double &dValue, uint32_t *puiCode = nu
   return ReadNumberAt(p, atEnd, dValue, puiCode);
 }
 
-// A field read in place: its text is not terminated, but what follows it cannot continue a
-// number. An empty field holds no number.
+// A field read in place: its text is not terminated, but where what follows it cannot continue a
+// number, the readers stop at its end as at a terminator. Otherwise (a separator taken for a
+// field, followed by digits) a copy is read. An empty field holds no number.
 inline int ReadField(std::string_view szField, double &dValue, uint32_t *puiCode = nullptr) {
   if (szField.empty()) return 0;
   const char *p = szField.data();
   const char *pEnd = p + szField.size();
-  RPT_ASSERT(!ContinuesNumber(*pEnd));
+  if (ContinuesNumber(*pEnd)) return ReadNumber(std::string(szField).c_str(), dValue, puiCode);
   while (p != pEnd && CMN_IsSpace(*p)) ++p;
   auto atEnd = [pEnd](const char *q) { return q == pEnd; };
   return ReadNumberAt(p, atEnd, dValue, puiCode);

@@ -135,7 +135,7 @@ void WVFRM_Parse(const char *szText, const char *szWord) {
   }
   double dValue = 0.0;
   int iIsNA = 0;
-  if (CMN_GetValueOrNA(std::string(szFirst).c_str(), dValue, iIsNA) != 0) {
+  if (CMN_GetValueOrNA(szFirst, dValue, iIsNA) != 0) {
     AddPoint(szText, pWaveform->points, szWord);
   } else {
     RPT_ErrorAtLine(MSG_UNKNOWN_WAVEFORM_LINE, szWord);

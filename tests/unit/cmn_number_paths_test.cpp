@@ -437,7 +437,9 @@ void ExpectSameReadings(const std::string &szToken) {
     ASSERT_EQ(Bits(CMN_UnpackValue(uiCode)), packed.ulBits) << szToken;
   }
   if (szToken.find_first_of(" \t=/") != std::string::npos || szToken.empty()) return;
-  for (char cAfter : {' ', '\t', '\0', '=', '/'}) {
+  // Fields end at blanks, tabs and terminators, a first field also at a separator; a separator
+  // taken for a field may stand before anything.
+  for (char cAfter : {' ', '\t', '\0', '=', '/', '5', '.', '-', 'e', 'D', 'n'}) {
     const std::string szLine = "x " + szToken + cAfter + "9 y";
     const std::string_view szField(szLine.data() + 2, szToken.size());
     dValue = kUntouched;
