@@ -172,11 +172,38 @@ double ShortDecimal(uint64_t ulDigits, size_t uiFraction, bool bNegative) {
   return bNegative ? -dNumber : dNumber;
 }
 
+// The number of ReadShort whose digits ulDigits, uiFraction of them after the point, are followed
+// by the exponent letter at q: the exponent as ScanDecimal takes it, and the value as ReadExact
+// makes it. False where ScanDecimal would take no exponent or ReadExact would leave the number to
+// the general reader. Kept out of line, so that ReadShort stays small enough to be inlined.
+[[gnu::noinline]] bool ReadShortExponent(const char *q, uint64_t ulDigits, size_t uiFraction,
+                                         bool bNegative, double &dOut, const char **ppRest) {
+  const char *r = q + 1;
+  const bool bNegativeExponent = *r == '-';
+  if (*r == '-' || *r == '+') ++r;
+  int iExponent = 0;
+  const char *pExponent = r;
+  unsigned uiDigit;
+  while ((uiDigit = static_cast<unsigned char>(*r) - unsigned{'0'}) <= 9) {
+    iExponent = iExponent * 10 + static_cast<int>(uiDigit);
+    if (++r - pExponent > 3) return false;
+  }
+  if (r == pExponent) return false;
+  const int iPower = (bNegativeExponent ? -iExponent : iExponent) - static_cast<int>(uiFraction);
+  if (iPower < -kMaxExactPower || iPower > kMaxExactPower) return false;
+  double dNumber = static_cast<double>(ulDigits);
+  dNumber = iPower < 0 ? dNumber / kPowersOfTen[-iPower] : dNumber * kPowersOfTen[iPower];
+  dOut = bNegative ? -dNumber : dNumber;
+  *ppRest = r;
+  return true;
+}
+
 // The usual number of a table, a few digits with or without a point and an exponent of at most
 // three digits, read in one walk with the arithmetic of ReadExact, so it gives the same double;
 // false for anything else, which the general reader takes. On true, *ppRest is the first
 // character after the number. A number without an exponent is packed into *puiCode where it fits.
-bool ReadShort(const char *p, double &dOut, const char **ppRest, uint32_t *puiCode) {
+[[gnu::always_inline]] inline bool ReadShort(const char *p, double &dOut, const char **ppRest,
+                                             uint32_t *puiCode) {
   constexpr size_t kShortDigits = 15;  // 10^15 - 1 is below 2^53: the digits convert exactly
   const char *q = p;
   const bool bNegative = *q == '-';
@@ -202,27 +229,8 @@ bool ReadShort(const char *p, double &dOut, const char **ppRest, uint32_t *puiCo
   if (uiDigits == 0 || uiDigits > kShortDigits) return false;
   // Upper and lower case differ in one bit: only E, e, D and d become e or d.
   const char cLower = static_cast<char>(*q | 0x20);
-  if (cLower == 'e' || cLower == 'd') {
-    // The exponent as ScanDecimal takes it; where it would not, or ReadExact would leave it to
-    // the general reader, so does this.
-    const char *r = q + 1;
-    const bool bNegativeExponent = *r == '-';
-    if (*r == '-' || *r == '+') ++r;
-    int iExponent = 0;
-    const char *pExponent = r;
-    while ((uiDigit = static_cast<unsigned char>(*r) - unsigned{'0'}) <= 9) {
-      iExponent = iExponent * 10 + static_cast<int>(uiDigit);
-      if (++r - pExponent > 3) return false;
-    }
-    if (r == pExponent) return false;
-    const int iPower = (bNegativeExponent ? -iExponent : iExponent) - static_cast<int>(uiFraction);
-    if (iPower < -kMaxExactPower || iPower > kMaxExactPower) return false;
-    double dNumber = static_cast<double>(ulDigits);
-    dNumber = iPower < 0 ? dNumber / kPowersOfTen[-iPower] : dNumber * kPowersOfTen[iPower];
-    dOut = bNegative ? -dNumber : dNumber;
-    *ppRest = r;
-    return true;
-  }
+  if (cLower == 'e' || cLower == 'd')
+    return ReadShortExponent(q, ulDigits, uiFraction, bNegative, dOut, ppRest);
   dOut = ShortDecimal(ulDigits, uiFraction, bNegative);
   *ppRest = q;
   if (ulDigits < kPackedDigitLimit && uiFraction < (1u << kPackedFractionBits)) {

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "cmn/cmn.h"
 #include "mtx/mtx.h"
@@ -27,11 +29,10 @@ struct RowState {
 };
 thread_local RowState gState;
 
-// The blank- or tab-separated tokens of a data line, handed out one by one with their
-// terminators: the line is copied once and the copy cut behind each token. A line of the
-// scanner's length is copied into the walker itself.
+// The blank- or tab-separated tokens of a data line, handed out one by one where they stand in
+// the line: a matrix line is mostly characters of numbers, which are read without a copy.
 class Tokens {
-  // A matrix line is mostly characters of numbers: one look-up a character tells them apart.
+  // One look-up a character tells a token's end.
   static constexpr auto kEndsToken = [] {
     std::array<bool, 256> ends{};
     ends['\0'] = ends[' '] = ends['\t'] = true;
@@ -41,34 +42,24 @@ class Tokens {
   static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
  public:
-  explicit Tokens(const char *szText) {
-    const size_t uiSize = std::strlen(szText) + 1;
-    if (uiSize > sizeof acLine) heap.resize(uiSize);
-    pcCursor = heap.empty() ? acLine : heap.data();
-    std::memcpy(pcCursor, szText, uiSize);
-  }
-  Tokens(const Tokens &) = delete;
-  Tokens &operator=(const Tokens &) = delete;
+  explicit Tokens(const char *szText) : pcCursor(szText) {}
 
-  // The next token, or nullptr at the end of the line.
-  const char *Next() {
+  // The next token, or an empty view at the end of the line. The token is followed in its line
+  // by a blank, a tab or the terminator.
+  std::string_view Next() {
     while (IsBlank(*pcCursor)) ++pcCursor;
-    if (*pcCursor == '\0') return nullptr;
     const char *pToken = pcCursor;
     while (!EndsToken(*pcCursor)) ++pcCursor;
-    if (*pcCursor != '\0') *pcCursor++ = '\0';
-    return pToken;
+    return std::string_view(pToken, static_cast<size_t>(pcCursor - pToken));
   }
 
  private:
-  char acLine[1024];
-  std::vector<char> heap;
-  char *pcCursor = nullptr;
+  const char *pcCursor = nullptr;
 };
 
 // False after "Unable to convert row data.": the caller drops the rest of the line. uiCode is
 // the value packed for storing.
-bool ReadValue(const char *szToken, double &dValue, uint32_t &uiCode) {
+bool ReadValue(std::string_view szToken, double &dValue, uint32_t &uiCode) {
   switch (CMN_GetValuePacked(szToken, dValue, uiCode)) {
     case 1: return true;
     case 2: RPT_WarningAtLine(MSG_ROW_DATA_SUSPICIOUS); return true;
@@ -181,7 +172,7 @@ void ROW_AddFullData(ROW_LIST &list, const char *szText) {
   Tokens tokens(szText);
   double dValue = 0.0;
   uint32_t uiCode = CMN_NOT_PACKED;
-  while (const char *szToken = tokens.Next()) {
+  for (std::string_view szToken = tokens.Next(); !szToken.empty(); szToken = tokens.Next()) {
     if (!ReadValue(szToken, dValue, uiCode)) return;
     const ROW &row = list.rows.back();
     if (row.uiFilled >= row.uiColumnCount) {
@@ -198,7 +189,7 @@ void ROW_AddBandedData(ROW_LIST &list, const char *szText) {
   Tokens tokens(szText);
   double dValue = 0.0;
   uint32_t uiCode = CMN_NOT_PACKED;
-  while (const char *szToken = tokens.Next()) {
+  for (std::string_view szToken = tokens.Next(); !szToken.empty(); szToken = tokens.Next()) {
     if (!ReadValue(szToken, dValue, uiCode)) return;
     const ROW &row = list.rows.back();
     if (row.uiFilled >= row.uiColumnCount) {
@@ -241,15 +232,16 @@ void ROW_AddSparseData(ROW_LIST &list, const char *szText) {
   ROW &row = list.rows.back();
   const size_t uiPosition = list.rows.size();
   Tokens tokens(szText);
-  const char *szToken = tokens.Next();
-  if (szToken == nullptr) {
+  // The pin's name, terminated for the look-up and the findings.
+  const std::string szPin(tokens.Next());
+  if (szPin.empty()) {
     RPT_ErrorAtLine(MSG_SPARSE_INDEX_MISSING);
     return;
   }
-  if (std::strcmp(row.szPin, szToken) == 0) row.bSelfCoupled = true;
+  if (std::strcmp(row.szPin, szPin.c_str()) == 0) row.bSelfCoupled = true;
   unsigned uiColumn = 0;
-  if (!PKGMDL_GetPinIndex(szToken, uiColumn)) {
-    RPT_ErrorAtLine(MSG_ROW_PIN_NOT_LISTED, szToken);
+  if (!PKGMDL_GetPinIndex(szPin.c_str(), uiColumn)) {
+    RPT_ErrorAtLine(MSG_ROW_PIN_NOT_LISTED, szPin.c_str());
     return;
   }
   if (uiColumn < uiPosition) {
@@ -265,21 +257,20 @@ void ROW_AddSparseData(ROW_LIST &list, const char *szText) {
     RPT_ErrorAtLine(MSG_SPARSE_INDEX_REPEATED, uiColumn);
     return;
   }
-  szToken = tokens.Next();
-  if (szToken == nullptr) {
+  const std::string_view szValue = tokens.Next();
+  if (szValue.empty()) {
     RPT_ErrorAtLine(MSG_SPARSE_VALUE_MISSING);
     return;
   }
   double dValue = 0.0;
   uint32_t uiCode = CMN_NOT_PACKED;
-  if (!ReadValue(szToken, dValue, uiCode)) return;
+  if (!ReadValue(szValue, dValue, uiCode)) return;
   list.adValues.push_back(dValue, uiCode);
   list.auiColumns.push_back(uiColumn);
   row.uiFilled++;
   Stamp(uiColumn);
-  if ((szToken = tokens.Next()) != nullptr) {
-    RPT_ErrorAtLine(MSG_SPARSE_EXTRA_DATA,
-        szToken);
+  if (const std::string_view szExtra = tokens.Next(); !szExtra.empty()) {
+    RPT_ErrorAtLine(MSG_SPARSE_EXTRA_DATA, std::string(szExtra).c_str());
   }
 }
 
