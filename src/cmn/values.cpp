@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string>
+#include <string_view>
 
 #include "cmn/cmn.h"
 #include "parse/parse.h"
@@ -253,23 +255,26 @@ double ShortDecimal(uint64_t ulDigits, size_t uiFraction, bool bNegative) {
   return p + uiLength;
 }
 
-// Whether a character can continue a number: the readers above stop at any other, so a number
-// that such a character follows is read in place without a terminator.
-bool ContinuesNumber(char c) {
-  const char cLower = static_cast<char>(c | 0x20);
-  return IsDigit(c) || c == '.' || c == '+' || c == '-' || cLower == 'e' || cLower == 'd';
-}
-
 // The characters as the field split sees them: white space is skipped between fields, and a
-// field ends at a blank, a tab or the end (white space other than these belongs to a field).
-enum CharClass : unsigned char { kWhiteSpace = 1, kFieldEnd = 2 };
+// field ends at a blank, a tab or the end (white space other than these belongs to a field). The
+// characters that can continue a number are told apart too: the readers above stop at any other,
+// so a number that such a character follows is read in place without a terminator.
+enum CharClass : unsigned char { kWhiteSpace = 1, kFieldEnd = 2, kInNumber = 4 };
 constexpr auto kCharClass = [] {
   std::array<unsigned char, 256> classes{};
   classes[static_cast<unsigned char>('\0')] = kFieldEnd;
   for (char c : {' ', '\t'}) classes[static_cast<unsigned char>(c)] = kWhiteSpace | kFieldEnd;
   for (char c : {'\n', '\r', '\v', '\f'}) classes[static_cast<unsigned char>(c)] = kWhiteSpace;
+  for (char c : std::string_view("0123456789.+-eEdD")) {
+    classes[static_cast<unsigned char>(c)] = kInNumber;
+  }
   return classes;
 }();
+static_assert(kCharClass[' '] & kWhiteSpace && kCharClass['\f'] & kWhiteSpace && !kCharClass['a'],
+              "the white space of CMN_IsSpace");
+
+bool ContinuesNumber(char c) { return kCharClass[static_cast<unsigned char>(c)] & kInNumber; }
+bool IsWhiteSpace(char c) { return kCharClass[static_cast<unsigned char>(c)] & kWhiteSpace; }
 
 // A number with its scale letter, from p (no white space before it) to where atEnd(q) says the
 // text ends: the C string's terminator, or the end of a field read in place. With puiCode, also
@@ -317,7 +322,7 @@ inline int ReadField(std::string_view szField, double &dValue, uint32_t *puiCode
   const char *p = szField.data();
   const char *pEnd = p + szField.size();
   if (ContinuesNumber(*pEnd)) return ReadNumber(std::string(szField).c_str(), dValue, puiCode);
-  while (p != pEnd && CMN_IsSpace(*p)) ++p;
+  while (p != pEnd && IsWhiteSpace(*p)) ++p;
   auto atEnd = [pEnd](const char *q) { return q == pEnd; };
   return ReadNumberAt(p, atEnd, dValue, puiCode);
 }
@@ -512,19 +517,27 @@ int CMN_GetValueOrNA(std::string_view szField, double &dValue, int &iIsNA) {
   return ReadField(szField, dValue);
 }
 
+namespace {
+
+// A column that is no plain value: its findings show the field, which in its line is not
+// terminated. Out of line, so that the readers of table rows inline the usual path.
+[[gnu::noinline]] int ColumnFindings(std::string_view szField, const char *szName,
+                                     const char *szColumn, double &dValue, int &iState) {
+  return CMN_GetColumnValue(std::string(szField).c_str(), szName, szColumn, dValue, iState);
+}
+
+}  // namespace
+
 int CMN_GetColumnValue(std::string_view szField, const char *szName, const char *szColumn,
                        double &dValue, int &iState) {
-  RPT_ASSERT(szName != nullptr && szColumn != nullptr);
   iState = VAL_ABSENT;
   if (szField.empty()) return 1;
   int iIsNA = 0;
-  const int iResult = CMN_GetValueOrNA(szField, dValue, iIsNA);
-  if (iResult == 1) {
+  if (CMN_GetValueOrNA(szField, dValue, iIsNA) == 1) {
     iState = iIsNA ? VAL_NA : VAL_GIVEN;
     return 1;
   }
-  // The findings show the field, which in its line is not terminated.
-  return CMN_GetColumnValue(std::string(szField).c_str(), szName, szColumn, dValue, iState);
+  return ColumnFindings(szField, szName, szColumn, dValue, iState);
 }
 
 int CMN_GetUnsigned(const char *szText, unsigned long &ulValue) {

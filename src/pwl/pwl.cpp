@@ -26,17 +26,20 @@ bool Usable(const RNGP &row, int iCorner) { return row.Given(COL_FIRST) && row.G
 class RowView {
  public:
   RowView() = default;
+  // Reversed, the view starts at the last row and steps back.
   RowView(const RNGP_LIST &rows, bool bReversed)
-      : pRows_(rows.data()), uiSize_(rows.size()), bReversed_(bReversed) {}
+      : pFirst_(rows.empty() ? nullptr : bReversed ? &rows.back() : rows.data()),
+        uiSize_(rows.size()),
+        iStep_(bReversed ? -1 : 1) {}
 
   size_t Size() const { return uiSize_; }
-  bool Reversed() const { return bReversed_; }
-  const RNGP &At(size_t i) const { return pRows_[bReversed_ ? uiSize_ - 1 - i : i]; }
+  bool Reversed() const { return iStep_ < 0; }
+  const RNGP &At(size_t i) const { return pFirst_[static_cast<ptrdiff_t>(i) * iStep_]; }
 
  private:
-  const RNGP *pRows_ = nullptr;
+  const RNGP *pFirst_ = nullptr;
   size_t uiSize_ = 0;
-  bool bReversed_ = false;
+  ptrdiff_t iStep_ = 1;
 };
 
 size_t FirstVoltageIn(const RowView &view, size_t uiFrom) {
