@@ -43,15 +43,13 @@ int RNGP_Parse(const char *szText, const char *szName, const char *szFirstColumn
 }
 
 void RNGP_Append(RNGP_LIST &list, const RNGP &row, size_t &uiOutCount) {
-  // A table grows to the usual length in three blocks instead of one for each doubling; the
-  // steps start small, as a table whose end is never read keeps the room it was given.
+  // A table grows past its usual hundred rows in three blocks instead of one for each doubling;
+  // the steps start small, as a table whose end is never read keeps the room it was given. The
+  // end of a table gives back the room it did not use, which leaves blocks that the data view's
+  // copies of the tables take again.
   if (list.size() == list.capacity()) {
     const size_t uiRoom = list.capacity();
-    constexpr size_t kQuarter = RNGP_USUAL_ROWS / 4;
-    list.reserve(uiRoom < 4                 ? 4
-                 : uiRoom < kQuarter        ? kQuarter
-                 : uiRoom < RNGP_USUAL_ROWS ? RNGP_USUAL_ROWS
-                                            : uiRoom * 2);
+    list.reserve(uiRoom < 4 ? 4 : uiRoom < 256 ? uiRoom * 8 : uiRoom * 2);
   }
   list.push_back(row);
   uiOutCount = list.size();

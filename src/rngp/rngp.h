@@ -43,9 +43,6 @@ int RNGP_Parse(const char *szText, const char *szName, const char *szFirstColumn
 int RNGP_ParseValues(const char *szFirst, const char *szTyp, const char *szMin, const char *szMax,
                      const char *szName, const char *szFirstColumn, RNGP &row);
 
-// The most rows a VI table or a waveform may have, and so the length a list grows to at once.
-inline constexpr size_t RNGP_USUAL_ROWS = 100;
-
 // Appends at the end; uiOutCount is the list's length afterwards.
 void RNGP_Append(RNGP_LIST &list, const RNGP &row, size_t &uiOutCount);
 
