@@ -194,6 +194,11 @@ std::string_view CMN_FirstField(const char *szText, char cSeparator);
 // is followed by a blank, a tab or the terminator, so the readers of fields below take it where
 // it stands.
 int CMN_FindFields(const char *szText, std::string_view *pFields, int iCapacity);
+// A row of plain values read in the one walk that finds its fields: where the text has at most
+// iCapacity fields and each is a short number, with or without an exponent or a scale letter
+// and unit after it (valid, and no NA), their values as CMN_GetValue gives them are put in
+// adValue and their count is returned; otherwise -1, and the text is for the general readers.
+int CMN_ReadPlainRow(const char *szText, double *adValue, int iCapacity);
 
 enum CMN_ValueState : int { VAL_ABSENT = 0, VAL_GIVEN = 1, VAL_NA = 2 };
 

@@ -434,6 +434,32 @@ int CMN_FindFields(const char *szText, std::string_view *pFields, int iCapacity)
   return iTotal;
 }
 
+int CMN_ReadPlainRow(const char *szText, double *adValue, int iCapacity) {
+  RPT_ASSERT(szText != nullptr && iCapacity >= 0);
+  const char *p = szText;
+  int iFields = 0;
+  while (true) {
+    while (IsWhiteSpace(*p)) ++p;
+    if (*p == '\0') return iFields;
+    if (iFields == iCapacity) return -1;
+    // A number read in one walk ends its field, or a scale letter and letters do; anything else
+    // is for the general reader (ReadField), whose findings it may need.
+    double dNumber = 0.0;
+    const char *pRest = nullptr;
+    uint32_t uiCode = CMN_NOT_PACKED;
+    if (!ReadShort(p, dNumber, &pRest, &uiCode)) return -1;
+    if (!(kCharClass[static_cast<unsigned char>(*pRest)] & kFieldEnd)) {
+      if (!IsLetter(*pRest)) return -1;
+      dNumber = dNumber * kScaleByChar[static_cast<unsigned char>(*pRest)];
+      for (++pRest; !(kCharClass[static_cast<unsigned char>(*pRest)] & kFieldEnd); ++pRest) {
+        if (IsDigit(*pRest)) return -1;
+      }
+    }
+    adValue[iFields++] = dNumber;
+    p = pRest;
+  }
+}
+
 std::vector<std::string> FIELDS::Items() const {
   std::vector<std::string> items;
   for (int i = 0; i < iStored; ++i) items.emplace_back(View(i));

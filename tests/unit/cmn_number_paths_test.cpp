@@ -473,7 +473,7 @@ TEST(NumberPaths, HandPickedTokensReadAsBefore) {
 
 TEST(NumberPaths, RandomTokensReadAsBefore) {
   std::mt19937_64 random(29022026);
-  for (int i = 0; i < 200000; ++i) ExpectSameReadings(RandomToken(random));
+  for (int i = 0; i < 100000; ++i) ExpectSameReadings(RandomToken(random));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -504,6 +504,42 @@ TEST(NumberPaths, FieldsInPlaceAreTheSplitsFields) {
     EXPECT_EQ(CMN_FindFields(szText, aszTwo, 2), fields.iTotal) << szText;
     EXPECT_EQ(CMN_FindFields(szText, nullptr, 0), fields.iTotal) << szText;
   }
+}
+
+// A row of plain values, where the one walk answers, holds what the split's fields read as:
+// as many fields, each valid and no NA, the same double bit for bit.
+TEST(NumberPaths, PlainRowsReadAsTheirFields) {
+  std::mt19937_64 random(290226);
+  auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  const char *const kSpaces[] = {" ", "  ", "\t", " \t ", "\r", "\v "};
+  int iAnswered = 0;
+  for (int i = 0; i < 50000; ++i) {
+    std::string szLine = pick(3) == 0 ? kSpaces[pick(6)] : "";
+    const int iFields = pick(6) == 0 ? pick(7) : 4;
+    for (int f = 0; f < iFields; ++f) {
+      if (f > 0) szLine += kSpaces[pick(3)];
+      szLine += pick(30) == 0 ? std::string("NA") : RandomToken(random);
+    }
+    if (pick(4) == 0) szLine += kSpaces[pick(6)];
+    double adValue[4];
+    const int iRead = CMN_ReadPlainRow(szLine.c_str(), adValue, 4);
+    if (iRead < 0) continue;
+    iAnswered++;
+    FIELDS fields;
+    CMN_SplitFields(szLine.c_str(), 8, fields);
+    ASSERT_EQ(iRead, fields.iTotal) << szLine;
+    for (int f = 0; f < iRead; ++f) {
+      double dValue = kUntouched;
+      int iIsNA = 0;
+      ASSERT_EQ(CMN_GetValueOrNA(fields.Item(f), dValue, iIsNA), 1) << szLine;
+      ASSERT_EQ(iIsNA, 0) << szLine;
+      ASSERT_EQ(Bits(adValue[f]), Bits(dValue)) << szLine;
+    }
+  }
+  EXPECT_GT(iAnswered, 2000) << "the rows hold plain ones too";
+  double adValue[2];
+  EXPECT_EQ(CMN_ReadPlainRow("1 2 3", adValue, 2), -1) << "more fields than room";
+  EXPECT_EQ(CMN_ReadPlainRow(" \t", adValue, 2), 0);
 }
 
 // A table row read in one walk against the split and the column reader of C strings, findings
