@@ -197,8 +197,12 @@ int CMN_FindFields(const char *szText, std::string_view *pFields, int iCapacity)
 // A row of plain values read in the one walk that finds its fields: where the text has at most
 // iCapacity fields and each is a short number, with or without an exponent or a scale letter
 // and unit after it (valid, and no NA), their values as CMN_GetValue gives them are put in
-// adValue and their count is returned; otherwise -1, and the text is for the general readers.
-int CMN_ReadPlainRow(const char *szText, double *adValue, int iCapacity);
+// adValue (with auiCode, their codes as CMN_GetValuePacked packs them) and their count is
+// returned; otherwise -1, and the text is for the general readers. With bBlanksOnly the fields
+// are separated by blanks and tabs alone, as the matrix readers take them: other white space
+// between them makes the row one for the general readers.
+int CMN_ReadPlainRow(const char *szText, double *adValue, int iCapacity,
+                     uint32_t *auiCode = nullptr, bool bBlanksOnly = false);
 
 enum CMN_ValueState : int { VAL_ABSENT = 0, VAL_GIVEN = 1, VAL_NA = 2 };
 

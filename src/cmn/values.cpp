@@ -434,12 +434,17 @@ int CMN_FindFields(const char *szText, std::string_view *pFields, int iCapacity)
   return iTotal;
 }
 
-int CMN_ReadPlainRow(const char *szText, double *adValue, int iCapacity) {
+int CMN_ReadPlainRow(const char *szText, double *adValue, int iCapacity, uint32_t *auiCode,
+                     bool bBlanksOnly) {
   RPT_ASSERT(szText != nullptr && iCapacity >= 0);
   const char *p = szText;
   int iFields = 0;
   while (true) {
-    while (IsWhiteSpace(*p)) ++p;
+    if (bBlanksOnly) {
+      while (*p == ' ' || *p == '\t') ++p;
+    } else {
+      while (IsWhiteSpace(*p)) ++p;
+    }
     if (*p == '\0') return iFields;
     if (iFields == iCapacity) return -1;
     // A number read in one walk ends its field, or a scale letter and letters do; anything else
@@ -451,10 +456,14 @@ int CMN_ReadPlainRow(const char *szText, double *adValue, int iCapacity) {
     if (!(kCharClass[static_cast<unsigned char>(*pRest)] & kFieldEnd)) {
       if (!IsLetter(*pRest)) return -1;
       dNumber = dNumber * kScaleByChar[static_cast<unsigned char>(*pRest)];
+      if (uiCode != CMN_NOT_PACKED) {
+        uiCode |= uint32_t{kScaleCodeByChar[static_cast<unsigned char>(*pRest)]} << kScaleShift;
+      }
       for (++pRest; !(kCharClass[static_cast<unsigned char>(*pRest)] & kFieldEnd); ++pRest) {
         if (IsDigit(*pRest)) return -1;
       }
     }
+    if (auiCode != nullptr) auiCode[iFields] = uiCode;
     adValue[iFields++] = dNumber;
     p = pRest;
   }

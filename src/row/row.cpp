@@ -67,6 +67,30 @@ bool ReadValue(std::string_view szToken, double &dValue, uint32_t &uiCode) {
   }
 }
 
+// Hands the values of a data line, with their codes for storing, to place(dValue, uiCode) in
+// order until it returns false; after "Unable to convert row data." the rest of the line is
+// dropped. A line of plain values is read in one walk: none of them has a finding, so placing
+// them after the walk is placing them as each is read.
+template <typename PLACE>
+void ForEachValue(const char *szText, PLACE place) {
+  constexpr int kPlainValues = 32;
+  double adValue[kPlainValues];
+  uint32_t auiCode[kPlainValues];
+  const int iPlain = CMN_ReadPlainRow(szText, adValue, kPlainValues, auiCode, true);
+  if (iPlain >= 0) {
+    for (int i = 0; i < iPlain; ++i) {
+      if (!place(adValue[i], auiCode[i])) return;
+    }
+    return;
+  }
+  Tokens tokens(szText);
+  double dValue = 0.0;
+  uint32_t uiCode = CMN_NOT_PACKED;
+  for (std::string_view szToken = tokens.Next(); !szToken.empty(); szToken = tokens.Next()) {
+    if (!ReadValue(szToken, dValue, uiCode) || !place(dValue, uiCode)) return;
+  }
+}
+
 // Appends a value to the last row's filled slots.
 void StoreInOrder(ROW_LIST &list, double dValue, uint32_t uiCode) {
   ROW &row = list.rows.back();
@@ -169,61 +193,55 @@ void ROW_Add(ROW_LIST &list, unsigned uiColumnCount, const char *szPin) {
 
 void ROW_AddFullData(ROW_LIST &list, const char *szText) {
   RPT_ASSERT(szText != nullptr && !list.rows.empty());
-  Tokens tokens(szText);
-  double dValue = 0.0;
-  uint32_t uiCode = CMN_NOT_PACKED;
-  for (std::string_view szToken = tokens.Next(); !szToken.empty(); szToken = tokens.Next()) {
-    if (!ReadValue(szToken, dValue, uiCode)) return;
+  ForEachValue(szText, [&list](double dValue, uint32_t uiCode) {
     const ROW &row = list.rows.back();
     if (row.uiFilled >= row.uiColumnCount) {
       RPT_ErrorAtLine(MSG_ROW_TOO_MUCH_DATA);
-      return;
+      return false;
     }
     StoreInOrder(list, dValue, uiCode);
-  }
+    return true;
+  });
 }
 
 void ROW_AddBandedData(ROW_LIST &list, const char *szText) {
   RPT_ASSERT(szText != nullptr && !list.rows.empty());
   const uint64_t ulPosition = list.rows.size();
-  Tokens tokens(szText);
-  double dValue = 0.0;
-  uint32_t uiCode = CMN_NOT_PACKED;
-  for (std::string_view szToken = tokens.Next(); !szToken.empty(); szToken = tokens.Next()) {
-    if (!ReadValue(szToken, dValue, uiCode)) return;
+  ForEachValue(szText, [&list, ulPosition](double dValue, uint32_t uiCode) {
     const ROW &row = list.rows.back();
     if (row.uiFilled >= row.uiColumnCount) {
       // A full row may only go on if it was cut short by the end of the matrix: then the band
       // wraps around and the whole matrix becomes banded wrap.
       unsigned uiBandwidth = 0;
-      if (!MTX_GetBandwidth(uiBandwidth)) return;
+      if (!MTX_GetBandwidth(uiBandwidth)) return false;
       const uint64_t ulBand = uint64_t{uiBandwidth} + 1;
       if (row.uiColumnCount == ulBand) {
         RPT_ErrorAtLine(MSG_ROW_COLUMNS_EXCEEDED, row.uiColumnCount);
-        return;
+        return false;
       }
       unsigned uiRowCount = 0;
-      if (!MTX_GetRowCount(uiRowCount)) return;
+      if (!MTX_GetRowCount(uiRowCount)) return false;
       if (ulPosition + row.uiColumnCount <= uiRowCount || MTX_IsBandedWrap()) {
         RPT_ErrorAtLine(MSG_ROW_COLUMNS_EXCEEDED, row.uiColumnCount);
-        return;
+        return false;
       }
       const unsigned uiNewCount = ulBand > UINT32_MAX ? UINT32_MAX : static_cast<unsigned>(ulBand);
       if (row.uiColumnCount >= ulBand) {
         RPT_BugAtLine(MSG_ROW_BAND_WIDEN_BUG, kModuleName,
                       RPT_PLACE(MSG_ROW_BAND_WIDEN_BUG), uiNewCount, row.uiColumnCount);
-        return;
+        return false;
       }
-      if (!MTX_SetBandedWrap(uiNewCount)) return;
+      if (!MTX_SetBandedWrap(uiNewCount)) return false;
       // The switch widens the matrix being read; when that is not this row's matrix the row is
       // still full and the value has nowhere to go.
       if (row.uiFilled >= row.uiColumnCount) {
         RPT_ErrorAtLine(MSG_ROW_COLUMNS_EXCEEDED, row.uiColumnCount);
-        return;
+        return false;
       }
     }
     StoreInOrder(list, dValue, uiCode);
-  }
+    return true;
+  });
 }
 
 void ROW_AddSparseData(ROW_LIST &list, const char *szText) {

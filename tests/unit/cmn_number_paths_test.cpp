@@ -4,6 +4,7 @@
 // read both ways: C strings, fields read where they stand in a line, whole table rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -537,9 +538,46 @@ TEST(NumberPaths, PlainRowsReadAsTheirFields) {
     }
   }
   EXPECT_GT(iAnswered, 2000) << "the rows hold plain ones too";
-  double adValue[2];
-  EXPECT_EQ(CMN_ReadPlainRow("1 2 3", adValue, 2), -1) << "more fields than room";
-  EXPECT_EQ(CMN_ReadPlainRow(" \t", adValue, 2), 0);
+
+  // Matrix lines: tokens between blanks and tabs alone, each read as CMN_GetValuePacked reads it.
+  iAnswered = 0;
+  for (int i = 0; i < 50000; ++i) {
+    std::string szLine;
+    const int iTokens = pick(10);
+    for (int t = 0; t < iTokens; ++t) {
+      if (t > 0 || pick(3) == 0) szLine += kSpaces[pick(6)];
+      szLine += RandomToken(random);
+    }
+    double adValue[8];
+    uint32_t auiCode[8];
+    const int iRead = CMN_ReadPlainRow(szLine.c_str(), adValue, 8, auiCode, true);
+    if (iRead < 0) continue;
+    iAnswered++;
+    std::vector<std::string> tokens;
+    size_t uiAt = 0;
+    while (true) {
+      uiAt = szLine.find_first_not_of(" \t", uiAt);
+      if (uiAt == std::string::npos) break;
+      const size_t uiEnd = std::min(szLine.find_first_of(" \t", uiAt), szLine.size());
+      tokens.push_back(szLine.substr(uiAt, uiEnd - uiAt));
+      uiAt = uiEnd;
+    }
+    ASSERT_EQ(static_cast<size_t>(iRead), tokens.size()) << szLine;
+    for (int t = 0; t < iRead; ++t) {
+      double dValue = kUntouched;
+      uint32_t uiCode = 0;
+      ASSERT_EQ(CMN_GetValuePacked(tokens[t].c_str(), dValue, uiCode), 1) << szLine;
+      ASSERT_EQ(Bits(adValue[t]), Bits(dValue)) << szLine;
+      ASSERT_EQ(auiCode[t], uiCode) << szLine;
+    }
+  }
+  EXPECT_GT(iAnswered, 2000);
+  double adTwo[2];
+  EXPECT_EQ(CMN_ReadPlainRow("1 2 3", adTwo, 2), -1) << "more fields than room";
+  EXPECT_EQ(CMN_ReadPlainRow(" \t", adTwo, 2), 0);
+  EXPECT_EQ(CMN_ReadPlainRow("0.2 \r 0.3", adTwo, 2, nullptr, true), -1)
+      << "a token of white space is no value between blanks";
+  EXPECT_EQ(CMN_ReadPlainRow("0.2 \r 0.3", adTwo, 2), 2) << "but white space between fields";
 }
 
 // A table row read in one walk against the split and the column reader of C strings, findings
