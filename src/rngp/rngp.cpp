@@ -27,19 +27,22 @@ int RNGP_ParseValues(const char *szFirst, const char *szTyp, const char *szMin, 
   return ReadColumn(szMax, szName, kCornerWords[2], row, COL_MAX);
 }
 
+int RNGP_ParsePlain(const char *szText, RNGP &row) {
+  RPT_ASSERT(szText != nullptr);
+  double adValue[4];
+  if (CMN_ReadPlainRow(szText, adValue, 4) != 4) return 0;
+  row = RNGP();
+  for (int iColumn = COL_FIRST; iColumn <= COL_MAX; ++iColumn) {
+    row.Set(iColumn, adValue[iColumn], VAL_GIVEN);
+  }
+  return 1;
+}
+
 // Tables have millions of rows: their fields are read where they stand in the line, without the
 // copies a split makes. The count's findings come first, then each column's, as with a split.
 int RNGP_Parse(const char *szText, const char *szName, const char *szFirstColumn, RNGP &row) {
   RPT_ASSERT(szText != nullptr && szName != nullptr && szFirstColumn != nullptr);
-  double adValue[4];
-  if (CMN_ReadPlainRow(szText, adValue, 4) == 4) {
-    // Four plain values: nothing to report.
-    row = RNGP();
-    for (int iColumn = COL_FIRST; iColumn <= COL_MAX; ++iColumn) {
-      row.Set(iColumn, adValue[iColumn], VAL_GIVEN);
-    }
-    return 1;
-  }
+  if (RNGP_ParsePlain(szText, row)) return 1;
   std::string_view aszField[4];
   const int iTotal = CMN_FindFields(szText, aszField, 4);
   if (iTotal != 4) RNG_CheckItemCount(iTotal, 4, szName);
