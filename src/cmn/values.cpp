@@ -231,8 +231,9 @@ double ShortDecimal(uint64_t ulDigits, size_t uiFraction, bool bNegative) {
   if (uiDigits == 0 || uiDigits > kShortDigits) return false;
   // Upper and lower case differ in one bit: only E, e, D and d become e or d.
   const char cLower = static_cast<char>(*q | 0x20);
-  if (cLower == 'e' || cLower == 'd')
+  if (cLower == 'e' || cLower == 'd') {
     return ReadShortExponent(q, ulDigits, uiFraction, bNegative, dOut, ppRest);
+  }
   dOut = ShortDecimal(ulDigits, uiFraction, bNegative);
   *ppRest = q;
   if (ulDigits < kPackedDigitLimit && uiFraction < (1u << kPackedFractionBits)) {
