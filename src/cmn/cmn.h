@@ -192,6 +192,20 @@ size_t CMN_TokenLength(const char *szText, char cSeparator);
 // The first field that CMN_SplitFieldsSep would store, as a view into the text (empty when the
 // text has none), for callers that look at nothing else: the other fields are not counted.
 std::string_view CMN_FirstField(const char *szText, char cSeparator);
+// The fields of a text as CMN_SplitFields finds them, without copying them: up to iCapacity of
+// them as views into the text, in pFields. Returns how many the text has. In its text, each field
+// is followed by a blank, a tab or the terminator, so the readers of fields below take it where
+// it stands.
+int CMN_FindFields(const char *szText, std::string_view *pFields, int iCapacity);
+// A row of plain values read in the one walk that finds its fields: where the text has at most
+// iCapacity fields and each is a short number, with or without an exponent or a scale letter
+// and unit after it (valid, and no NA), their values as CMN_GetValue gives them are put in
+// adValue (with auiCode, their codes as CMN_GetValuePacked packs them) and their count is
+// returned; otherwise -1, and the text is for the general readers. With bBlanksOnly the fields
+// are separated by blanks and tabs alone, as the matrix readers take them: other white space
+// between them makes the row one for the general readers.
+int CMN_ReadPlainRow(const char *szText, double *adValue, int iCapacity,
+                     uint32_t *auiCode = nullptr, bool bBlanksOnly = false);
 
 enum CMN_ValueState : int { VAL_ABSENT = 0, VAL_GIVEN = 1, VAL_NA = 2 };
 
@@ -212,6 +226,15 @@ double CMN_UnpackValue(uint32_t uiCode);
 // value (reported), 1 otherwise; the state says absent, given or NA.
 int CMN_GetColumnValue(const char *szText, const char *szName, const char *szColumn,
                        double &dValue, int &iState);
+// The same readers for a field read where it stands in its line (CMN_FindFields, FIELDS::View,
+// CMN_FirstField): each gives what its reader above gives for a copy of the field, without making
+// one where the character after the view ends a number (a blank, a tab, the terminator, '=' or
+// '/'). For CMN_GetColumnValue an empty view is an absent column (a field is never empty).
+int CMN_GetValueOrNA(std::string_view szField, double &dValue, int &iIsNA);
+int CMN_GetValuePacked(std::string_view szField, double &dValue, uint32_t &uiCode);
+int CMN_GetColumnValue(std::string_view szField, const char *szName, const char *szColumn,
+                       double &dValue, int &iState);
+
 int CMN_GetUnsigned(const char *szText, unsigned long &ulValue);
 
 // Stores a keyword value into a fixed-limit field: a non-empty destination is a duplicate

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string>
+#include <string_view>
 
 #include "cmn/cmn.h"
 #include "parse/parse.h"
@@ -181,10 +183,38 @@ double ShortDecimal(uint64_t ulDigits, size_t uiFraction, bool bNegative) {
   return bNegative ? -dNumber : dNumber;
 }
 
-// The usual number of a table, a few digits with or without a point and no exponent, read in one
-// walk with the arithmetic of ReadExact, so it gives the same double; false for anything else,
-// which the general reader takes. On true, *ppRest is the first character after the number.
-bool ReadShort(const char *p, double &dOut, const char **ppRest, uint32_t *puiCode) {
+// The number of ReadShort whose digits ulDigits, uiFraction of them after the point, are followed
+// by the exponent letter at q: the exponent as ScanDecimal takes it, and the value as ReadExact
+// makes it. False where ScanDecimal would take no exponent or ReadExact would leave the number to
+// the general reader. Kept out of line, so that ReadShort stays small enough to be inlined.
+[[gnu::noinline]] bool ReadShortExponent(const char *q, uint64_t ulDigits, size_t uiFraction,
+                                         bool bNegative, double &dOut, const char **ppRest) {
+  const char *r = q + 1;
+  const bool bNegativeExponent = *r == '-';
+  if (*r == '-' || *r == '+') ++r;
+  int iExponent = 0;
+  const char *pExponent = r;
+  unsigned uiDigit;
+  while ((uiDigit = static_cast<unsigned char>(*r) - unsigned{'0'}) <= 9) {
+    iExponent = iExponent * 10 + static_cast<int>(uiDigit);
+    if (++r - pExponent > 3) return false;
+  }
+  if (r == pExponent) return false;
+  const int iPower = (bNegativeExponent ? -iExponent : iExponent) - static_cast<int>(uiFraction);
+  if (iPower < -kMaxExactPower || iPower > kMaxExactPower) return false;
+  double dNumber = static_cast<double>(ulDigits);
+  dNumber = iPower < 0 ? dNumber / kPowersOfTen[-iPower] : dNumber * kPowersOfTen[iPower];
+  dOut = bNegative ? -dNumber : dNumber;
+  *ppRest = r;
+  return true;
+}
+
+// The usual number of a table, a few digits with or without a point and an exponent of at most
+// three digits, read in one walk with the arithmetic of ReadExact, so it gives the same double;
+// false for anything else, which the general reader takes. On true, *ppRest is the first
+// character after the number. A number without an exponent is packed into *puiCode where it fits.
+[[gnu::always_inline]] inline bool ReadShort(const char *p, double &dOut, const char **ppRest,
+                                             uint32_t *puiCode) {
   constexpr size_t kShortDigits = 15;  // 10^15 - 1 is below 2^53: the digits convert exactly
   const char *q = p;
   const bool bNegative = *q == '-';
@@ -208,7 +238,11 @@ bool ReadShort(const char *p, double &dOut, const char **ppRest, uint32_t *puiCo
     uiDigits += uiFraction;
   }
   if (uiDigits == 0 || uiDigits > kShortDigits) return false;
-  if (*q == 'e' || *q == 'E' || *q == 'd' || *q == 'D') return false;
+  // Upper and lower case differ in one bit: only E, e, D and d become e or d.
+  const char cLower = static_cast<char>(*q | 0x20);
+  if (cLower == 'e' || cLower == 'd') {
+    return ReadShortExponent(q, ulDigits, uiFraction, bNegative, dOut, ppRest);
+  }
   dOut = ShortDecimal(ulDigits, uiFraction, bNegative);
   *ppRest = q;
   if (ulDigits < kPackedDigitLimit && uiFraction < (1u << kPackedFractionBits)) {
@@ -231,10 +265,32 @@ bool ReadShort(const char *p, double &dOut, const char **ppRest, uint32_t *puiCo
   return p + uiLength;
 }
 
-// With puiCode, also packs the value when its number is short (see CMN_GetValuePacked).
-inline int ReadNumber(const char *szText, double &dValue, uint32_t *puiCode = nullptr) {
-  const char *p = szText;
-  CMN_SkipBlanks(p);
+// The characters as the field split sees them: white space is skipped between fields, and a
+// field ends at a blank, a tab or the end (white space other than these belongs to a field). The
+// characters that can continue a number are told apart too: the readers above stop at any other,
+// so a number that such a character follows is read in place without a terminator.
+enum CharClass : unsigned char { kWhiteSpace = 1, kFieldEnd = 2, kInNumber = 4 };
+constexpr auto kCharClass = [] {
+  std::array<unsigned char, 256> classes{};
+  classes[static_cast<unsigned char>('\0')] = kFieldEnd;
+  for (char c : {' ', '\t'}) classes[static_cast<unsigned char>(c)] = kWhiteSpace | kFieldEnd;
+  for (char c : {'\n', '\r', '\v', '\f'}) classes[static_cast<unsigned char>(c)] = kWhiteSpace;
+  for (char c : std::string_view("0123456789.+-eEdD")) {
+    classes[static_cast<unsigned char>(c)] = kInNumber;
+  }
+  return classes;
+}();
+static_assert(kCharClass[' '] & kWhiteSpace && kCharClass['\f'] & kWhiteSpace && !kCharClass['a'],
+              "the white space of CMN_IsSpace");
+
+bool ContinuesNumber(char c) { return kCharClass[static_cast<unsigned char>(c)] & kInNumber; }
+bool IsWhiteSpace(char c) { return kCharClass[static_cast<unsigned char>(c)] & kWhiteSpace; }
+
+// A number with its scale letter, from p (no white space before it) to where atEnd(q) says the
+// text ends: the C string's terminator, or the end of a field read in place. With puiCode, also
+// packs the value when its number is short (see CMN_GetValuePacked).
+template <typename AT_END>
+inline int ReadNumberAt(const char *p, AT_END atEnd, double &dValue, uint32_t *puiCode) {
   double dNumber = 0.0;
   const char *pRest = nullptr;
   uint32_t uiCode = CMN_NOT_PACKED;
@@ -243,7 +299,7 @@ inline int ReadNumber(const char *szText, double &dValue, uint32_t *puiCode = nu
     if (pRest == nullptr) return 0;
   }
 
-  if (*pRest == '\0') {
+  if (atEnd(pRest)) {
     dValue = dNumber;
     if (puiCode != nullptr) *puiCode = uiCode;
     return 1;
@@ -255,22 +311,36 @@ inline int ReadNumber(const char *szText, double &dValue, uint32_t *puiCode = nu
     const uint32_t uiScale = kScaleCodeByChar[static_cast<unsigned char>(*pRest)];
     *puiCode = uiCode | uiScale << kScaleShift;
   }
-  for (; *pRest != '\0'; ++pRest) {
+  for (; !atEnd(pRest); ++pRest) {
     if (IsDigit(*pRest)) return 2;
   }
   return 1;
 }
 
-// The characters as the field split sees them: white space is skipped between fields, and a
-// field ends at a blank, a tab or the end (white space other than these belongs to a field).
-enum CharClass : unsigned char { kWhiteSpace = 1, kFieldEnd = 2 };
-constexpr auto kCharClass = [] {
-  std::array<unsigned char, 256> classes{};
-  classes[static_cast<unsigned char>('\0')] = kFieldEnd;
-  for (char c : {' ', '\t'}) classes[static_cast<unsigned char>(c)] = kWhiteSpace | kFieldEnd;
-  for (char c : {'\n', '\r', '\v', '\f'}) classes[static_cast<unsigned char>(c)] = kWhiteSpace;
-  return classes;
-}();
+inline int ReadNumber(const char *szText, double &dValue, uint32_t *puiCode = nullptr) {
+  const char *p = szText;
+  CMN_SkipBlanks(p);
+  auto atEnd = [](const char *q) { return *q == '\0'; };
+  return ReadNumberAt(p, atEnd, dValue, puiCode);
+}
+
+// A field read in place: its text is not terminated, but where what follows it cannot continue a
+// number, the readers stop at its end as at a terminator. Otherwise (a separator taken for a
+// field, followed by digits) a copy is read. An empty field holds no number.
+inline int ReadField(std::string_view szField, double &dValue, uint32_t *puiCode = nullptr) {
+  if (szField.empty()) return 0;
+  const char *p = szField.data();
+  const char *pEnd = p + szField.size();
+  if (ContinuesNumber(*pEnd)) return ReadNumber(std::string(szField).c_str(), dValue, puiCode);
+  while (p != pEnd && IsWhiteSpace(*p)) ++p;
+  auto atEnd = [pEnd](const char *q) { return q == pEnd; };
+  return ReadNumberAt(p, atEnd, dValue, puiCode);
+}
+
+bool IsNA(std::string_view szField) {
+  return szField.size() == 2 && (szField[0] == 'N' || szField[0] == 'n') &&
+         (szField[1] == 'A' || szField[1] == 'a');
+}
 
 // Where the field from p on ends: at a blank, a tab, the end, or the separator.
 const unsigned char *FieldEnd(const unsigned char *p) {
@@ -356,6 +426,59 @@ std::string_view CMN_FirstField(const char *szText, char cSeparator) {
   return std::string_view(szText, uiLength == 0 ? 1 : uiLength);
 }
 
+int CMN_FindFields(const char *szText, std::string_view *pFields, int iCapacity) {
+  RPT_ASSERT(szText != nullptr && iCapacity >= 0);
+  const unsigned char *p = reinterpret_cast<const unsigned char *>(szText);
+  int iTotal = 0;
+  while (true) {
+    while (kCharClass[*p] & kWhiteSpace) ++p;
+    if (*p == '\0') break;
+    const unsigned char *pEnd = FieldEnd(p);
+    if (iTotal < iCapacity) {
+      pFields[iTotal] =
+          std::string_view(reinterpret_cast<const char *>(p), static_cast<size_t>(pEnd - p));
+    }
+    p = pEnd;
+    iTotal++;
+  }
+  return iTotal;
+}
+
+int CMN_ReadPlainRow(const char *szText, double *adValue, int iCapacity, uint32_t *auiCode,
+                     bool bBlanksOnly) {
+  RPT_ASSERT(szText != nullptr && iCapacity >= 0);
+  const char *p = szText;
+  int iFields = 0;
+  while (true) {
+    if (bBlanksOnly) {
+      while (*p == ' ' || *p == '\t') ++p;
+    } else {
+      while (IsWhiteSpace(*p)) ++p;
+    }
+    if (*p == '\0') return iFields;
+    if (iFields == iCapacity) return -1;
+    // A number read in one walk ends its field, or a scale letter and letters do; anything else
+    // is for the general reader (ReadField), whose findings it may need.
+    double dNumber = 0.0;
+    const char *pRest = nullptr;
+    uint32_t uiCode = CMN_NOT_PACKED;
+    if (!ReadShort(p, dNumber, &pRest, &uiCode)) return -1;
+    if (!(kCharClass[static_cast<unsigned char>(*pRest)] & kFieldEnd)) {
+      if (!IsLetter(*pRest)) return -1;
+      dNumber = dNumber * kScaleByChar[static_cast<unsigned char>(*pRest)];
+      if (uiCode != CMN_NOT_PACKED) {
+        uiCode |= uint32_t{kScaleCodeByChar[static_cast<unsigned char>(*pRest)]} << kScaleShift;
+      }
+      for (++pRest; !(kCharClass[static_cast<unsigned char>(*pRest)] & kFieldEnd); ++pRest) {
+        if (IsDigit(*pRest)) return -1;
+      }
+    }
+    if (auiCode != nullptr) auiCode[iFields] = uiCode;
+    adValue[iFields++] = dNumber;
+    p = pRest;
+  }
+}
+
 std::vector<std::string> FIELDS::Items() const {
   std::vector<std::string> items;
   for (int i = 0; i < iStored; ++i) items.emplace_back(View(i));
@@ -380,6 +503,11 @@ int CMN_GetValuePacked(const char *szText, double &dValue, uint32_t &uiCode) {
   RPT_ASSERT(szText != nullptr);
   uiCode = CMN_NOT_PACKED;
   return ReadNumber(szText, dValue, &uiCode);
+}
+
+int CMN_GetValuePacked(std::string_view szField, double &dValue, uint32_t &uiCode) {
+  uiCode = CMN_NOT_PACKED;
+  return ReadField(szField, dValue, &uiCode);
 }
 
 double CMN_UnpackValue(uint32_t uiCode) {
@@ -422,6 +550,39 @@ int CMN_GetColumnValue(const char *szText, const char *szName, const char *szCol
       RPT_ErrorAtLine(MSG_INVALID_VALUE, szColumn, szText);
       return 0;
   }
+}
+
+int CMN_GetValueOrNA(std::string_view szField, double &dValue, int &iIsNA) {
+  if (IsNA(szField)) {
+    dValue = 0.0;
+    iIsNA = 1;
+    return 1;
+  }
+  iIsNA = 0;
+  return ReadField(szField, dValue);
+}
+
+namespace {
+
+// A column that is no plain value: its findings show the field, which in its line is not
+// terminated. Out of line, so that the readers of table rows inline the usual path.
+[[gnu::noinline]] int ColumnFindings(std::string_view szField, const char *szName,
+                                     const char *szColumn, double &dValue, int &iState) {
+  return CMN_GetColumnValue(std::string(szField).c_str(), szName, szColumn, dValue, iState);
+}
+
+}  // namespace
+
+int CMN_GetColumnValue(std::string_view szField, const char *szName, const char *szColumn,
+                       double &dValue, int &iState) {
+  iState = VAL_ABSENT;
+  if (szField.empty()) return 1;
+  int iIsNA = 0;
+  if (CMN_GetValueOrNA(szField, dValue, iIsNA) == 1) {
+    iState = iIsNA ? VAL_NA : VAL_GIVEN;
+    return 1;
+  }
+  return ColumnFindings(szField, szName, szColumn, dValue, iState);
 }
 
 int CMN_GetUnsigned(const char *szText, unsigned long &ulValue) {

@@ -135,9 +135,27 @@ const KeywordEntry *FindKeyword(std::string_view szKey) {
 
 void Reset() { gState = ScanState(); }
 
-// The characters a version after 3.1 allows: printable ASCII and the tab.
+// Whether any of eight bytes is below 0x20 or above 0x7E (the usual bit tricks: a byte below n
+// borrows into its top bit, one above n carries into it; both exact for the word as a whole).
+bool AnyOutsidePrintable(uint64_t ulBytes) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kTops = 0x8080808080808080ull;
+  const uint64_t ulBelow = (ulBytes - kOnes * 0x20) & ~ulBytes & kTops;
+  const uint64_t ulAbove = ((ulBytes + kOnes * (127 - 0x7E)) | ulBytes) & kTops;
+  return (ulBelow | ulAbove) != 0;
+}
+
+// The characters a version after 3.1 allows: printable ASCII and the tab. Lines are mostly
+// printable throughout: they are passed eight bytes at a time up to the first word that may hold
+// another character (a tab does), and from there a character at a time.
 void CheckCharacters(const char *pcLine, size_t uiLength) {
-  for (size_t i = 0; i < uiLength; ++i) {
+  size_t uiFrom = 0;
+  for (; uiFrom + 8 <= uiLength; uiFrom += 8) {
+    uint64_t ulBytes;
+    std::memcpy(&ulBytes, pcLine + uiFrom, sizeof ulBytes);
+    if (AnyOutsidePrintable(ulBytes)) break;
+  }
+  for (size_t i = uiFrom; i < uiLength; ++i) {
     const unsigned char c = static_cast<unsigned char>(pcLine[i]);
     if ((c < 0x20 && c != '\t') || c > 0x7E) {
       RPT_ErrorAtLine(MSG_CHARACTER_NOT_ALLOWED, static_cast<unsigned>(c),

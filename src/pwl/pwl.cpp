@@ -9,6 +9,7 @@
 #include <iterator>
 #include <limits>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -26,17 +27,20 @@ bool Usable(const RNGP &row, int iCorner) { return row.Given(COL_FIRST) && row.G
 class RowView {
  public:
   RowView() = default;
+  // Reversed, the view starts at the last row and steps back.
   RowView(const RNGP_LIST &rows, bool bReversed)
-      : pRows_(rows.data()), uiSize_(rows.size()), bReversed_(bReversed) {}
+      : pFirst_(rows.empty() ? nullptr : bReversed ? &rows.back() : rows.data()),
+        uiSize_(rows.size()),
+        iStep_(bReversed ? -1 : 1) {}
 
   size_t Size() const { return uiSize_; }
-  bool Reversed() const { return bReversed_; }
-  const RNGP &At(size_t i) const { return pRows_[bReversed_ ? uiSize_ - 1 - i : i]; }
+  bool Reversed() const { return iStep_ < 0; }
+  const RNGP &At(size_t i) const { return pFirst_[static_cast<ptrdiff_t>(i) * iStep_]; }
 
  private:
-  const RNGP *pRows_ = nullptr;
+  const RNGP *pFirst_ = nullptr;
   size_t uiSize_ = 0;
-  bool bReversed_ = false;
+  ptrdiff_t iStep_ = 1;
 };
 
 size_t FirstVoltageIn(const RowView &view, size_t uiFrom) {
@@ -165,60 +169,98 @@ Segment<kCols> SegmentAt(const RowView &points, const int (&aiColumns)[kCols], s
   return seg;
 }
 
-// The values of the columns at the first-column values of rows, in row order, each handed to
-// emit(row index, column position, value); points holds rows usable for every column. The
-// answer at x is that of the row walk: from the first usable row on, move to the next while x
-// lies strictly beyond it in the curve's direction. For rising x the walk's stop never moves
-// back, so the walk carries on from where the last answer stopped. Once an x falls back to or
+// The walk along rows for the columns of points, which holds rows usable for every column: the
+// answer at x is that of the row walk, from the first usable row on, moving to the next while x
+// lies strictly beyond it in the curve's direction. Asked for rising x, the walk's stop never
+// moves back, so it carries on from where the last answer stopped. Once an x falls back to or
 // behind a point already passed (a zigzag table, or voltages merged within the tolerance), every
 // later x is placed by a binary search over the running extreme of the voltages, built then; so
 // no order of rows or abscissas makes a merge quadratic.
+template <bool kUp, int kCols>
+class Walker {
+ public:
+  Walker(const RowView &points, const int (&aiColumns)[kCols])
+      : points_(points), uiLast_(points.Size() - 1) {
+    std::copy(std::begin(aiColumns), std::end(aiColumns), aiColumns_);
+    state_.dNext = uiLast_ > 0 ? points.At(1).Value(COL_FIRST) : kFar;
+    state_.seg = SegmentAt<kUp>(points_, aiColumns_, 0);
+  }
+
+  // The values of the columns at the first-column values of uiRows rows, in row order, each
+  // handed to emit(row index, column position, value); the walk goes on from the rows before.
+  // It works on a copy of its state, which the values it hands out cannot alias, so that the
+  // copy stays in registers.
+  template <typename Emit>
+  void Walk(const RNGP *pRows, size_t uiRows, Emit &emit) {
+    State state = state_;
+    for (size_t i = 0; i < uiRows; ++i) At(state, i, pRows[i].Value(COL_FIRST), emit);
+    state_ = state;
+  }
+
+ private:
+  static constexpr double kFar = kUp ? kInf : -kInf;  // beyond no x
+
+  struct State {
+    size_t k = 0;  // the point the walk stops at, B
+    // The extreme voltage of the points passed, the near end of the axis while none is, and the
+    // far end once the index answers: an x beyond it is beyond all of them, so the walk from the
+    // start would pass them too.
+    double dReach = -kFar;
+    double dNext = kFar;  // the point after B
+    Segment<kCols> seg;
+  };
+
+  template <typename Emit>
+  void At(State &state, size_t uiRow, double dX, Emit &emit) {
+    if (!Beyond<kUp>(dX, state.dReach)) {
+      state.dReach = kFar;
+      EmitAt(SegmentAt<kUp>(points_, aiColumns_, PlaceByIndex(points_, kUp, reach_, dX)), uiRow,
+             dX, emit);
+      return;
+    }
+    if (Beyond<kUp>(dX, state.dNext)) {
+      double dVB = state.dNext;
+      do {
+        ++state.k;
+        dVB = state.dNext;
+        if (!Beyond<kUp>(state.dReach, dVB)) state.dReach = dVB;
+        state.dNext = state.k < uiLast_ ? points_.At(state.k + 1).Value(COL_FIRST) : kFar;
+      } while (Beyond<kUp>(dX, state.dNext));
+      if (state.k < uiLast_ && state.dNext != dVB) {
+        // The usual segment, B to the point after it, from the values at hand.
+        Segment<kCols> &seg = state.seg;
+        seg.dVO = state.dNext;
+        seg.dDV = dVB - state.dNext;
+        for (int c = 0; c < kCols; ++c) {
+          seg.adYO[c] = points_.At(state.k + 1).Value(aiColumns_[c]);
+          seg.adDY[c] = points_.At(state.k).Value(aiColumns_[c]) - seg.adYO[c];
+        }
+      } else {
+        state.seg = SegmentAt<kUp>(points_, aiColumns_, state.k);
+      }
+    }
+    EmitAt(state.seg, uiRow, dX, emit);
+  }
+
+  template <typename Emit>
+  static void EmitAt(const Segment<kCols> &at, size_t uiRow, double dX, Emit &emit) {
+    const double dT = dX - at.dVO;
+    for (int c = 0; c < kCols; ++c) emit(uiRow, c, at.adYO[c] + dT * at.adDY[c] / at.dDV);
+  }
+
+  RowView points_;
+  int aiColumns_[kCols] = {};
+  size_t uiLast_;
+  std::vector<double> reach_;  // the index, once needed
+  State state_;
+};
+
+// The values of the columns at the first-column values of rows, in row order, each handed to
+// emit(row index, column position, value).
 template <bool kUp, int kCols, typename Emit>
 void WalkRun(const RowView &points, const int (&aiColumns)[kCols], const RNGP *pRows, size_t uiRows,
              Emit emit) {
-  const double kFar = kUp ? kInf : -kInf;  // beyond no x
-  const size_t uiLast = points.Size() - 1;
-  std::vector<double> reach;  // the index, once needed
-  size_t k = 0;               // the point the walk stops at, B
-  // The extreme voltage of the points passed, the near end of the axis while none is, and the
-  // far end once the index answers: an x beyond it is beyond all of them, so the walk from the
-  // start would pass them too.
-  double dReach = -kFar;
-  double dNext = uiLast > 0 ? points.At(1).Value(COL_FIRST) : kFar;  // the point after B
-  Segment<kCols> seg = SegmentAt<kUp>(points, aiColumns, 0);
-  auto emitAt = [&emit](const Segment<kCols> &at, size_t uiRow, double dX) {
-    const double dT = dX - at.dVO;
-    for (int c = 0; c < kCols; ++c) emit(uiRow, c, at.adYO[c] + dT * at.adDY[c] / at.dDV);
-  };
-  for (size_t i = 0; i < uiRows; ++i) {
-    const double dX = pRows[i].Value(COL_FIRST);
-    if (!Beyond<kUp>(dX, dReach)) {
-      dReach = kFar;
-      emitAt(SegmentAt<kUp>(points, aiColumns, PlaceByIndex(points, kUp, reach, dX)), i, dX);
-      continue;
-    }
-    if (Beyond<kUp>(dX, dNext)) {
-      double dVB = dNext;
-      do {
-        ++k;
-        dVB = dNext;
-        if (!Beyond<kUp>(dReach, dVB)) dReach = dVB;
-        dNext = k < uiLast ? points.At(k + 1).Value(COL_FIRST) : kFar;
-      } while (Beyond<kUp>(dX, dNext));
-      if (k < uiLast && dNext != dVB) {
-        // The usual segment, B to the point after it, from the values at hand.
-        seg.dVO = dNext;
-        seg.dDV = dVB - dNext;
-        for (int c = 0; c < kCols; ++c) {
-          seg.adYO[c] = points.At(k + 1).Value(aiColumns[c]);
-          seg.adDY[c] = points.At(k).Value(aiColumns[c]) - seg.adYO[c];
-        }
-      } else {
-        seg = SegmentAt<kUp>(points, aiColumns, k);
-      }
-    }
-    emitAt(seg, i, dX);
-  }
+  Walker<kUp, kCols>(points, aiColumns).Walk(pRows, uiRows, emit);
 }
 
 // WalkRun in the curve's direction.
@@ -279,6 +321,34 @@ struct MergeInput {
   }
 };
 
+// The next voltage of the merge of two inputs' voltages, taking the rows it stands for: false when
+// both are used up.
+inline bool NextVoltage(const RowView &va, const RowView &vb, size_t &uiA, size_t &uiB,
+                        double &dVoltage) {
+  if (uiA < va.Size() && uiB < vb.Size()) {
+    double dA = va.At(uiA).Value(COL_FIRST);
+    double dB = vb.At(uiB).Value(COL_FIRST);
+    if (std::fabs(dA - dB) < kMergeTolerance) {
+      dVoltage = dA;
+      uiA++;
+      uiB++;
+    } else if (dA < dB) {
+      dVoltage = dA;
+      uiA++;
+    } else {
+      dVoltage = dB;
+      uiB++;
+    }
+  } else if (uiA < va.Size()) {
+    dVoltage = va.At(uiA++).Value(COL_FIRST);
+  } else if (uiB < vb.Size()) {
+    dVoltage = vb.At(uiB++).Value(COL_FIRST);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // The merge of A and B into rows (emptied first, its storage reused), the corners listed filled.
 // The voltages come first; then each input is walked along all of them, A's values stored and
 // B's added, so each corner holds A + B, an input that gives nothing adding 0.
@@ -291,27 +361,8 @@ void MergeInto(const CRV *pA, const CRV *pB, const int (&aiCorners)[kCorners], R
   rows.clear();
   rows.reserve(va.Size() + vb.Size());
   size_t uiA = 0, uiB = 0;
-  while (uiA < va.Size() || uiB < vb.Size()) {
-    double dVoltage = 0.0;
-    if (uiA < va.Size() && uiB < vb.Size()) {
-      double dA = va.At(uiA).Value(COL_FIRST);
-      double dB = vb.At(uiB).Value(COL_FIRST);
-      if (std::fabs(dA - dB) < kMergeTolerance) {
-        dVoltage = dA;
-        uiA++;
-        uiB++;
-      } else if (dA < dB) {
-        dVoltage = dA;
-        uiA++;
-      } else {
-        dVoltage = dB;
-        uiB++;
-      }
-    } else if (uiA < va.Size()) {
-      dVoltage = va.At(uiA++).Value(COL_FIRST);
-    } else {
-      dVoltage = vb.At(uiB++).Value(COL_FIRST);
-    }
+  double dVoltage = 0.0;
+  while (NextVoltage(va, vb, uiA, uiB, dVoltage)) {
     rows.emplace_back().Set(COL_FIRST, dVoltage, VAL_GIVEN);
   }
 
@@ -486,6 +537,89 @@ int PWL_MergeCorner(const CRV *pA, const CRV *pB, int iCorner, CRV &result) {
     return 0;
   }
   return 1;
+}
+
+// One input of a lazy merge: its points for the corner, and its walk along the merged rows in its
+// direction, where it gives the corner.
+struct PWL_LAZYMERGE::INPUT {
+  MergeInput<1> points;
+  std::optional<Walker<true, 1>> up;
+  std::optional<Walker<false, 1>> down;
+
+  void Start(const CRV *pCrv, const int (&aiCorner)[1]) {
+    up.reset();
+    down.reset();
+    points = pCrv ? MergeInput<1>(*pCrv, aiCorner) : MergeInput<1>();
+    const CornerPoints &corner = points.corners[0];
+    if (!corner.Valid()) return;
+    const int aiColumn[] = {corner.iColumn};
+    if (corner.iDirection > 0) {
+      up.emplace(corner.rows.View(), aiColumn);
+    } else {
+      down.emplace(corner.rows.View(), aiColumn);
+    }
+  }
+  bool Gives() const { return up.has_value() || down.has_value(); }
+  template <typename Emit>
+  void Walk(const RNGP *pRows, size_t uiRows, Emit &emit) {
+    if (up) {
+      up->Walk(pRows, uiRows, emit);
+    } else {
+      down->Walk(pRows, uiRows, emit);
+    }
+  }
+};
+
+PWL_LAZYMERGE::PWL_LAZYMERGE() : pA_(std::make_unique<INPUT>()), pB_(std::make_unique<INPUT>()) {}
+PWL_LAZYMERGE::~PWL_LAZYMERGE() = default;
+
+int PWL_LAZYMERGE::Start(const CRV *pA, const CRV *pB, int iCorner) {
+  rows_.clear();
+  uiA_ = uiB_ = 0;
+  bEnded_ = true;
+  if (iCorner < 0 || iCorner >= PWL_CORNER_COUNT) return 0;
+  try {
+    const int aiCorner[] = {iCorner};
+    pA_->Start(pA, aiCorner);
+    pB_->Start(pB, aiCorner);
+    // As many rows as the whole merge makes: a row once made never moves.
+    rows_.reserve(pA_->points.volts.View().Size() + pB_->points.volts.View().Size());
+  } catch (const std::bad_alloc &) {
+    return 0;
+  }
+  iColumn_ = iCorner + 1;
+  bEnded_ = false;
+  return 1;
+}
+
+// The rows are made a few at a time, by the steps of MergeInto on each few: their voltages, A's
+// values stored, B's added (0 without B).
+const RNGP *PWL_LAZYMERGE::MakeUpTo(size_t uiRow) {
+  constexpr size_t kFew = 32;
+  const RowView va = pA_->points.volts.View();
+  const RowView vb = pB_->points.volts.View();
+  const int iColumn = iColumn_;
+  while (rows_.size() <= uiRow && !bEnded_) {
+    const size_t uiFirst = rows_.size();
+    double dVoltage = 0.0;
+    while (rows_.size() - uiFirst < kFew && NextVoltage(va, vb, uiA_, uiB_, dVoltage)) {
+      rows_.emplace_back().Set(COL_FIRST, dVoltage, VAL_GIVEN);
+    }
+    RNGP *pRows = rows_.data() + uiFirst;
+    const size_t uiRows = rows_.size() - uiFirst;
+    if (uiRows < kFew) bEnded_ = true;
+    auto store = [pRows, iColumn](size_t i, int, double dY) { pRows[i].Set(iColumn, dY, VAL_GIVEN); };
+    auto add = [pRows, iColumn](size_t i, int, double dY) {
+      pRows[i].Set(iColumn, pRows[i].Value(iColumn) + dY, VAL_GIVEN);
+    };
+    if (pA_->Gives()) pA_->Walk(pRows, uiRows, store);
+    if (pB_->Gives()) {
+      pB_->Walk(pRows, uiRows, add);
+    } else if (pA_->Gives()) {
+      for (size_t i = 0; i < uiRows; ++i) add(i, 0, 0.0);
+    }
+  }
+  return uiRow < rows_.size() ? &rows_[uiRow] : nullptr;
 }
 
 const CRV *PWL_ZeroCurve() {

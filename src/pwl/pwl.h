@@ -76,5 +76,35 @@ std::unique_ptr<CRV> PWL_Merge(const CRV *pA, const CRV *pB);
 // be one of the inputs. 1, or 0 with result emptied when memory ran out.
 int PWL_MergeCorner(const CRV *pA, const CRV *pB, int iCorner, CRV &result);
 
+// The rows of PWL_MergeCorner(A, B, iCorner), made only as they are asked for, in order: a check
+// that reads a merged curve from its start and stops early pays for little more than the rows it
+// reads. A and B must stay as they are while rows are asked for.
+class PWL_LAZYMERGE {
+ public:
+  PWL_LAZYMERGE();
+  ~PWL_LAZYMERGE();
+  PWL_LAZYMERGE(const PWL_LAZYMERGE &) = delete;
+  PWL_LAZYMERGE &operator=(const PWL_LAZYMERGE &) = delete;
+
+  // Starts the merge afresh, with no row made (the rows' storage is reused). 1, or 0 when memory
+  // ran out or the corner is none: then it has no rows.
+  int Start(const CRV *pA, const CRV *pB, int iCorner);
+  // The merged row at uiRow, made with those before it where they are not yet; nullptr past the
+  // last row. Making rows may throw std::bad_alloc (a zigzag input's index).
+  const RNGP *Row(size_t uiRow) { return uiRow < rows_.size() ? &rows_[uiRow] : MakeUpTo(uiRow); }
+
+ private:
+  const RNGP *MakeUpTo(size_t uiRow);
+
+  struct INPUT;
+  std::unique_ptr<INPUT> pA_;
+  std::unique_ptr<INPUT> pB_;
+  RNGP_LIST rows_;
+  size_t uiA_ = 0;  // the inputs' voltages taken so far
+  size_t uiB_ = 0;
+  int iColumn_ = COL_TYP;
+  bool bEnded_ = true;
+};
+
 // The shared curve of no current anywhere: rows at 0 V and 1 V, all corners 0.
 const CRV *PWL_ZeroCurve();

@@ -38,6 +38,10 @@ using RNGP_LIST = std::vector<RNGP>;
 // is made whatever its values; unreadable columns stay absent.
 int RNGP_Parse(const char *szText, const char *szName, const char *szFirstColumn, RNGP &row);
 
+// 1 with the row when the text is four plain values (see CMN_ReadPlainRow), which RNGP_Parse
+// reads without a finding; 0, the row untouched, for any other text.
+int RNGP_ParsePlain(const char *szText, RNGP &row);
+
 // Converts four texts (each may be null: an absent column) into the row; returns the maximum
 // column's result.
 int RNGP_ParseValues(const char *szFirst, const char *szTyp, const char *szMin, const char *szMax,

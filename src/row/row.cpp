@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "cmn/cmn.h"
 #include "mtx/mtx.h"
@@ -27,11 +29,10 @@ struct RowState {
 };
 thread_local RowState gState;
 
-// The blank- or tab-separated tokens of a data line, handed out one by one with their
-// terminators: the line is copied once and the copy cut behind each token. A line of the
-// scanner's length is copied into the walker itself.
+// The blank- or tab-separated tokens of a data line, handed out one by one where they stand in
+// the line: a matrix line is mostly characters of numbers, which are read without a copy.
 class Tokens {
-  // A matrix line is mostly characters of numbers: one look-up a character tells them apart.
+  // One look-up a character tells a token's end.
   static constexpr auto kEndsToken = [] {
     std::array<bool, 256> ends{};
     ends['\0'] = ends[' '] = ends['\t'] = true;
@@ -41,38 +42,52 @@ class Tokens {
   static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
  public:
-  explicit Tokens(const char *szText) {
-    const size_t uiSize = std::strlen(szText) + 1;
-    if (uiSize > sizeof acLine) heap.resize(uiSize);
-    pcCursor = heap.empty() ? acLine : heap.data();
-    std::memcpy(pcCursor, szText, uiSize);
-  }
-  Tokens(const Tokens &) = delete;
-  Tokens &operator=(const Tokens &) = delete;
+  explicit Tokens(const char *szText) : pcCursor(szText) {}
 
-  // The next token, or nullptr at the end of the line.
-  const char *Next() {
+  // The next token, or an empty view at the end of the line. The token is followed in its line
+  // by a blank, a tab or the terminator.
+  std::string_view Next() {
     while (IsBlank(*pcCursor)) ++pcCursor;
-    if (*pcCursor == '\0') return nullptr;
     const char *pToken = pcCursor;
     while (!EndsToken(*pcCursor)) ++pcCursor;
-    if (*pcCursor != '\0') *pcCursor++ = '\0';
-    return pToken;
+    return std::string_view(pToken, static_cast<size_t>(pcCursor - pToken));
   }
 
  private:
-  char acLine[1024];
-  std::vector<char> heap;
-  char *pcCursor = nullptr;
+  const char *pcCursor = nullptr;
 };
 
 // False after "Unable to convert row data.": the caller drops the rest of the line. uiCode is
 // the value packed for storing.
-bool ReadValue(const char *szToken, double &dValue, uint32_t &uiCode) {
+bool ReadValue(std::string_view szToken, double &dValue, uint32_t &uiCode) {
   switch (CMN_GetValuePacked(szToken, dValue, uiCode)) {
     case 1: return true;
     case 2: RPT_WarningAtLine(MSG_ROW_DATA_SUSPICIOUS); return true;
     default: RPT_ErrorAtLine(MSG_ROW_DATA_UNREADABLE); return false;
+  }
+}
+
+// Hands the values of a data line, with their codes for storing, to place(dValue, uiCode) in
+// order until it returns false; after "Unable to convert row data." the rest of the line is
+// dropped. A line of plain values is read in one walk: none of them has a finding, so placing
+// them after the walk is placing them as each is read.
+template <typename PLACE>
+void ForEachValue(const char *szText, PLACE place) {
+  constexpr int kPlainValues = 32;
+  double adValue[kPlainValues];
+  uint32_t auiCode[kPlainValues];
+  const int iPlain = CMN_ReadPlainRow(szText, adValue, kPlainValues, auiCode, true);
+  if (iPlain >= 0) {
+    for (int i = 0; i < iPlain; ++i) {
+      if (!place(adValue[i], auiCode[i])) return;
+    }
+    return;
+  }
+  Tokens tokens(szText);
+  double dValue = 0.0;
+  uint32_t uiCode = CMN_NOT_PACKED;
+  for (std::string_view szToken = tokens.Next(); !szToken.empty(); szToken = tokens.Next()) {
+    if (!ReadValue(szToken, dValue, uiCode) || !place(dValue, uiCode)) return;
   }
 }
 
@@ -178,61 +193,55 @@ void ROW_Add(ROW_LIST &list, unsigned uiColumnCount, const char *szPin) {
 
 void ROW_AddFullData(ROW_LIST &list, const char *szText) {
   RPT_ASSERT(szText != nullptr && !list.rows.empty());
-  Tokens tokens(szText);
-  double dValue = 0.0;
-  uint32_t uiCode = CMN_NOT_PACKED;
-  while (const char *szToken = tokens.Next()) {
-    if (!ReadValue(szToken, dValue, uiCode)) return;
+  ForEachValue(szText, [&list](double dValue, uint32_t uiCode) {
     const ROW &row = list.rows.back();
     if (row.uiFilled >= row.uiColumnCount) {
       RPT_ErrorAtLine(MSG_ROW_TOO_MUCH_DATA);
-      return;
+      return false;
     }
     StoreInOrder(list, dValue, uiCode);
-  }
+    return true;
+  });
 }
 
 void ROW_AddBandedData(ROW_LIST &list, const char *szText) {
   RPT_ASSERT(szText != nullptr && !list.rows.empty());
   const uint64_t ulPosition = list.rows.size();
-  Tokens tokens(szText);
-  double dValue = 0.0;
-  uint32_t uiCode = CMN_NOT_PACKED;
-  while (const char *szToken = tokens.Next()) {
-    if (!ReadValue(szToken, dValue, uiCode)) return;
+  ForEachValue(szText, [&list, ulPosition](double dValue, uint32_t uiCode) {
     const ROW &row = list.rows.back();
     if (row.uiFilled >= row.uiColumnCount) {
       // A full row may only go on if it was cut short by the end of the matrix: then the band
       // wraps around and the whole matrix becomes banded wrap.
       unsigned uiBandwidth = 0;
-      if (!MTX_GetBandwidth(uiBandwidth)) return;
+      if (!MTX_GetBandwidth(uiBandwidth)) return false;
       const uint64_t ulBand = uint64_t{uiBandwidth} + 1;
       if (row.uiColumnCount == ulBand) {
         RPT_ErrorAtLine(MSG_ROW_COLUMNS_EXCEEDED, row.uiColumnCount);
-        return;
+        return false;
       }
       unsigned uiRowCount = 0;
-      if (!MTX_GetRowCount(uiRowCount)) return;
+      if (!MTX_GetRowCount(uiRowCount)) return false;
       if (ulPosition + row.uiColumnCount <= uiRowCount || MTX_IsBandedWrap()) {
         RPT_ErrorAtLine(MSG_ROW_COLUMNS_EXCEEDED, row.uiColumnCount);
-        return;
+        return false;
       }
       const unsigned uiNewCount = ulBand > UINT32_MAX ? UINT32_MAX : static_cast<unsigned>(ulBand);
       if (row.uiColumnCount >= ulBand) {
         RPT_BugAtLine(MSG_ROW_BAND_WIDEN_BUG, kModuleName,
                       RPT_PLACE(MSG_ROW_BAND_WIDEN_BUG), uiNewCount, row.uiColumnCount);
-        return;
+        return false;
       }
-      if (!MTX_SetBandedWrap(uiNewCount)) return;
+      if (!MTX_SetBandedWrap(uiNewCount)) return false;
       // The switch widens the matrix being read; when that is not this row's matrix the row is
       // still full and the value has nowhere to go.
       if (row.uiFilled >= row.uiColumnCount) {
         RPT_ErrorAtLine(MSG_ROW_COLUMNS_EXCEEDED, row.uiColumnCount);
-        return;
+        return false;
       }
     }
     StoreInOrder(list, dValue, uiCode);
-  }
+    return true;
+  });
 }
 
 void ROW_AddSparseData(ROW_LIST &list, const char *szText) {
@@ -241,15 +250,16 @@ void ROW_AddSparseData(ROW_LIST &list, const char *szText) {
   ROW &row = list.rows.back();
   const size_t uiPosition = list.rows.size();
   Tokens tokens(szText);
-  const char *szToken = tokens.Next();
-  if (szToken == nullptr) {
+  // The pin's name, terminated for the look-up and the findings.
+  const std::string szPin(tokens.Next());
+  if (szPin.empty()) {
     RPT_ErrorAtLine(MSG_SPARSE_INDEX_MISSING);
     return;
   }
-  if (std::strcmp(row.szPin, szToken) == 0) row.bSelfCoupled = true;
+  if (std::strcmp(row.szPin, szPin.c_str()) == 0) row.bSelfCoupled = true;
   unsigned uiColumn = 0;
-  if (!PKGMDL_GetPinIndex(szToken, uiColumn)) {
-    RPT_ErrorAtLine(MSG_ROW_PIN_NOT_LISTED, szToken);
+  if (!PKGMDL_GetPinIndex(szPin.c_str(), uiColumn)) {
+    RPT_ErrorAtLine(MSG_ROW_PIN_NOT_LISTED, szPin.c_str());
     return;
   }
   if (uiColumn < uiPosition) {
@@ -265,21 +275,20 @@ void ROW_AddSparseData(ROW_LIST &list, const char *szText) {
     RPT_ErrorAtLine(MSG_SPARSE_INDEX_REPEATED, uiColumn);
     return;
   }
-  szToken = tokens.Next();
-  if (szToken == nullptr) {
+  const std::string_view szValue = tokens.Next();
+  if (szValue.empty()) {
     RPT_ErrorAtLine(MSG_SPARSE_VALUE_MISSING);
     return;
   }
   double dValue = 0.0;
   uint32_t uiCode = CMN_NOT_PACKED;
-  if (!ReadValue(szToken, dValue, uiCode)) return;
+  if (!ReadValue(szValue, dValue, uiCode)) return;
   list.adValues.push_back(dValue, uiCode);
   list.auiColumns.push_back(uiColumn);
   row.uiFilled++;
   Stamp(uiColumn);
-  if ((szToken = tokens.Next()) != nullptr) {
-    RPT_ErrorAtLine(MSG_SPARSE_EXTRA_DATA,
-        szToken);
+  if (const std::string_view szExtra = tokens.Next(); !szExtra.empty()) {
+    RPT_ErrorAtLine(MSG_SPARSE_EXTRA_DATA, std::string(szExtra).c_str());
   }
 }
 

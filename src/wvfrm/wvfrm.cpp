@@ -92,9 +92,8 @@ void SetFixture(const char *szText, std::optional<double> &place, const char *sz
   }
 }
 
-void AddPoint(const char *szText, RNGP_LIST &points, const char *szWord) {
-  RNGP row;
-  if (RNGP_Parse(szText, szWord, "Time", row) != 1) return;
+// Appends a row read from the waveform's data line, with the findings on it.
+void AddRow(const RNGP &row, RNGP_LIST &points, const char *szWord) {
   size_t uiCount = 0;
   RNGP_Append(points, row, uiCount);
   const VER_RULES &rules = VER_Rules();
@@ -142,6 +141,13 @@ void WVFRM_Parse(const char *szText, const char *szWord) {
   RPT_ASSERT(szText != nullptr && szWord != nullptr);
   WVFRM *pWaveform = gWvfrm.pCurrent;
   if (pWaveform == nullptr) return;
+  // The usual line is four plain numbers: its first field names no sub-parameter and reads as a
+  // value, and the row is read without a finding.
+  RNGP row;
+  if (RNGP_ParsePlain(szText, row)) {
+    AddRow(row, pWaveform->points, szWord);
+    return;
+  }
   std::string_view szFirst = CMN_FirstField(szText, '=');
   if (szFirst.empty()) return;
   const SubEntry *pEntry = LookupSubParameter(szFirst);
@@ -151,8 +157,8 @@ void WVFRM_Parse(const char *szText, const char *szWord) {
   }
   double dValue = 0.0;
   int iIsNA = 0;
-  if (CMN_GetValueOrNA(std::string(szFirst).c_str(), dValue, iIsNA) != 0) {
-    AddPoint(szText, pWaveform->points, szWord);
+  if (CMN_GetValueOrNA(szFirst, dValue, iIsNA) != 0) {
+    if (RNGP_Parse(szText, szWord, "Time", row) == 1) AddRow(row, pWaveform->points, szWord);
   } else {
     RPT_ErrorAtLine(MSG_UNKNOWN_WAVEFORM_LINE, szWord);
   }
@@ -184,7 +190,10 @@ void WVFRM_KeywordEnd(const char *szEdge) {
 
 void WVFRM_AddRow(const char *szText, RNGP_LIST &points, const char *szWord) {
   RPT_ASSERT(szText != nullptr && szWord != nullptr);
-  AddPoint(szText, points, szWord);
+  RNGP row;
+  if (RNGP_ParsePlain(szText, row) || RNGP_Parse(szText, szWord, "Time", row) == 1) {
+    AddRow(row, points, szWord);
+  }
 }
 
 void WVFRM_Forget() { gWvfrm = WvfrmState(); }

@@ -60,8 +60,9 @@ struct CornerCurves {
   CRV gndClamp;
   CRV powerClamp;
   CRV clamps;
-  CRV low;
-  CRV high;
+  // The two sides are made only as far as their operating points read them.
+  PWL_LAZYMERGE low;
+  PWL_LAZYMERGE high;
 };
 
 struct CheckBuffers {
@@ -69,20 +70,71 @@ struct CheckBuffers {
   CornerCurves curves;
 };
 
-// The first row from uiFrom on whose first column and column iColumn are given.
-size_t NextUsable(const RNGP_LIST &rows, size_t uiFrom, int iColumn) {
-  for (size_t i = uiFrom; i < rows.size(); ++i) {
-    if (rows[i].Given(COL_FIRST) && rows[i].Given(iColumn)) return i;
+// A curve's rows as the operating point reads them, one by one from the start: a table's, or a
+// merge's made as they are read (PWL_LAZYMERGE).
+struct TableRows {
+  const RNGP_LIST &rows;
+  const RNGP *Row(size_t i) const { return i < rows.size() ? &rows[i] : nullptr; }
+};
+
+// The first row from uiFrom on whose first column and column iColumn are given, and its place.
+template <typename ROWS>
+const RNGP *NextUsable(ROWS &rows, size_t uiFrom, int iColumn, size_t &uiAt) {
+  for (size_t i = uiFrom;; ++i) {
+    const RNGP *pRow = rows.Row(i);
+    if (pRow == nullptr) return nullptr;
+    if (pRow->Given(COL_FIRST) && pRow->Given(iColumn)) {
+      uiAt = i;
+      return pRow;
+    }
   }
-  return PWL_NO_ROW;
+}
+
+// XCHK_OperatingPoint on the rows of a curve.
+template <typename ROWS>
+int OperatingPoint(ROWS &rows, double dV0, double dR, int iCorner, double &dV, double &dI) {
+  if (iCorner < 0 || iCorner >= PWL_CORNER_COUNT) return 0;
+  const int iColumn = iCorner + 1;
+  size_t uiP1 = 0, uiP2 = 0;
+  const RNGP *pP1 = NextUsable(rows, 0, iColumn, uiP1);
+  if (pP1 == nullptr) return 0;
+  double dV1 = pP1->Value(COL_FIRST), dI1 = pP1->Value(iColumn);
+  const RNGP *pP2 = NextUsable(rows, uiP1 + 1, iColumn, uiP2);
+  if (pP2 == nullptr) return 0;
+  double dV2 = pP2->Value(COL_FIRST), dI2 = pP2->Value(iColumn);
+  if (dV2 < dV1) return 0;
+
+  double dG = dR < kTiny ? kHuge : 1.0 / dR;
+  bool bFirstSegment = true;
+  for (;;) {
+    double dSlope = dV2 - dV1 >= kTiny ? (dI2 - dI1) / (dV2 - dV1) : kHuge;
+    double dIntercept = dI1 - dSlope * dV1;
+    double dX = 0.0, dY = 0.0;
+    if (!XCHK_IntersectLines(-dG, dG * dV0, dSlope, dIntercept, dX, dY)) return 0;
+    size_t uiP3 = 0;
+    const RNGP *pP3 = NextUsable(rows, uiP2 + 1, iColumn, uiP3);
+    // Left of the curve on the extended first segment, right of it on the extended last.
+    if ((bFirstSegment && dX <= dV1) || (dV1 <= dX && dX <= dV2) || pP3 == nullptr) {
+      dV = dX;
+      dI = dY;
+      return 1;
+    }
+    bFirstSegment = false;
+    dV1 = dV2;
+    dI1 = dI2;
+    uiP2 = uiP3;
+    dV2 = pP3->Value(COL_FIRST);
+    dI2 = pP3->Value(iColumn);
+  }
 }
 
 // The operating points of one side of a corner, each load solved once: the waveforms of a model
 // mostly share their fixture, and the same load, bit for bit, gives the same answer. The last
 // few loads are kept, so a model with many fixtures costs no more than solving each.
+template <typename ROWS>
 class LoadSolutions {
  public:
-  LoadSolutions(const CRV *pCurve, int iCorner) : pCurve_(pCurve), iCorner_(iCorner) {}
+  LoadSolutions(ROWS *pRows, int iCorner) : pRows_(pRows), iCorner_(iCorner) {}
 
   // XCHK_OperatingPoint's result and voltage for the load.
   int Solve(double dV0, double dR, double &dV) {
@@ -99,7 +151,8 @@ class LoadSolutions {
     if (uiKept_ < std::size(aSolved_)) uiKept_++;
     double dI = 0.0;
     solved = {uiV0, uiR, 0, 0.0};
-    solved.iResult = XCHK_OperatingPoint(pCurve_, dV0, dR, iCorner_, solved.dV, dI);
+    solved.iResult =
+        pRows_ != nullptr ? OperatingPoint(*pRows_, dV0, dR, iCorner_, solved.dV, dI) : 0;
     if (solved.iResult) dV = solved.dV;
     return solved.iResult;
   }
@@ -111,15 +164,16 @@ class LoadSolutions {
     int iResult = 0;
     double dV = 0.0;
   };
-  const CRV *pCurve_;
+  ROWS *pRows_;
   int iCorner_;
   Solved aSolved_[4];
   size_t uiKept_ = 0;
   size_t uiNext_ = 0;
 };
 
-int CheckEndpoints(const MDL &mdl, int iCorner, const WVFRM &wvfrm, LoadSolutions &low,
-                   LoadSolutions &high, bool bRising) {
+template <typename SOLUTIONS>
+int CheckEndpoints(const MDL &mdl, int iCorner, const WVFRM &wvfrm, SOLUTIONS &low,
+                   SOLUTIONS &high, bool bRising) {
   // Without R_fixture the fixture is an open circuit.
   double dR = wvfrm.pdRFixture ? *wvfrm.pdRFixture : kHuge;
   double dVFixture = wvfrm.pdVFixture ? *wvfrm.pdVFixture : 0.0;
@@ -180,7 +234,8 @@ void WarnVmeas(const MDL &mdl, int iCorner, const TimingLoad &load) {
               *load.pdRref, *load.pdVref);
 }
 
-int CheckVmeas(const MDL &mdl, int iCorner, LoadSolutions &low, LoadSolutions &high) {
+template <typename SOLUTIONS>
+int CheckVmeas(const MDL &mdl, int iCorner, SOLUTIONS &low, SOLUTIONS &high) {
   // The high side ends a rising edge, the low side a falling one.
   const TimingLoad rising = LoadOf(mdl, iCorner, true);
   const TimingLoad falling = LoadOf(mdl, iCorner, false);
@@ -242,21 +297,25 @@ int CheckCorner(const MDL &mdl, int iCorner, CheckBuffers &buffers) {
 
   // The low side is the buffer driving low with its clamps, the high side driving high.
   if (!PWL_MergeCorner(&curves.powerClamp, &curves.gndClamp, iCorner, curves.clamps) ||
-      !PWL_MergeCorner(&curves.clamps, &curves.pulldown, iCorner, curves.low) ||
-      !PWL_MergeCorner(&curves.clamps, &curves.pullup, iCorner, curves.high)) {
+      !curves.low.Start(&curves.clamps, &curves.pulldown, iCorner) ||
+      !curves.high.Start(&curves.clamps, &curves.pullup, iCorner)) {
     return 0;
   }
 
   int iOk = 1;
-  LoadSolutions low(&curves.low, iCorner);
-  LoadSolutions high(&curves.high, iCorner);
-  for (const std::unique_ptr<WVFRM> &pWvfrm : mdl.rising) {
-    if (!CheckEndpoints(mdl, iCorner, *pWvfrm, low, high, true)) iOk = 0;
+  LoadSolutions<PWL_LAZYMERGE> low(&curves.low, iCorner);
+  LoadSolutions<PWL_LAZYMERGE> high(&curves.high, iCorner);
+  try {
+    for (const std::unique_ptr<WVFRM> &pWvfrm : mdl.rising) {
+      if (!CheckEndpoints(mdl, iCorner, *pWvfrm, low, high, true)) iOk = 0;
+    }
+    for (const std::unique_ptr<WVFRM> &pWvfrm : mdl.falling) {
+      if (!CheckEndpoints(mdl, iCorner, *pWvfrm, low, high, false)) iOk = 0;
+    }
+    if (!CheckVmeas(mdl, iCorner, low, high)) iOk = 0;
+  } catch (const std::bad_alloc &) {
+    return 0;
   }
-  for (const std::unique_ptr<WVFRM> &pWvfrm : mdl.falling) {
-    if (!CheckEndpoints(mdl, iCorner, *pWvfrm, low, high, false)) iOk = 0;
-  }
-  if (!CheckVmeas(mdl, iCorner, low, high)) iOk = 0;
   return iOk;
 }
 
@@ -315,49 +374,33 @@ int XCHK_IntersectLines(double dA, double dB, double dC, double dD, double &dX, 
 
 int XCHK_OperatingPoint(const CRV *pCurve, double dV0, double dR, int iCorner, double &dV,
                         double &dI) {
-  if (pCurve == nullptr || iCorner < 0 || iCorner >= PWL_CORNER_COUNT) return 0;
-  const RNGP_LIST &rows = pCurve->rows;
-  const int iColumn = iCorner + 1;
-  size_t uiP1 = NextUsable(rows, 0, iColumn);
-  size_t uiP2 = uiP1 == PWL_NO_ROW ? PWL_NO_ROW : NextUsable(rows, uiP1 + 1, iColumn);
-  if (uiP2 == PWL_NO_ROW) return 0;
-  double dV1 = rows[uiP1].Value(COL_FIRST), dI1 = rows[uiP1].Value(iColumn);
-  double dV2 = rows[uiP2].Value(COL_FIRST), dI2 = rows[uiP2].Value(iColumn);
-  if (dV2 < dV1) return 0;
-
-  double dG = dR < kTiny ? kHuge : 1.0 / dR;
-  bool bFirstSegment = true;
-  for (;;) {
-    double dSlope = dV2 - dV1 >= kTiny ? (dI2 - dI1) / (dV2 - dV1) : kHuge;
-    double dIntercept = dI1 - dSlope * dV1;
-    double dX = 0.0, dY = 0.0;
-    if (!XCHK_IntersectLines(-dG, dG * dV0, dSlope, dIntercept, dX, dY)) return 0;
-    size_t uiP3 = NextUsable(rows, uiP2 + 1, iColumn);
-    // Left of the curve on the extended first segment, right of it on the extended last.
-    if ((bFirstSegment && dX <= dV1) || (dV1 <= dX && dX <= dV2) || uiP3 == PWL_NO_ROW) {
-      dV = dX;
-      dI = dY;
-      return 1;
-    }
-    bFirstSegment = false;
-    dV1 = dV2;
-    dI1 = dI2;
-    uiP2 = uiP3;
-    dV2 = rows[uiP3].Value(COL_FIRST);
-    dI2 = rows[uiP3].Value(iColumn);
-  }
+  if (pCurve == nullptr) return 0;
+  TableRows rows{pCurve->rows};
+  return OperatingPoint(rows, dV0, dR, iCorner, dV, dI);
 }
+
+// The two sides given as tables, for the checks asked for one by one.
+struct SideTables {
+  std::optional<TableRows> low;
+  std::optional<TableRows> high;
+  SideTables(const CRV *pLow, const CRV *pHigh) {
+    if (pLow != nullptr) low.emplace(TableRows{pLow->rows});
+    if (pHigh != nullptr) high.emplace(TableRows{pHigh->rows});
+  }
+};
 
 int XCHK_CheckEndpoints(const MDL &mdl, int iCorner, const WVFRM &wvfrm, const CRV *pLow,
                         const CRV *pHigh, bool bRising) {
-  LoadSolutions low(pLow, iCorner);
-  LoadSolutions high(pHigh, iCorner);
+  SideTables sides(pLow, pHigh);
+  LoadSolutions<TableRows> low(sides.low ? &*sides.low : nullptr, iCorner);
+  LoadSolutions<TableRows> high(sides.high ? &*sides.high : nullptr, iCorner);
   return CheckEndpoints(mdl, iCorner, wvfrm, low, high, bRising);
 }
 
 int XCHK_CheckVmeas(const MDL &mdl, int iCorner, const CRV *pLow, const CRV *pHigh) {
-  LoadSolutions low(pLow, iCorner);
-  LoadSolutions high(pHigh, iCorner);
+  SideTables sides(pLow, pHigh);
+  LoadSolutions<TableRows> low(sides.low ? &*sides.low : nullptr, iCorner);
+  LoadSolutions<TableRows> high(sides.high ? &*sides.high : nullptr, iCorner);
   return CheckVmeas(mdl, iCorner, low, high);
 }
 

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
+#include <random>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "capture.h"
+#include "ver/ver.h"
 
 namespace {
 
@@ -109,6 +112,49 @@ TEST_F(Dispatch, MissingEndIsSuppliedAndClosesTheSection) {
   std::string szOut = Scan("[Model] m\n");
   EXPECT_EQ(gCalls.back(), "end3(48)");
   EXPECT_NE(szOut.find("ERROR - Required keyword 'End' not found.\n"), std::string::npos);
+}
+
+// From IBIS 3.2 a line holds printable ASCII and tabs only; the first other character of a line
+// is reported, wherever it stands (the scanner passes whole words of printable bytes at once).
+TEST_F(Dispatch, TheFirstCharacterOutsidePrintableAsciiIsReported) {
+  std::mt19937 random(3202);
+  auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  const unsigned char kOutside[] = {0x01, 0x08, 0x0B, 0x0C, 0x1B, 0x1F, 0x7F, 0x80, 0xC3, 0xFF};
+  std::string szText = "[IBIS Ver] 5.0\n";
+  std::string szExpected;
+  for (int iLine = 2; iLine < 400; ++iLine) {
+    std::string szLine = "|";
+    const int iLength = pick(40);
+    for (int i = 0; i < iLength; ++i) szLine += static_cast<char>(' ' + pick(95));
+    if (pick(3) == 0) szLine.insert(1 + pick(static_cast<int>(szLine.size())), "\t");
+    for (int iBad = pick(3); iBad > 0; --iBad) {
+      szLine.insert(1 + pick(static_cast<int>(szLine.size())), 1, static_cast<char>(kOutside[pick(10)]));
+    }
+    szText += szLine + "\n";
+    for (char c : szLine) {
+      const unsigned char uc = static_cast<unsigned char>(c);
+      if ((uc < 0x20 && uc != '\t') || uc > 0x7E) {
+        char acCode[8];
+        std::snprintf(acCode, sizeof acCode, "0x%02X", uc);
+        szExpected += std::to_string(iLine) + ":" + acCode + " ";
+        break;
+      }
+    }
+  }
+  VER_SetCurrent(VER_5_0);
+  const std::string szOut = Scan(szText);
+  VER_SetCurrent(VER_2_1);
+  // The findings' lines and codes, in order.
+  std::string szFound;
+  for (size_t uiAt = szOut.find("(line "); uiAt != std::string::npos;
+       uiAt = szOut.find("(line ", uiAt + 1)) {
+    const size_t uiCode = szOut.find("Character 0x", uiAt);
+    const size_t uiNext = szOut.find("(line ", uiAt + 1);
+    if (uiCode == std::string::npos || (uiNext != std::string::npos && uiCode > uiNext)) continue;
+    szFound += std::to_string(std::stoi(szOut.substr(uiAt + 6))) + ":" + szOut.substr(uiCode + 10, 4) + " ";
+  }
+  EXPECT_EQ(szFound, szExpected);
+  EXPECT_GT(szExpected.size(), 1000u) << "most lines hold such a character";
 }
 
 // Every name of the table is found, in any case and with blanks for underscores; the first

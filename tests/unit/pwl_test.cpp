@@ -534,6 +534,35 @@ TEST(PwlMerge, AgreesWithTheDescribedProcedureWhenMergedVoltagesStepBack) {
   }
 }
 
+// A merge made as its rows are read gives the rows of PWL_MergeCorner, one by one, wherever the
+// reading stops and starts again, and none past the last; a merge started again forgets the last.
+TEST(PwlLazyMerge, RowsAreThoseOfTheWholeMergeHoweverFarTheyAreRead) {
+  std::mt19937 gen(2903);
+  PWL_LAZYMERGE lazy;  // reused throughout
+  CRV whole;
+  for (int i = 0; i < 2000; ++i) {
+    CRV a = i % 2 ? RandomLongTable(gen, i % 4) : RandomTable(gen, i % 3);
+    CRV b = i % 3 ? RandomLongTable(gen, (i / 4) % 4) : RandomTable(gen, (i / 3) % 3);
+    const CRV *pA = i % 17 == 0 ? nullptr : &a;
+    const CRV *pB = i % 13 == 0 ? nullptr : &b;
+    const int iCorner = i % PWL_CORNER_COUNT;
+    ASSERT_EQ(PWL_MergeCorner(pA, pB, iCorner, whole), 1);
+    ASSERT_EQ(lazy.Start(pA, pB, iCorner), 1);
+    // A first look somewhere in the rows, then all of them in order.
+    const size_t uiPeek = std::uniform_int_distribution<size_t>(0, whole.rows.size() + 2)(gen);
+    const RNGP *pPeek = lazy.Row(uiPeek);
+    ASSERT_EQ(pPeek == nullptr, uiPeek >= whole.rows.size()) << "pair " << i;
+    RNGP_LIST read;
+    for (size_t k = 0; const RNGP *pRow = lazy.Row(k); ++k) read.push_back(*pRow);
+    ASSERT_TRUE(SameRows(read, whole.rows)) << "pair " << i;
+    EXPECT_EQ(lazy.Row(whole.rows.size() + 40), nullptr);
+    if (i % 5 == 0) lazy.Start(&b, &a, iCorner);  // started, a few rows read at most, dropped
+    if (i % 10 == 0) lazy.Row(3);
+  }
+  EXPECT_EQ(lazy.Start(&whole, nullptr, 3), 0);
+  EXPECT_EQ(lazy.Row(0), nullptr);
+}
+
 TEST(PwlMergeCorner, NullInputsAndUnknownCorner) {
   CRV result = Same({{7, 7}});
   ASSERT_EQ(PWL_MergeCorner(nullptr, PWL_ZeroCurve(), CORNER_MAX, result), 1);
