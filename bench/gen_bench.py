@@ -1,12 +1,18 @@
 #!/usr/bin/env python3
-"""Generates large IBIS 2.1 files for the benchmark; each is valid (the checker passes it).
+"""Generates large IBIS files for the benchmark: IBIS 2.1 files the checker passes (models, pins,
+matrix), one with a finding on every line, and one of IBIS 5.0.
 
   gen_bench.py models   <megabytes> <file>   models with 100-row VI tables and waveforms
   gen_bench.py pins     <pins> <file>        one component, its pin mapping, a banded package model
   gen_bench.py matrix   <pins> <file>        a package model with a full inductance matrix
   gen_bench.py findings <lines> <file>       a finding on every line
+  gen_bench.py ddr      <megabytes> <file> [source]
+      an IBIS 5.0 file: the DDR models of a real file (default ../shared/corpus/real/
+      MT40A512M16LY.ibs beside the project) repeated, each copy's [Model] and [Submodel] names
+      given a suffix of their own so that no name repeats
 """
 import os
+import re
 import sys
 
 
@@ -162,12 +168,46 @@ def gen_findings(lines, path):
         out.write('[End]\n')
 
 
+DDR_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'shared',
+                          'corpus', 'real', 'MT40A512M16LY.ibs')
+
+
+def gen_ddr(megabytes, path, source=DDR_SOURCE):
+    with open(source, encoding='latin-1', newline='') as f:
+        lines = f.read().splitlines(keepends=True)
+    starts = lambda keyword: [i for i, line in enumerate(lines) if line.startswith(keyword)]
+    first_model = starts('[Model]')[0]
+    packages = starts('[Define Package Model]')
+    end = packages[0] if packages else starts('[End]')[-1]
+    head, block, tail = lines[:first_model], lines[first_model:end], lines[end:]
+    names = [line.split()[-1] for line in block if line.startswith(('[Model]', '[Submodel]'))]
+    # Longest first, so that a name that begins another is not matched inside it.
+    pattern = re.compile(r'(?<![\w.-])(%s)(?![\w.-])' %
+                         '|'.join(re.escape(n) for n in sorted(set(names), key=len, reverse=True)))
+    text = ''.join(block)
+    name = os.path.basename(path)
+    head = [re.sub(r'^(\[File Name\]\s+)\S+', lambda m: m.group(1) + name, line, flags=re.I)
+            for line in head]
+    target = megabytes * 1024 * 1024
+    with open(path, 'w', encoding='latin-1', newline='') as out:
+        out.write(''.join(head))
+        out.write(text)
+        copy = 1
+        while out.tell() + len(text) + sum(map(len, tail)) <= target:
+            out.write(pattern.sub(lambda m, k=copy: '%s_%d' % (m.group(1), k), text))
+            copy += 1
+        out.write(''.join(tail))
+
+
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) not in (4, 5) or (len(sys.argv) == 5 and sys.argv[1] != 'ddr'):
         sys.exit(__doc__)
     kind, amount, path = sys.argv[1], int(sys.argv[2]), sys.argv[3]
-    {'models': gen_models, 'pins': gen_pins, 'matrix': gen_matrix,
-     'findings': gen_findings}[kind](amount, path)
+    kinds = {'models': gen_models, 'pins': gen_pins, 'matrix': gen_matrix,
+             'findings': gen_findings, 'ddr': gen_ddr}
+    if kind not in kinds:
+        sys.exit(__doc__)
+    kinds[kind](amount, path, *sys.argv[4:])
 
 
 if __name__ == '__main__':

@@ -13,12 +13,15 @@
 # cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release && cmake --build build-release).
 # scale: 1 (default) gives the sizes below; 0.1 a quick run.
 # Environment: CPU, the core to pin to (default 2); REPS, MIN_SECONDS and MAX_REPS, the least
-# number of rounds, the checker time they add up to at least, the most rounds (5, 3, 200).
+# number of rounds, the checker time they add up to at least, the most rounds (5, 3, 200);
+# DDR_SOURCE, the real IBIS 5.0 file whose models the last file repeats (default
+# ../shared/corpus/real/MT40A512M16LY.ibs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-release}
 scale=${2:-1}
 cpu=${CPU:-2}
+ddr_source=${DDR_SOURCE:-../shared/corpus/real/MT40A512M16LY.ibs}
 for b in vortanik bench_floor bench_floor_fast bench_check_file bench_load_file; do
   [ -x "$build/$b" ] || { echo "no $build/$b: build it first (see the top of this script)"; exit 1; }
 done
@@ -53,3 +56,13 @@ bench matrix "$(sz 5000)" "5000-pin full matrix" "$(sz 7071)"
 bench findings "$(sz 1000000)" "a finding on every line" "$(sz 2000000)"
 python3 bench/gen_bench.py findings "$(sz 1000000)" "$dir/findings.ibs"
 measure "findings, output to file" "$dir/findings.ibs" "$dir/findings.out"
+rm -f "$dir/findings.ibs" "$dir/findings.out"
+# A file of IBIS 5.0 checked by its own version, per byte beside the 2.1 models file; its models
+# come from a real file of the shared corpus.
+if [ -f "$ddr_source" ]; then
+  python3 bench/gen_bench.py models "$(sz 50)" "$dir/models.ibs"
+  python3 bench/gen_bench.py ddr "$(sz 50)" "$dir/ddr.ibs" "$ddr_source"
+  python3 bench/per_byte.py "$build" "$cpu" "$dir/models.ibs" "$dir/ddr.ibs"
+else
+  echo "no $ddr_source: the IBIS 5.0 file is left out"
+fi
