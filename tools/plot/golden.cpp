@@ -155,8 +155,12 @@ class GoldenWriter {
       const std::vector<GoldenWaveform> &waveforms = data.*keyword.tables;
       if (waveforms.empty()) continue;
       any = true;
-      TimePlot plot{keyword.key, keyword.title, "Voltage", "V",
-                    "No waveform has a row with both a time and a voltage: nothing to draw.", {}};
+      TimePlot plot{keyword.key,
+                    keyword.title,
+                    "Voltage",
+                    "V",
+                    "No waveform has a row with both a time and a voltage: nothing to draw.",
+                    {}};
       for (size_t w = 0; w < waveforms.size(); ++w) {
         plot.tables.push_back({"Waveform " + std::to_string(w + 1), w + 1,
                                "line " + std::to_string(waveforms[w].line),
@@ -241,8 +245,8 @@ std::vector<PartRecord> golden_records(const Document &document) {
   for (size_t l = 0; l < document.test_loads.size(); ++l) {
     const TestLoad &load = document.test_loads[l];
     const std::string anchor = test_load_anchor(l);
-    records.push_back({load.line, anchor, "Test load " + load.name, anchor, "Test Load '",
-                       load.name});
+    records.push_back(
+        {load.line, anchor, "Test load " + load.name, anchor, "Test Load '", load.name});
   }
   return records;
 }

@@ -66,8 +66,10 @@ TimePlot Waveforms(const Edge &edge, const std::vector<Waveform> &waveforms) {
 // The composite currents of an edge's waveforms, each under the number, fixture and colour of
 // its waveform.
 TimePlot CompositeCurrents(const Edge &edge, const std::vector<Waveform> &waveforms) {
-  TimePlot plot{std::string(edge.key) + "-composite", edge.composite_title,
-                "Current of the power reference", "A",
+  TimePlot plot{std::string(edge.key) + "-composite",
+                edge.composite_title,
+                "Current of the power reference",
+                "A",
                 "No composite current has a row with both a time and a current: nothing to draw.",
                 {}};
   for (const size_t w : composite_waveforms(waveforms)) {
@@ -205,8 +207,12 @@ std::string model_anchor(size_t m) { return "model-" + std::to_string(m + 1); }
 
 TimePlot waveform_plot(const std::string &key, const std::string &title,
                        const std::vector<Waveform> &waveforms) {
-  TimePlot plot{key, title, "Voltage", "V",
-                "No waveform has a row with both a time and a voltage: nothing to draw.", {}};
+  TimePlot plot{key,
+                title,
+                "Voltage",
+                "V",
+                "No waveform has a row with both a time and a voltage: nothing to draw.",
+                {}};
   for (size_t w = 0; w < waveforms.size(); ++w) {
     plot.tables.push_back({"Waveform " + std::to_string(w + 1), w + 1, Fixture(waveforms[w]),
                            "w" + std::to_string(w + 1), static_cast<int>(w), &waveforms[w].rows});
@@ -227,15 +233,15 @@ std::vector<PartRecord> model_records(const Document &document) {
     if (model.ramp) add(model.ramp->line, "values", "[Ramp]");
     for (const Edge &edge : kEdges) {
       const std::vector<Waveform> &waveforms = model.*edge.waveforms;
-      const std::string keyword = edge.waveforms == &Model::rising ? "[Rising Waveform] "
-                                                                   : "[Falling Waveform] ";
+      const std::string keyword =
+          edge.waveforms == &Model::rising ? "[Rising Waveform] " : "[Falling Waveform] ";
       for (size_t w = 0; w < waveforms.size(); ++w) {
         add(waveforms[w].line, edge.key, keyword + std::to_string(w + 1));
       }
     }
-    for (const std::vector<PartPlace> &places : {series_places(model), power_places(model),
-                                                 threshold_places(model),
-                                                 algorithmic_places(model)}) {
+    for (const std::vector<PartPlace> &places :
+         {series_places(model), power_places(model), threshold_places(model),
+          algorithmic_places(model)}) {
       for (const PartPlace &place : places) add(place.line, place.key, place.label);
     }
   }
@@ -266,8 +272,8 @@ void write_models(const Document &document, const PageOptions &options, const Pa
   }
   part.text() += "<section id=\"models\"><h2>Models</h2>\n";
   const size_t n = document.models.size();
-  unsigned threads = options.threads != 0 ? options.threads
-                                          : std::min(4u, std::thread::hardware_concurrency());
+  unsigned threads =
+      options.threads != 0 ? options.threads : std::min(4u, std::thread::hardware_concurrency());
   if (n < kParallelModels) threads = 1;
   if (threads <= 1) {
     for (size_t m = 0; m < n; ++m) {

@@ -64,8 +64,8 @@ void MatrixSection(const PackageModel &package, size_t p, const MatrixRef &ref,
     Text(out, matrix.kind);
   }
   if (matrix.bandwidth) out += ", bandwidth " + std::to_string(*matrix.bandwidth);
-  out += ", " + plural(entries, "entry", "entries") + " (line " +
-          std::to_string(matrix.line) + ")</summary>";
+  out += ", " + plural(entries, "entry", "entries") + " (line " + std::to_string(matrix.line) +
+         ")</summary>";
   const auto value = [&](double v) { Text(out, engineering(v, ref.unit)); };
   if (entries == 0) {
     out += "<p class=\"meta\">No entries.</p>";
@@ -100,7 +100,7 @@ void MatrixSection(const PackageModel &package, size_t p, const MatrixRef &ref,
     const size_t shown = std::min(entries, kListedEntries);
     if (shown < entries) {
       out += "<p class=\"meta\">The first " + count_text(shown) + " of " + count_text(entries) +
-              " entries are listed.</p>";
+             " entries are listed.</p>";
     }
     out +=
         "<div class=\"scroll\"><table><thead><tr><th>Row</th><th>Column</th>"
@@ -170,8 +170,8 @@ void write_package_models(const Document &document, const PageIndex &, PagePart 
     out += "</h3><p class=\"meta\">";
     Text(out, package.file);
     out += ", line " + std::to_string(package.line) +
-            "</p><div class=\"top\"><div class=\"box\">"
-            "<table class=\"kw\">";
+           "</p><div class=\"top\"><div class=\"box\">"
+           "<table class=\"kw\">";
     const auto row = [&](const char *label, const std::string &value) {
       out += "<tr><th>";
       out += label;

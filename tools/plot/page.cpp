@@ -137,8 +137,7 @@ std::vector<PartRecord> AllRecords(const Document &document) {
   }
   for (std::vector<PartRecord> part :
        {component_records(document), model_selector_records(document), model_records(document),
-        submodel_records(document), golden_records(document),
-        package_model_records(document)}) {
+        submodel_records(document), golden_records(document), package_model_records(document)}) {
     records.insert(records.end(), std::make_move_iterator(part.begin()),
                    std::make_move_iterator(part.end()));
   }
@@ -198,9 +197,9 @@ std::vector<FindingPlace> place_findings(const Document &document) {
     if (it == files.end()) it = files.find(ibs);
     if (it == files.end()) continue;
     const std::vector<Lined> &lined = it->second;
-    const auto after = std::upper_bound(
-        lined.begin(), lined.end(), *line,
-        [](unsigned long line, const Lined &entry) { return line < entry.line; });
+    const auto after =
+        std::upper_bound(lined.begin(), lined.end(), *line,
+                         [](unsigned long line, const Lined &entry) { return line < entry.line; });
     if (after != lined.begin()) places[f] = place(std::prev(after)->record);
   }
   return places;
@@ -439,7 +438,6 @@ class PageWriter : public PageWriterBase {
     Text(out_, r.output);
     out_ += "</pre></details></section>\n";
   }
-
 };
 
 }  // namespace

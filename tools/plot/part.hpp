@@ -63,19 +63,19 @@ std::vector<PartTable> vi_tables(const Record &record) {
 
 // One table of a plot against time: a colour of its own, its corners in the corners' dashes.
 struct TimeTable {
-  std::string name;     // what the notes call it, "Waveform 2"; "" for the one table of a plot
-  size_t number = 0;    // its legend entry's number, "2: ..."; 0 for none
-  std::string detail;   // raw, what its legend entry says after the number: its fixture, its line
-  std::string key;      // its curves' keys begin with it and '-'; "": the corners' names alone
+  std::string name;    // what the notes call it, "Waveform 2"; "" for the one table of a plot
+  size_t number = 0;   // its legend entry's number, "2: ..."; 0 for none
+  std::string detail;  // raw, what its legend entry says after the number: its fixture, its line
+  std::string key;     // its curves' keys begin with it and '-'; "": the corners' names alone
   int colour = 0;
   const std::vector<WaveformRow> *rows = nullptr;  // never null
 };
 // A plot of tables against time.
 struct TimePlot {
-  std::string key;    // id part and short name, unique in its record: "rising", "gnd-pulse"
-  std::string title;  // "Rising waveforms"
+  std::string key;        // id part and short name, unique in its record: "rising", "gnd-pulse"
+  std::string title;      // "Rising waveforms"
   std::string y, y_unit;  // what the tables' values are: "Voltage", "V"
-  std::string empty;  // why nothing is drawn when no table has a point
+  std::string empty;      // why nothing is drawn when no table has a point
   std::vector<TimeTable> tables;
 };
 

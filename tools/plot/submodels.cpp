@@ -82,7 +82,10 @@ void Values(const Submodel &submodel, const std::string &anchor, PagePart &part)
 
 // A pulse table alone in its plot: its corners in one colour, told apart by their dashes.
 TimePlot PulsePlot(const PulseRef &ref, const PulseTable &pulse) {
-  TimePlot plot{ref.key, ref.title, ref.y, "V",
+  TimePlot plot{ref.key,
+                ref.title,
+                ref.y,
+                "V",
                 pulse.rows.empty() ? std::string("The ") + ref.keyword + " table has no rows."
                                    : std::string("No row has both a time and a voltage: nothing "
                                                  "to draw."),

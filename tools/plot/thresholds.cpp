@@ -4,6 +4,7 @@
 // measured against them as the typical column is the one the format requires.
 #include "thresholds.hpp"
 
+#include <cmath>
 #include <iterator>
 #include <string>
 
@@ -145,7 +146,9 @@ std::vector<Mark> Levels(const Model &model, std::string_view table) {
       if (!at) continue;
       const double value = *((*thresholds).*ref.value);
       std::string label = std::string(ref.label) + " = ";
-      if (ref.given == Given::offset) label += "Vth + " + engineering(value, "V") + " = ";
+      if (ref.given == Given::offset) {
+        label += (value < 0 ? "Vth − " : "Vth + ") + engineering(std::fabs(value), "V") + " = ";
+      }
       add(ref.key, label + engineering(*at, "V"), *at, ref.colour, ref.dash);
     }
   }
@@ -188,8 +191,8 @@ void write_threshold_boxes(const Model &model, const Owner &owner, PagePart &par
       out += "</td><td></td></tr>";
     }
     out += "</table>";
-    if (!thresholds->vth &&
-        (thresholds->vinh_ac || thresholds->vinh_dc || thresholds->vinl_ac || thresholds->vinl_dc)) {
+    if (!thresholds->vth && (thresholds->vinh_ac || thresholds->vinh_dc || thresholds->vinl_ac ||
+                             thresholds->vinl_dc)) {
       out += "<p class=\"meta\">No Vth: the ac and dc levels, offsets from it, are not marked.</p>";
     }
     out += "</div>";

@@ -407,9 +407,8 @@ void PageWriterBase::vi_plot(const Owner &owner, const PartTable &table,
   zoom.series = clip_series(chart.series, range->lo, range->hi);
   zoom.legend.clear();
   for (const LegendEntry &entry : chart.legend) {
-    const bool drawn =
-        std::any_of(zoom.series.begin(), zoom.series.end(),
-                    [&](const Series &series) { return series.key == entry.label; });
+    const bool drawn = std::any_of(zoom.series.begin(), zoom.series.end(),
+                                   [&](const Series &series) { return series.key == entry.label; });
     if (drawn) zoom.legend.push_back(entry);
   }
   zoom.empty_reason = "No curve has a point in the operating range.";
@@ -419,9 +418,8 @@ void PageWriterBase::vi_plot(const Owner &owner, const PartTable &table,
                    "; the operating range, " + shown + ", is drawn beside it";
   std::vector<std::string> zoom_notes;
   if (lo > range->lo || hi < range->hi) {
-    zoom_notes.push_back("The table's voltages cover " +
-                         engineering(std::max(lo, range->lo), "V") + " to " +
-                         engineering(std::min(hi, range->hi), "V") +
+    zoom_notes.push_back("The table's voltages cover " + engineering(std::max(lo, range->lo), "V") +
+                         " to " + engineering(std::min(hi, range->hi), "V") +
                          " of the range: drawn as far as they go.");
   }
   if (!zoom.series.empty()) {
@@ -442,8 +440,8 @@ void PageWriterBase::time_plot(const Owner &owner, const TimePlot &plot, const M
   chart.marks = marks.lines;
   std::vector<std::string> notes;
   bool corners_used[3] = {false, false, false};
-  static constexpr std::optional<double> WaveformRow::*kY[] = {
-      &WaveformRow::typ, &WaveformRow::min, &WaveformRow::max};
+  static constexpr std::optional<double> WaveformRow::*kY[] = {&WaveformRow::typ, &WaveformRow::min,
+                                                               &WaveformRow::max};
   for (const TimeTable &table : plot.tables) {
     const std::vector<WaveformRow> &rows = *table.rows;
     const std::string label =

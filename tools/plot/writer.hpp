@@ -23,8 +23,7 @@ const char *severity_name(Severity severity);
 
 // A value's cell: engineering units (plain degrees for "°C", a plain number without a unit), or
 // NA.
-void append_value_cell(std::string &out, const std::optional<double> &value,
-                       std::string_view unit);
+void append_value_cell(std::string &out, const std::optional<double> &value, std::string_view unit);
 
 // What every writer of the page looks up: built once, read by every writer (and thread).
 struct PageIndex {
