@@ -7,7 +7,7 @@
 // in the work directory.
 //
 //   node browser_test.js --program P --input FILE --work DIR [--as-2.1] [--long] [--hostile]
-//                        [--ranges]
+//                        [--ranges] [--later] [--submodels]
 //
 // --as-2.1: the copy checked has its version line set to 2.1 (for corpus files of later
 // versions). --long: FILE is written here first, a model whose pulldown has 100 000 rows.
@@ -15,6 +15,11 @@
 // --ranges: FILE has tables swept far past their rails and fixtures that make long legends:
 // operating-range plots and wrapped legend labels must be there. --later: FILE has the tables of
 // later versions (ISSO tables, series elements, composite currents), which must be drawn too.
+// --submodels: FILE, of IBIS 3.2 or later, has submodels, ISSO tables, composite currents,
+// thresholds and a model selector: each submodel must have its section with a plot of each of
+// its tables (its pulse tables too) and none of an operating range, the thresholds must be marked
+// inside the frames of the model's plots, and the selector must have its section.
+// Every page: each link within the page leads to an element of it.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -56,6 +61,8 @@ const VI = { pulldown: 'pulldown', pullup: 'pullup', gnd_clamp: 'gnd-clamp',
 // operating range), keyed by keyword; a series table's key begins with its state's.
 const LATER_VI = { isso_pu: 'isso-pu', isso_pd: 'isso-pd', series_current: 'series-current',
                    series_mosfet: 'series-mosfet' };
+// A submodel's pulse tables, drawn against time as its corners.
+const PULSE = { gnd_pulse_table: 'gnd-pulse', power_pulse_table: 'power-pulse' };
 const LATER_KEYWORDS = new Set([...Object.keys(LATER_VI), 'composite_current', 'on', 'off',
                                 'r_series', 'l_series', 'rl_series', 'c_series', 'lc_series',
                                 'rc_series', 'ttgnd', 'ttpower']);
@@ -73,10 +80,15 @@ const RAILS = new Set(['voltage_range', 'pullup_reference', 'pulldown_reference'
 // Per model in file order: its VI tables and waveforms, each as rows of four values (a number,
 // or null for NA), from rows of four numbers or NA; its rails' typ values and its Model_type. In
 // a file of IBIS 3.0 or later also its later tables and the composite current of each waveform.
+// In a file of IBIS 3.2 or later, the same of each [Submodel] in `submodels`, its pulse tables
+// among its tables: a submodel takes the model keywords after it, up to the next [Model].
 function readModels(text) {
-  const models = [];
+  const models = [], submodels = [];
   const version = text.match(/^\[IBIS[ _]Ver\][ \t]*(\d)/im);
   const later = version !== null && version[1] >= '3';
+  const record = (submodel) => ({ vi: {}, rising: [], falling: [], rails: {}, type: '', later: {},
+                                  state: '', mosfets: {}, composite: { rising: {}, falling: {} },
+                                  submodel });
   let model = null, rows = null, previous = '';
   for (const raw of text.split(/\r?\n/)) {
     const line = raw.split('|')[0];
@@ -87,6 +99,15 @@ function readModels(text) {
       previous = name;
       // The checker reports the data under an unknown keyword as such and keeps none of it.
       rows = null;
+      if (later && name === 'submodel') {
+        model = record(true);
+        submodels.push(model);
+        continue;
+      }
+      if (later && model && model.submodel && PULSE[name]) {
+        rows = model.vi[PULSE[name]] = [];
+        continue;
+      }
       if (later && model && LATER_KEYWORDS.has(name)) {
         if (name === 'on' || name === 'off') model.state = `${name}-`;
         if (LATER_VI[name]) {
@@ -106,8 +127,7 @@ function readModels(text) {
       if (!KEYWORDS.has(name)) continue;
       if (!MODEL_GROUP.has(name)) { model = null; continue; }
       if (name === 'model') {
-        model = { vi: {}, rising: [], falling: [], rails: {}, type: '', later: {}, state: '',
-                  mosfets: {}, composite: { rising: {}, falling: {} } };
+        model = record(false);
         models.push(model);
       } else if (model && VI[name]) {
         rows = model.vi[VI[name]] = [];
@@ -128,7 +148,7 @@ function readModels(text) {
     if (!fields.every((f) => NUMBER.test(f) || /^NA$/i.test(f))) continue;
     rows.push(fields.map((f) => (NUMBER.test(f) ? valueOf(f) : null)));
   }
-  return models;
+  return { models, submodels };
 }
 
 const given = (v) => v !== null;
@@ -140,7 +160,8 @@ const usable = (rows, k) => rows.filter((r) => given(r[0]) && given(r[k])).lengt
 // [Voltage Range], and [GND Clamp Reference], else 0); none for ECL models. Drawn when it covers
 // less than half of the table's drawn voltages and they reach into it.
 function operatingRange(model, key, rows) {
-  if (/ECL/i.test(model.type)) return null;
+  // A submodel's voltages are the adding model's: its tables get no range of their own.
+  if (model.submodel || /ECL/i.test(model.type)) return null;
   const stage = key === 'pulldown' || key === 'pullup';
   const rail = (name, fallback) => (name in model.rails ? model.rails[name]
                                     : fallback === undefined ? 0 : model.rails[fallback]);
@@ -170,10 +191,11 @@ function clippedPoints(rows, k, range) {
 }
 
 // The plots the page must show and the points of each curve in them.
-function expectedPlots(models) {
+function expectedPlots({ models, submodels }) {
   const plots = [];
-  models.forEach((model, m) => {
-    const id = `model-${m + 1}`;
+  const records = models.map((model, m) => [`model-${m + 1}`, model])
+    .concat(submodels.map((submodel, s) => [`submodel-${s + 1}`, submodel]));
+  records.forEach(([id, model]) => {
     for (const [key, rows] of Object.entries(model.vi)) {
       const curves = {};
       ['typ', 'min', 'max'].forEach((corner, k) => { curves[corner] = usable(rows, k + 1); });
@@ -256,7 +278,8 @@ async function main() {
   fs.rmSync(pagePath, { force: true });
   execFileSync(args.program, ['--svg', svgDir, input], { stdio: ['ignore', 'ignore', 'inherit'] });
 
-  const expected = expectedPlots(readModels(fs.readFileSync(input, 'latin1')));
+  const read = readModels(fs.readFileSync(input, 'latin1'));
+  const expected = expectedPlots(read);
   const executablePath = fs.existsSync('/usr/bin/chromium') ? '/usr/bin/chromium'
     : execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
   const browser = await chromium.launch({
@@ -316,6 +339,43 @@ async function main() {
         fail(`${plot.id}: does not say it is the whole table: ${drawn.subtitle}`);
       }
     }
+    if (args.flags.has('submodels')) {
+      // Each submodel has its section, in file order, and every pulse table its plot.
+      const sections = await page.$$eval('section.record.submodel', (s) => s.map((e) => e.id));
+      const want = read.submodels.map((_, s) => `submodel-${s + 1}`);
+      if (JSON.stringify(sections) !== JSON.stringify(want)) {
+        fail(`submodel sections ${JSON.stringify(sections)}, ${JSON.stringify(want)} expected`);
+      }
+      for (const part of ['-gnd-pulse', '-power-pulse', '-isso-pu', '-isso-pd',
+                          '-rising-composite', '-falling-composite']) {
+        if (!expected.some((p) => p.id.endsWith(part))) fail(`no ${part} plot expected`);
+      }
+      if (expected.some((p) => p.id.startsWith('submodel-') && p.range)) {
+        fail('a submodel table given an operating range');
+      }
+      // The thresholds are marked on each VI table and waveform plot of the model that has
+      // them, inside the frame, and on none of a submodel's.
+      const marks = await page.$$eval('figure.plot', (figures) => figures.map((f) => {
+        const frame = f.querySelector('rect.frame').getBBox();
+        const lines = [...f.querySelectorAll('line.mark')].map((l) => l.getBBox());
+        const inside = lines.every((b) => b.x >= frame.x - 0.5 && b.x + b.width <= frame.x + frame.width + 0.5 &&
+                                          b.y >= frame.y - 0.5 && b.y + b.height <= frame.y + frame.height + 0.5);
+        return { id: f.id, count: lines.length, inside };
+      }));
+      for (const { id, count, inside } of marks) {
+        const marked = /^model-1-(pulldown|pullup|rising|falling)(-range)?$/.test(id);
+        if (marked && count === 0) fail(`${id}: no threshold marked`);
+        if (!marked && count !== 0) fail(`${id}: ${count} marks where none belong`);
+        if (!inside) fail(`${id}: a mark drawn past its frame`);
+      }
+      const selectors = await page.$$eval('section.record.model-selector', (s) => s.length);
+      if (selectors === 0) fail('no model selector section');
+    }
+    // Every link within the page has its target.
+    const broken = await page.$$eval('a[href^="#"]', (links) => links
+      .map((a) => a.getAttribute('href').slice(1))
+      .filter((id) => document.getElementById(id) === null));
+    if (broken.length) fail(`links without a target: ${[...new Set(broken)].slice(0, 10).join(', ')}`);
     const ranges = expected.filter((p) => p.range).length;
     if (args.flags.has('ranges') && ranges < 2) fail(`only ${ranges} operating-range plots expected`);
     if (args.flags.has('later')) {

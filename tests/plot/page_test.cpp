@@ -538,4 +538,303 @@ TEST(Page, TablesOfLaterVersionsAreDrawnBesideTheModelsOwn) {
   EXPECT_EQ(places[4].anchor, "model-1-rising-composite");
 }
 
+// A model selector lists the models of a programmable buffer's modes: each linked to its model's
+// section with its description, the first the default; a pin naming the selector links to it,
+// each model names the selectors that list it, and findings about the selector go to it.
+TEST(Page, ModelSelectorsLinkTheirModelsBothWays) {
+  Document d = Base();
+  Component c;
+  c.name = "C1";
+  c.line = 5;
+  Pin pin;
+  pin.name = "1";
+  pin.signal = "DQ";
+  pin.model = "io<sel>";
+  c.pins.push_back(pin);
+  d.components.push_back(c);
+  ModelSelector selector;
+  selector.name = "io<sel>";
+  selector.line = 10;
+  selector.entries = {{"fast", "Fast & strong drive", 11}, {"slow", "", 12}, {"gone", "x", 13}};
+  d.model_selectors.push_back(selector);
+  ModelSelector other;
+  other.name = "other";
+  other.line = 15;
+  other.entries = {{"slow", "the same model again", 16}};
+  d.model_selectors.push_back(other);
+  for (const auto &[name, line] :
+       {std::pair<const char *, unsigned long>{"fast", 20}, {"slow", 30}}) {
+    Model m;
+    m.name = name;
+    m.line = line;
+    d.models.push_back(m);
+  }
+  d.result.findings.push_back(Unlined("Model selector 'io<sel>': Model 'gone' not defined."));
+  d.result.findings.push_back(At(13, "at the third entry"));
+  d.result.findings.push_back(Unlined("Model selector 'other' lists no model."));
+  const std::vector<plot::FindingPlace> places = plot::place_findings(d);
+  ASSERT_EQ(places.size(), 3u);
+  EXPECT_EQ(places[0].anchor, "model-selector-1");
+  EXPECT_EQ(places[1].anchor, "model-selector-1");
+  EXPECT_EQ(places[1].label, "Model selector io<sel> · gone");
+  EXPECT_EQ(places[2].anchor, "model-selector-2");
+
+  const std::string html = page(d, PageOptions{"t.ibs", {}});
+  EXPECT_NE(html.find("<a href=\"#model-selector-1\">Model selector io&lt;sel&gt;</a>"),
+            std::string::npos);
+  EXPECT_EQ(html.find("io<sel>"), std::string::npos);
+  const std::string section = Element(html, "model-selector-1", "</section>");
+  EXPECT_NE(section.find("<td><a href=\"#model-1\">fast</a> <span class=\"tag\">default</span>"
+                         "</td><td>Fast &amp; strong drive</td>"),
+            std::string::npos);
+  EXPECT_NE(section.find("<td><a href=\"#model-2\">slow</a></td><td><span class=\"na\">not "
+                         "given</span></td>"),
+            std::string::npos);
+  EXPECT_NE(section.find("title=\"no model of this name\">gone</span>"), std::string::npos);
+  EXPECT_NE(section.find("Model &#39;gone&#39; not defined."), std::string::npos);
+  EXPECT_NE(section.find("at the third entry"), std::string::npos);
+  // The pin's model_name is the selector's.
+  EXPECT_NE(Element(html, "component-1", "</section>")
+                .find("<a href=\"#model-selector-1\" title=\"a model selector\">io&lt;sel&gt;</a>"),
+            std::string::npos);
+  // Each model names the selectors that list it, each once.
+  EXPECT_NE(Element(html, "model-1", "</p>")
+                .find("listed by model selector <a href=\"#model-selector-1\">io&lt;sel&gt;</a>"),
+            std::string::npos);
+  EXPECT_NE(Element(html, "model-2", "</p>")
+                .find("listed by model selectors <a href=\"#model-selector-1\">io&lt;sel&gt;</a>, "
+                      "<a href=\"#model-selector-2\">other</a>"),
+            std::string::npos);
+}
+
+// [Model Spec] and [Receiver Thresholds] sit beside the model's values, findings at their lines
+// go to them, and their levels are drawn across the model's plots.
+TEST(Page, ThresholdsAreBoxedAndMarkedOnTheModelsPlots) {
+  Document d = Base();
+  Model m;
+  m.name = "rx";
+  m.line = 20;
+  m.model_type = "Input";
+  m.vinl = 0.8;
+  m.voltage_range = TypMinMax{3.3, 3.0, 3.6};
+  m.gnd_clamp = Table(30, {{-1.0, -0.1, -0.1, -0.1}, {0.0, 0.0, 0.0, 0.0}, {3.0, 0.0, 0.0, 0.0}});
+  m.power_clamp = Table(40, {{-1.0, 0.1, 0.1, 0.1}, {0.0, 0.0, 0.0, 0.0}, {3.0, 0.0, 0.0, 0.0}});
+  ModelSpec spec;
+  spec.vinh = TypMinMax{2.0, 1.9, {}};
+  spec.line = 50;
+  m.model_spec = spec;
+  ReceiverThresholds rt;
+  rt.vth = 1.5;
+  rt.vinl_ac = -0.2;
+  rt.tslew_ac = 2e-9;
+  rt.reference_supply = "Pullup_ref";
+  rt.line = 60;
+  m.receiver_thresholds = rt;
+  d.models.push_back(m);
+  d.result.findings.push_back(At(52, "in the spec"));
+  d.result.findings.push_back(At(61, "in the thresholds"));
+  const std::vector<plot::FindingPlace> places = plot::place_findings(d);
+  EXPECT_EQ(places[0].anchor, "model-1-model-spec");
+  EXPECT_EQ(places[1].anchor, "model-1-receiver-thresholds");
+  EXPECT_EQ(places[1].label, "Model rx · [Receiver Thresholds]");
+
+  const std::string html = page(d, PageOptions{"t.ibs", {}});
+  const std::string spec_box = Element(html, "model-1-model-spec", "</div>");
+  EXPECT_NE(spec_box.find("<tr><th>Vinh</th><td class=\"num\">2 V</td><td class=\"num\">1.9 V</td>"
+                          "<td class=\"num na\">NA</td></tr>"),
+            std::string::npos);
+  const std::string rt_box = Element(html, "model-1-receiver-thresholds", "</div>");
+  EXPECT_NE(rt_box.find("<tr><th>Vinl_ac</th><td class=\"num\">-200 mV</td>"
+                        "<td class=\"num\">1.3 V</td></tr>"),
+            std::string::npos);
+  EXPECT_NE(rt_box.find("<tr><th>Tslew_ac</th><td class=\"num\">2 ns</td><td></td></tr>"),
+            std::string::npos);
+  EXPECT_NE(rt_box.find("<th>Reference_supply</th><td>Pullup_ref</td>"), std::string::npos);
+  EXPECT_NE(Element(html, "model-1", "id=\"model-1-gnd-clamp\"").find("in the thresholds"),
+            std::string::npos);
+  // Each VI plot marks Vinl, Vinh, Vth and Vinl_ac; the power clamp's say they count down from
+  // the rail.
+  for (const char *id : {"model-1-gnd-clamp", "model-1-power-clamp"}) {
+    const std::string figure = Element(html, id, "</figure>");
+    for (const char *key : {"vinl", "vinh", "vth", "vinl-ac"}) {
+      EXPECT_NE(figure.find(std::string("data-mark=\"") + key + "\""), std::string::npos)
+          << id << " " << key;
+    }
+    EXPECT_EQ(figure.find("data-mark=\"tslew"), std::string::npos) << id;
+  }
+  EXPECT_NE(Element(html, "model-1-power-clamp", "</figure>")
+                .find("The thresholds are marked at Vrail − Vpin, Vrail the [Voltage Range] typ "
+                      "3.3 V."),
+            std::string::npos);
+  EXPECT_NE(Element(html, "model-1-gnd-clamp", "</figure>").find("Vinh = 2 V ([Model Spec])"),
+            std::string::npos);
+}
+
+// A submodel is a record of its own: its findings, its tables drawn on their own axes (it has
+// no rails of its own, so no operating range), its pulse tables against time, and the models
+// that add it.
+TEST(Page, SubmodelsAreRecordsOfTheirOwn) {
+  Document d = Base();
+  Model a;
+  a.name = "A";
+  a.line = 20;
+  a.voltage_range = TypMinMax{1.0, 0.9, 1.1};
+  a.add_submodels.push_back(AddSubmodel{"odt", "Non-Driving", 22});
+  d.models.push_back(a);
+  Submodel odt;
+  odt.name = "odt";
+  odt.submodel_type = "Dynamic_clamp";
+  odt.line = 50;
+  odt.gnd_clamp = Table(55, {{-5.0, -1.0, -1.0, -1.0}, {0.0, 0.0, 0.0, 0.0}, {5.0, 0.0, 0.0, 0.0}});
+  PulseTable pulse;
+  pulse.line = 60;
+  pulse.rows = {{0.0, 0.0, 0.0, {}}, {1e-9, 0.2, 0.1, {}}, {2e-9, 0.0, 0.0, {}}};
+  odt.gnd_pulse_table = pulse;
+  d.submodels.push_back(odt);
+
+  struct Case {
+    Finding finding;
+    const char *anchor;
+  } const cases[] = {
+      {At(57, "in the clamp"), "submodel-1-gnd-clamp"},
+      {At(62, "in the pulse"), "submodel-1-gnd-pulse"},
+      {At(51, "under the submodel's keyword"), "submodel-1"},
+      {Unlined("Submodel 'odt': Dynamic_clamp submodel has neither [GND Clamp] nor [POWER Clamp]"),
+       "submodel-1"},
+      {Unlined("Last Typical Value Differs From the First for GND Pulse Table Beginning at "
+               "Line 60"),
+       "submodel-1-gnd-pulse"},
+      {Unlined("Submodel 'nobody': no such submodel"), ""},
+  };
+  for (const Case &c : cases) d.result.findings.push_back(c.finding);
+  const std::vector<plot::FindingPlace> places = plot::place_findings(d);
+  ASSERT_EQ(places.size(), std::size(cases));
+  for (size_t i = 0; i < places.size(); ++i) {
+    EXPECT_EQ(places[i].anchor, cases[i].anchor) << cases[i].finding.text;
+  }
+
+  std::vector<std::string> plots;
+  const std::string html = page(
+      d, PageOptions{"t.ibs",
+                     [&](const std::string &owner, std::string_view table, const plot::Rendered &) {
+                       plots.push_back(owner + "/" + std::string(table));
+                     }});
+  EXPECT_NE(html.find("<a href=\"#submodel-1\">Submodel odt</a>"), std::string::npos);
+  const std::string section = Element(html, "submodel-1", "</section>");
+  EXPECT_NE(section.find("added by <a href=\"#model-1\">A</a> (Non-Driving)"), std::string::npos);
+  EXPECT_NE(section.find("in the pulse"), std::string::npos);
+  EXPECT_NE(section.find("has neither"), std::string::npos);
+  EXPECT_EQ(section.find("in the header"), std::string::npos);
+  // The clamp sweeps five times the adding model's range: no range plot all the same.
+  EXPECT_EQ(html.find("submodel-1-gnd-clamp-range"), std::string::npos);
+  const std::string figure = Element(html, "submodel-1-gnd-pulse", "</figure>");
+  EXPECT_EQ(PointsOf(figure, "typ"), 3u);
+  EXPECT_EQ(PointsOf(figure, "min"), 3u);
+  EXPECT_EQ(PointsOf(figure, "max"), 0u);
+  EXPECT_NE(figure.find("max: no value given (NA) in any row: not drawn."), std::string::npos);
+  EXPECT_NE(figure.find("Differs From the First"), std::string::npos);
+  EXPECT_EQ(plots, (std::vector<std::string>{"odt/gnd-clamp", "odt/gnd-pulse"}));
+}
+
+TEST(Page, GoldenWaveformsArePlottedPerKeywordInTheirTestData) {
+  Document d = Base();
+  Model driver;
+  driver.name = "buf";
+  driver.line = 5;
+  d.models.push_back(driver);
+  TestData data;
+  data.name = "d<1>";
+  data.line = 20;
+  data.test_data_type = "Single_ended";
+  data.driver_model = "buf";
+  data.driver_model_inv = "gone";
+  data.test_load = "l1";
+  GoldenWaveform first, second, diff;
+  first.line = 25;
+  first.rows = {{0.0, 0.0, {}, 0.1}, {1e-9, 1.0, {}, 1.1}, {2e-9, 1.2, {}, 1.3}};
+  second.line = 30;
+  second.rows = {{0.0, 0.1, {}, {}}, {1e-9, 1.1, {}, {}}};
+  diff.line = 35;
+  data.rising_waveform_far = {first, second};
+  data.diff_falling_waveform_near = {diff};
+  d.test_data.push_back(data);
+  TestData other;
+  other.name = "d2";
+  other.line = 40;
+  other.test_load = "nowhere";
+  d.test_data.push_back(other);
+  TestLoad load;
+  load.name = "l1";
+  load.line = 45;
+  load.zo = 50.0;
+  load.v_term1 = TypMinMax{1.5, {}, 1.6};
+  load.receiver_model = "buf";
+  d.test_loads.push_back(load);
+  d.result.findings.push_back(At(26, "in the first rising table"));
+  d.result.findings.push_back(Unlined("Test Data 'd2': Driver_model Not Defined"));
+  d.result.findings.push_back(Unlined("Test Load 'l1': Td requires Zo"));
+  std::vector<std::string> plots;
+  const std::string html = page(
+      d, PageOptions{"t.ibs",
+                     [&](const std::string &owner, std::string_view table, const plot::Rendered &) {
+                       plots.push_back(owner + "/" + std::string(table));
+                     }});
+
+  // One plot per keyword given, its tables a colour each, in the order of the keywords.
+  EXPECT_EQ(plots,
+            (std::vector<std::string>{"d<1>/golden-rising-far", "d<1>/golden-diff-falling-near"}));
+  const std::string far = Element(html, "test-data-1-rising-far", "</figure>");
+  EXPECT_EQ(PointsOf(far, "w1-typ"), 3u);
+  EXPECT_EQ(PointsOf(far, "w1-max"), 3u);
+  EXPECT_EQ(PointsOf(far, "w2-typ"), 2u);
+  EXPECT_NE(far.find("1: line 25"), std::string::npos);
+  EXPECT_NE(far.find("in the first rising table"), std::string::npos);
+  EXPECT_NE(Element(html, "test-data-1-diff-falling-near", "</figure>")
+                .find("Waveform 1 (line 35): no rows."),
+            std::string::npos);
+  // The section names its driver and load, linked where they are, its name never markup.
+  const std::string section = Element(html, "test-data-1", "id=\"test-data-2\"");
+  EXPECT_NE(section.find("Test data d&lt;1&gt;"), std::string::npos);
+  EXPECT_EQ(section.find("d<1>"), std::string::npos);
+  EXPECT_NE(section.find("<a href=\"#model-1\">buf</a>"), std::string::npos);
+  EXPECT_NE(section.find("title=\"no model of this name\">gone</span>"), std::string::npos);
+  EXPECT_NE(section.find("<a href=\"#test-load-1\">l1</a>"), std::string::npos);
+  // Findings without a line go to the section their text names.
+  const std::string unplotted = Element(html, "test-data-2", "id=\"test-load-1\"");
+  EXPECT_NE(unplotted.find("title=\"no test load of this name\">nowhere</span>"),
+            std::string::npos);
+  EXPECT_NE(unplotted.find("Driver_model Not Defined"), std::string::npos);
+  EXPECT_NE(unplotted.find("No golden waveform: nothing to draw."), std::string::npos);
+  const std::string network = Element(html, "test-load-1", "</section>");
+  EXPECT_NE(network.find("<th>Zo</th><td class=\"num\">50 Ω</td>"), std::string::npos);
+  EXPECT_NE(network.find("<th>V_term1</th><td class=\"num\">1.5 V</td><td class=\"num na\">NA"),
+            std::string::npos);
+  EXPECT_NE(network.find("Td requires Zo"), std::string::npos);
+  EXPECT_NE(Element(html, "f-3", "</tr>").find("href=\"#test-load-1\""), std::string::npos);
+  EXPECT_NE(html.find("<a href=\"#test-data-2\">Test data d2</a>"), std::string::npos);
+}
+
+TEST(Page, AnAlgorithmicModelListsItsFilesAndMarksThoseNotFound) {
+  Document d = Base();
+  Model m;
+  m.name = "serdes";
+  m.line = 10;
+  AlgorithmicModel section;
+  section.line = 20;
+  section.executables = {{"Executable_Tx", "Linux_gcc_64", "tx.so", "tx.ami", true, true, 21},
+                         {"Executable_Rx", "Linux_gcc_64", "rx.so", "", false, false, 22}};
+  m.algorithmic_model = section;
+  d.models.push_back(m);
+  d.result.findings.push_back(At(22, "about the Rx line"));
+  const std::string html = page(d, PageOptions{"t.ibs", {}});
+  const std::string box = Element(html, "model-1-algorithmic-model", "</div>");
+  EXPECT_NE(box.find("<td>Executable_Tx</td><td>Linux_gcc_64</td><td>tx.so</td><td>tx.ami</td>"),
+            std::string::npos);
+  EXPECT_NE(box.find("title=\"not found beside the .ibs file\">rx.so</span>"), std::string::npos);
+  EXPECT_NE(box.find("<span class=\"na\">not given</span>"), std::string::npos);
+  EXPECT_NE(box.find("Files marked were not found"), std::string::npos);
+  EXPECT_NE(Element(html, "f-1", "</tr>").find("Model serdes · [Algorithmic Model]"),
+            std::string::npos);
+}
+
 }  // namespace

@@ -320,6 +320,65 @@ TEST(Render, LongTitlesAndLegendsWrapAndNoneIsCut) {
   EXPECT_GT(lines, 8u);
 }
 
+// A mark lies across the plot at its value as the axis reads it, under the curves, and joins
+// the legend after the curves' entries; one beyond the axis is left out and named in the notes.
+TEST(Render, MarksLieAtTheirValueUnderTheCurvesAndThoseBeyondAreNoted) {
+  Chart chart;
+  chart.id = "c";
+  chart.title = "buf — Pulldown";
+  chart.x_quantity = "Voltage";
+  chart.x_unit = "V";
+  chart.y_quantity = "Current";
+  chart.y_unit = "A";
+  // Voltages from -3 V to 3 V, currents from 0 to 1 A: ticks at every volt and every 200 mA.
+  chart.series.push_back({"typ", 0, Dash::solid, {{-3, 0}, {0, 0.5}, {3, 1}}});
+  chart.legend.push_back({"typ", 0, Dash::solid});
+  chart.marks.push_back({"vinh", "Vinh = 2 V", 2.0, true, 0, Dash::dashed});
+  chart.marks.push_back({"vth", "Vth = 5 V", 5.0, true, 2, Dash::solid});
+  chart.marks.push_back({"level", "A level <at> 400 mA", 0.4, false, 1, Dash::dash_dot});
+  const Rendered rendered = render(chart);
+  const std::string &svg = rendered.svg;
+
+  const auto attribute = [](const std::string &text, const std::string &name) {
+    const size_t at = text.find(name + "=\"") + name.size() + 2;
+    return text.substr(at, text.find('"', at) - at);
+  };
+  const auto tag = [&](const std::string &start) {
+    const size_t at = svg.find(start);
+    return at == std::string::npos ? std::string() : svg.substr(at, svg.find('>', at) - at);
+  };
+  // Where the axes put 2 V and 400 mA: their tick labels' places (the y label sits 4 below).
+  const std::string x_tick = svg.substr(svg.rfind("<text", svg.find(">2</text>")));
+  const std::string y_tick = svg.substr(svg.rfind("<text", svg.find(">0.4</text>")));
+  const std::string vinh = tag("<line class=\"mark\" data-mark=\"vinh\"");
+  ASSERT_FALSE(vinh.empty());
+  EXPECT_EQ(attribute(vinh, "x1"), attribute(x_tick, "x"));
+  EXPECT_EQ(attribute(vinh, "x2"), attribute(x_tick, "x"));
+  EXPECT_EQ(attribute(vinh, "y1"), attribute(tag("<rect class=\"frame\""), "y"));
+  const std::string level = tag("<line class=\"mark\" data-mark=\"level\"");
+  ASSERT_FALSE(level.empty());
+  EXPECT_EQ(std::stod(attribute(level, "y1")) + 4, std::stod(attribute(y_tick, "y")));
+  EXPECT_EQ(attribute(level, "x1"), "76");
+  EXPECT_EQ(attribute(level, "x2"), "636");
+  // Under the curves, and named in the legend after them, escaped; the mark beyond 3 V is not
+  // drawn and not in the legend, but in the notes.
+  EXPECT_LT(svg.find("class=\"mark\""), svg.find("class=\"curve\""));
+  const std::string legend = svg.substr(svg.find("<g class=\"legend\">"));
+  EXPECT_LT(legend.find(">typ</text>"), legend.find(">Vinh = 2 V</text>"));
+  EXPECT_NE(legend.find(">A level &lt;at&gt; 400 mA</text>"), std::string::npos);
+  EXPECT_EQ(svg.find("Vth = 5 V"), std::string::npos);
+  EXPECT_EQ(svg.find("data-mark=\"vth\""), std::string::npos);
+  ASSERT_EQ(rendered.notes.size(), 1u);
+  EXPECT_EQ(rendered.notes[0], "Vth = 5 V: beyond the plot's x axis (-3 V to 3 V), not marked.");
+
+  // A chart with nothing to draw marks nothing.
+  Chart empty = chart;
+  empty.series.clear();
+  const Rendered nothing = render(empty);
+  EXPECT_EQ(nothing.svg.find("class=\"mark\""), std::string::npos);
+  EXPECT_TRUE(nothing.notes.empty());
+}
+
 TEST(Names, TheDefaultPageNeverNamesTheInput) {
   struct Case {
     const char *input, *expected;

@@ -25,9 +25,12 @@ void FileCell(std::string &out, const std::string &name, bool found) {
 
 }  // namespace
 
-void write_algorithmic_model(std::string &out, const AlgorithmicModel &section,
-                             const std::string &anchor) {
-  out += "<div class=\"box\" id=\"" + anchor + "\"><h4>[Algorithmic Model]</h4>";
+void write_algorithmic_box(const Model &model, const Owner &owner, PagePart &part) {
+  if (!model.algorithmic_model) return;
+  const AlgorithmicModel &section = *model.algorithmic_model;
+  std::string &out = part.text();
+  out += "<div class=\"box\" id=\"" + owner.anchor +
+         "-algorithmic-model\"><h4>[Algorithmic Model]</h4>";
   if (section.executables.empty()) {
     out += "<p class=\"meta\">No executable line.</p></div>";
     return;
@@ -60,6 +63,11 @@ void write_algorithmic_model(std::string &out, const AlgorithmicModel &section,
         "for, never opened).</p>";
   }
   out += "</div>";
+}
+
+std::vector<PartPlace> algorithmic_places(const Model &model) {
+  if (!model.algorithmic_model) return {};
+  return {{model.algorithmic_model->line, "algorithmic-model", "[Algorithmic Model]"}};
 }
 
 }  // namespace vortanik::plot

@@ -2,14 +2,18 @@
 // executable lines, and which of the files they name were found beside the .ibs file.
 #pragma once
 
-#include <string>
+#include <vector>
 
+#include "part.hpp"
 #include "vortanik/vortanik.hpp"
 
 namespace vortanik::plot {
 
-// Appends the box, whose id is `anchor`.
-void write_algorithmic_model(std::string &out, const AlgorithmicModel &section,
-                             const std::string &anchor);
+// Appends the box, of id owner-"algorithmic-model", when the model has the section.
+void write_algorithmic_box(const Model &model, const Owner &owner, PagePart &part);
+
+// The line of the section (key "algorithmic-model"): findings at it and at its executable lines
+// go to the box.
+std::vector<PartPlace> algorithmic_places(const Model &model);
 
 }  // namespace vortanik::plot

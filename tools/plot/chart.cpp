@@ -1,5 +1,5 @@
 // chart.cpp — SVG plots: the axes' ticks, the reduction of long curves to what the screen can
-// show, and the drawing itself.
+// show, and the drawing itself, marks and legend included.
 #include "chart.hpp"
 
 #include <algorithm>
@@ -37,11 +37,19 @@ constexpr int kPaletteSize = static_cast<int>(std::size(kPalette));
 // Negative indices are the neutral grey of keys that stand for no one curve.
 const char *Colour(int index) { return index < 0 ? "#4a5563" : kPalette[index % kPaletteSize]; }
 
+// Darker and duller than the curves', so that a thin mark is not taken for a curve.
+constexpr const char *kMarkPalette[] = {"#9c6500", "#006064", "#6a1b9a", "#455a64"};
+const char *MarkColour(int index) {
+  constexpr int size = static_cast<int>(std::size(kMarkPalette));
+  return kMarkPalette[((index % size) + size) % size];
+}
+
 void AppendDash(std::string &out, Dash dash) {
   switch (dash) {
     case Dash::solid: break;
     case Dash::dashed: out += " stroke-dasharray=\"7 4\""; break;
     case Dash::dotted: out += " stroke-dasharray=\"1.5 3.5\" stroke-linecap=\"round\""; break;
+    case Dash::dash_dot: out += " stroke-dasharray=\"8 3 1.5 3\""; break;
   }
 }
 
@@ -229,18 +237,67 @@ Rendered render(const Chart &chart) {
                        kSubtitleLine * static_cast<double>(subtitle.size());
   const double top = kTop + shift, bottom = kBottom + shift;
 
+  // The data's extent, over every series.
+  bool any = false;
+  double x_lo = 0, x_hi = 0, y_lo = 0, y_hi = 0;
+  for (const Series &series : chart.series) {
+    for (const Point &p : series.points) {
+      if (!drawable(p)) continue;
+      if (!any) {
+        x_lo = x_hi = p.x;
+        y_lo = y_hi = p.y;
+        any = true;
+      }
+      x_lo = std::min(x_lo, p.x);
+      x_hi = std::max(x_hi, p.x);
+      y_lo = std::min(y_lo, p.y);
+      y_hi = std::max(y_hi, p.y);
+    }
+  }
+  const Axis ax = any ? make_axis(x_lo, x_hi, 7) : Axis{};
+  const Axis ay = any ? make_axis(y_lo, y_hi, 6) : Axis{};
+
+  // The marks within their axis' ends; the rest are named in the notes.
+  std::vector<const Mark *> marks;
+  for (const Mark &mark : chart.marks) {
+    if (!any) break;
+    const Axis &axis = mark.vertical ? ax : ay;
+    if (drawable(mark.value) && mark.value >= axis.lo && mark.value <= axis.hi) {
+      marks.push_back(&mark);
+      continue;
+    }
+    const std::string &unit = mark.vertical ? chart.x_unit : chart.y_unit;
+    rendered.notes.push_back(mark.label + ": beyond the plot's " + (mark.vertical ? "x" : "y") +
+                             " axis (" + engineering(axis.lo, unit) + " to " +
+                             engineering(axis.hi, unit) + "), not marked.");
+  }
+
   // The legend's rows, laid out next: they set the height. Entries of one line share rows; a
-  // label too long for one has rows of its own.
+  // label too long for one has rows of its own. The curves' entries come first, then the
+  // marks'.
   struct Placed {
     double x, y;
-    const LegendEntry *entry;
+    const std::string *label;
+    const char *stroke;
+    Dash dash;
     std::vector<std::string> lines;
   };
+  struct Entry {
+    const std::string *label;
+    const char *stroke;
+    Dash dash;
+  };
+  std::vector<Entry> entries;
+  for (const LegendEntry &entry : chart.legend) {
+    entries.push_back({&entry.label, Colour(entry.color), entry.dash});
+  }
+  for (const Mark *mark : marks)
+    entries.push_back({&mark->label, MarkColour(mark->color), mark->dash});
   std::vector<Placed> placed;
   double x = kLeft, y = kLegendTop + shift;
-  for (const LegendEntry &entry : chart.legend) {
+  for (const Entry &entry : entries) {
     std::vector<std::string> lines =
-        wrap_lines(entry.label, kTextRight - kLeft - kSampleWidth, kSubtitleSize);
+        wrap_lines(*entry.label, kTextRight - kLeft - kSampleWidth, kSubtitleSize);
     if (lines.empty()) lines.emplace_back();
     double widest = 0;
     for (const std::string &line : lines) {
@@ -252,7 +309,7 @@ Rendered render(const Chart &chart) {
       y += kLegendRow;
     }
     const size_t count = lines.size();
-    placed.push_back({x, y, &entry, std::move(lines)});
+    placed.push_back({x, y, entry.label, entry.stroke, entry.dash, std::move(lines)});
     if (count > 1) {
       y += kLegendLine * static_cast<double>(count - 1);
       x = kTextRight;  // the next entry starts a row of its own
@@ -291,23 +348,6 @@ Rendered render(const Chart &chart) {
                 kSubtitleLine, "class=\"chart-subtitle\" fill=\"#5b6673\"", subtitle);
   }
 
-  // The data's extent, over every series.
-  bool any = false;
-  double x_lo = 0, x_hi = 0, y_lo = 0, y_hi = 0;
-  for (const Series &series : chart.series) {
-    for (const Point &p : series.points) {
-      if (!drawable(p)) continue;
-      if (!any) {
-        x_lo = x_hi = p.x;
-        y_lo = y_hi = p.y;
-        any = true;
-      }
-      x_lo = std::min(x_lo, p.x);
-      x_hi = std::max(x_hi, p.x);
-      y_lo = std::min(y_lo, p.y);
-      y_hi = std::max(y_hi, p.y);
-    }
-  }
   if (!any) {
     AppendFrame(out, top, bottom, "fill=\"#f6f7f9\" stroke=\"#8a94a0\" stroke-dasharray=\"4 3\"");
     const std::string reason =
@@ -323,8 +363,6 @@ Rendered render(const Chart &chart) {
     return rendered;
   }
 
-  const Axis ax = make_axis(x_lo, x_hi, 7);
-  const Axis ay = make_axis(y_lo, y_hi, 6);
   const double sx = (kRight - kLeft) / (ax.hi - ax.lo);
   const double sy = (bottom - top) / (ay.hi - ay.lo);
   const auto px = [&](double v) { return kLeft + (v - ax.lo) * sx; };
@@ -399,6 +437,32 @@ Rendered render(const Chart &chart) {
   out += ") rotate(-90)\">";
   append_escaped(out, AxisLabel(chart.y_quantity, chart.y_unit, ay));
   out += "</text>";
+
+  // The marks, under the curves, each across the whole plot area.
+  if (!marks.empty()) {
+    out += "<g class=\"marks\" stroke-width=\"1.2\" stroke-opacity=\"0.9\">";
+    for (const Mark *mark : marks) {
+      const double at = mark->vertical ? px(mark->value) : py(mark->value);
+      out += "<line class=\"mark\" data-mark=\"";
+      out += mark->key;
+      out += "\" x1=\"";
+      append_tenths(out, mark->vertical ? at : kLeft);
+      out += "\" x2=\"";
+      append_tenths(out, mark->vertical ? at : kRight);
+      out += "\" y1=\"";
+      append_tenths(out, mark->vertical ? top : at);
+      out += "\" y2=\"";
+      append_tenths(out, mark->vertical ? bottom : at);
+      out += "\" stroke=\"";
+      out += MarkColour(mark->color);
+      out += '"';
+      AppendDash(out, mark->dash);
+      out += "><title>";
+      append_escaped(out, mark->label);
+      out += "</title></line>";
+    }
+    out += "</g>";
+  }
 
   // Markers at the points of short curves, one per colour used.
   std::vector<int> colours;
@@ -496,7 +560,7 @@ Rendered render(const Chart &chart) {
     for (const Placed &p : placed) {
       // The whole label as the entry's title, however its lines fell.
       out += "<g class=\"legend-entry\"><title>";
-      append_escaped(out, p.entry->label);
+      append_escaped(out, *p.label);
       out += "</title><line x1=\"";
       append_tenths(out, p.x);
       out += "\" x2=\"";
@@ -506,9 +570,9 @@ Rendered render(const Chart &chart) {
       out += "\" y2=\"";
       append_tenths(out, p.y - 4);
       out += "\" stroke=\"";
-      out += Colour(p.entry->color);
+      out += p.stroke;
       out += "\" stroke-width=\"2.2\"";
-      AppendDash(out, p.entry->dash);
+      AppendDash(out, p.dash);
       out += "/>";
       AppendLines(out, p.x + kSampleWidth, p.y, kLegendLine, "", p.lines);
       out += "</g>";

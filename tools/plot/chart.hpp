@@ -1,5 +1,6 @@
-// chart.hpp — one plot as SVG text: axes with ticks in engineering units, a grid, the curves
-// and their legend. No plotting runtime: the SVG is written here, point by point.
+// chart.hpp — one plot as SVG text: axes with ticks in engineering units, a grid, the curves,
+// the thresholds marked across them, and their legend. No plotting runtime: the SVG is written
+// here, point by point.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +19,7 @@ inline constexpr double kMaxMagnitude = 1e200;
 inline bool drawable(double v) { return v >= -kMaxMagnitude && v <= kMaxMagnitude; }
 inline bool drawable(Point p) { return drawable(p.x) && drawable(p.y); }
 
-enum class Dash { solid, dashed, dotted };
+enum class Dash { solid, dashed, dotted, dash_dot };
 
 // One drawn line: its usable points in table order.
 struct Series {
@@ -34,6 +35,18 @@ struct LegendEntry {
   Dash dash = Dash::solid;
 };
 
+// A level marked across the plot (a receiver's threshold, a measurement voltage): a vertical
+// line at a value of the x axis, or a horizontal one at a value of the y axis, drawn thin under
+// the curves and named in the legend after their entries.
+struct Mark {
+  std::string key;    // ASCII, identifies the line in the SVG (data-mark), e.g. "vinh"
+  std::string label;  // raw legend text, e.g. "Vinh = 2 V"
+  double value = 0.0;
+  bool vertical = false;  // at a value of the x axis
+  int color = 0;          // index into the marks' own palette, apart from the curves'
+  Dash dash = Dash::dashed;
+};
+
 struct Chart {
   std::string id;        // ASCII, unique in the page; the SVG's own ids start with it
   std::string title;     // raw text
@@ -41,6 +54,7 @@ struct Chart {
   std::string x_quantity, x_unit, y_quantity, y_unit;  // "Voltage", "V"; "Current", "A"
   std::vector<Series> series;
   std::vector<LegendEntry> legend;
+  std::vector<Mark> marks;
   std::string empty_reason;  // raw: why nothing is drawn, shown when no series has a point
 };
 
@@ -75,6 +89,7 @@ struct Rendered {
 };
 
 // Draws the chart. A chart with no point to draw shows its title, a frame and empty_reason.
+// Marks do not widen the axes: one beyond an axis' ends is left out, and the notes say so.
 // Titles and legend labels too long for a line wrap onto more, the plot moving down and the
 // legend growing to make room: none is cut. A legend entry carries its whole label as its title.
 Rendered render(const Chart &chart);

@@ -76,8 +76,8 @@ void Cell(std::string &out, const std::optional<double> &value, const char *unit
 
 class GoldenWriter {
  public:
-  GoldenWriter(std::string &out, const Document &document, const GoldenPage &page)
-      : out_(out), doc_(document), page_(page) {
+  GoldenWriter(const Document &document, PagePart &part)
+      : out_(part.text()), doc_(document), part_(part) {
     for (size_t l = doc_.test_loads.size(); l-- > 0;) loads_[doc_.test_loads[l].name] = l;
   }
 
@@ -113,7 +113,7 @@ class GoldenWriter {
     if (value.empty()) {
       NotGiven(out_);
     } else if (model) {
-      page_.model_link(value);
+      part_.model_link(value);
     } else {
       Text(out_, value);
     }
@@ -147,21 +147,28 @@ class GoldenWriter {
       TestLoadLink(data.test_load);
     }
     out_ += "</td></tr></table></div>";
-    page_.test_data_findings(t);
+    part_.finding_box(anchor);
     out_ += "</div><div class=\"plots\">";
     bool any = false;
+    const Owner owner{data.name, anchor, "golden-"};
     for (const GoldenKeyword &keyword : kGoldenKeywords) {
       const std::vector<GoldenWaveform> &waveforms = data.*keyword.tables;
       if (waveforms.empty()) continue;
       any = true;
-      std::vector<const std::vector<WaveformRow> *> tables;
-      std::vector<std::string> labels;
+      TimePlot plot{keyword.key,
+                    keyword.title,
+                    "Voltage",
+                    "V",
+                    "No waveform has a row with both a time and a voltage: nothing to draw.",
+                    {}};
       for (size_t w = 0; w < waveforms.size(); ++w) {
-        tables.push_back(&waveforms[w].rows);
-        labels.push_back(std::to_string(w + 1) + ": line " + std::to_string(waveforms[w].line));
+        plot.tables.push_back({"Waveform " + std::to_string(w + 1), w + 1,
+                               "line " + std::to_string(waveforms[w].line),
+                               "w" + std::to_string(w + 1), static_cast<int>(w),
+                               &waveforms[w].rows});
       }
-      page_.time_plot(anchor + "-" + keyword.key, data.name + " — " + keyword.title, data.name,
-                      keyword.table, tables, labels);
+      part_.time_plot(owner, plot, {});
+      part_.flush();
     }
     out_ += "</div>";
     if (!any) out_ += "<p class=\"meta\">No golden waveform: nothing to draw.</p>";
@@ -170,7 +177,8 @@ class GoldenWriter {
 
   void TestLoadSection(size_t l) {
     const TestLoad &load = doc_.test_loads[l];
-    Heading("Test load", test_load_anchor(l), load.name, load.test_load_type, load.line);
+    const std::string anchor = test_load_anchor(l);
+    Heading("Test load", anchor, load.name, load.test_load_type, load.line);
     out_ +=
         "<div class=\"top\"><div class=\"box\"><h4>Elements</h4><table><tr><th></th>"
         "<th class=\"num\">typ</th><th class=\"num\">min</th><th class=\"num\">max</th></tr>";
@@ -208,23 +216,47 @@ class GoldenWriter {
     NameRow("Receiver_model", load.receiver_model, true);
     NameRow("Receiver_model_inv", load.receiver_model_inv, true);
     out_ += "</table></div>";
-    page_.test_load_findings(l);
+    part_.finding_box(anchor);
     out_ += "</div></section>\n";
   }
 
   std::string &out_;
   const Document &doc_;
-  const GoldenPage &page_;
+  PagePart &part_;
   std::unordered_map<std::string, size_t> loads_;  // the first load of each name
 };
 
 }  // namespace
 
-void write_golden(std::string &out, const Document &document, const GoldenPage &page) {
-  GoldenWriter(out, document, page).Write();
+std::vector<PartRecord> golden_records(const Document &document) {
+  std::vector<PartRecord> records;
+  for (size_t t = 0; t < document.test_data.size(); ++t) {
+    const TestData &data = document.test_data[t];
+    const std::string anchor = test_data_anchor(t), label = "Test data " + data.name;
+    records.push_back({data.line, anchor, label, anchor, "Test Data '", data.name});
+    for (const GoldenKeyword &keyword : kGoldenKeywords) {
+      const std::vector<GoldenWaveform> &waveforms = data.*keyword.tables;
+      for (size_t w = 0; w < waveforms.size(); ++w) {
+        records.push_back({waveforms[w].line, anchor + "-" + keyword.key,
+                           label + " · " + keyword.keyword + " " + std::to_string(w + 1), anchor});
+      }
+    }
+  }
+  for (size_t l = 0; l < document.test_loads.size(); ++l) {
+    const TestLoad &load = document.test_loads[l];
+    const std::string anchor = test_load_anchor(l);
+    records.push_back(
+        {load.line, anchor, "Test load " + load.name, anchor, "Test Load '", load.name});
+  }
+  return records;
 }
 
-void golden_contents(std::string &out, const Document &document) {
+void write_golden(const Document &document, PagePart &part) {
+  GoldenWriter(document, part).Write();
+}
+
+void golden_contents(const Document &document, PagePart &part) {
+  std::string &out = part.text();
   for (size_t t = 0; t < document.test_data.size(); ++t) {
     out += "<a href=\"#" + test_data_anchor(t) + "\">Test data ";
     Text(out, document.test_data[t].name);

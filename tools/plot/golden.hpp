@@ -1,14 +1,14 @@
 // golden.hpp — the page's part for the golden waveforms of IBIS 4.0 and later: each [Test Data]
 // with its driver, its load and a plot per golden waveform keyword, then each [Test Load] with
-// the elements of its network. The page that holds the part draws its plots and finding boxes.
+// the elements of its network, drawn and listed through the page's PagePart.
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "part.hpp"
 #include "vortanik/vortanik.hpp"
 
 namespace vortanik::plot {
@@ -26,23 +26,14 @@ struct GoldenKeyword {
 };
 extern const GoldenKeyword kGoldenKeywords[8];
 
-// What the part asks of the page it is written into; each appends to that page's text.
-struct GoldenPage {
-  // A plot of time against voltage of the tables, each with its legend label; owner and key
-  // name it for PageOptions::on_plot.
-  std::function<void(const std::string &id, const std::string &title, const std::string &owner,
-                     std::string_view key, const std::vector<const std::vector<WaveformRow> *> &,
-                     const std::vector<std::string> &labels)>
-      time_plot;
-  std::function<void(size_t t)> test_data_findings;  // the finding box of a [Test Data]
-  std::function<void(size_t l)> test_load_findings;
-  std::function<void(const std::string &name)> model_link;  // a [Model] name, linked
-};
+// Each [Test Data] and each of its waveforms by their lines, each [Test Load] by its line, and
+// both by their names in "Test Data 'name': ..." and "Test Load 'name': ...".
+std::vector<PartRecord> golden_records(const Document &document);
 
-// Appends the part (nothing for a document without test data and test loads).
-void write_golden(std::string &out, const Document &document, const GoldenPage &page);
+// Writes the part (nothing for a document without test data and test loads).
+void write_golden(const Document &document, PagePart &part);
 
 // The contents entries of the part, for the page's table of contents.
-void golden_contents(std::string &out, const Document &document);
+void golden_contents(const Document &document, PagePart &part);
 
 }  // namespace vortanik::plot

@@ -36,14 +36,13 @@ std::string page(const Document &document, const PageOptions &options);
 
 // Where a finding points in the page: the record of the same file with the greatest line not
 // after the finding's own. A finding without a line goes by the line its text ends with
-// ("... Beginning at Line 12"), or else to the model or component its text begins with
-// ("Model 'name': ...", "CMPT 'name', ...", "Component 'name' ...", "Submodel 'name': ..."). Empty
-// anchor: none.
+// ("... Beginning at Line 12"), or else to the record its text begins with ("Model 'name': ...",
+// "CMPT 'name', ...", "Component 'name' ...", "Submodel 'name': ...", "Model selector 'name' ...",
+// "Test Data 'name': ...", "Test Load 'name': ..."). Empty anchor: none.
 struct FindingPlace {
   std::string anchor;  // id of the page element, e.g. "model-2-pulldown"
   std::string label;   // raw text naming the record, e.g. "Model buf · [Pulldown]"
-  long model = -1, component = -1, package_model = -1;  // the owning top-level record
-  long submodel = -1;
+  std::string owner;   // id of the record whose findings box lists it, e.g. "model-2"; "" none
 };
 std::vector<FindingPlace> place_findings(const Document &document);
 

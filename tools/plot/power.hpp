@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "parts.hpp"
+#include "part.hpp"
 
 namespace vortanik::plot {
 

@@ -30,17 +30,40 @@ Rail RailOf(const std::optional<TypMinMax> &reference, const char *reference_nam
   return {};
 }
 
-bool IsEcl(const std::string &model_type) {
+}  // namespace
+
+bool is_ecl(const Model &model) {
   std::string upper;
-  for (const char c : model_type)
+  for (const char c : model.model_type)
     upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return upper.find("ECL") != std::string::npos;
 }
 
-}  // namespace
+std::optional<PinAxis> pin_axis(const Model &model, std::string_view table) {
+  if (is_ecl(model)) return std::nullopt;
+  Rail rail;
+  bool down = true;
+  if (table == "pullup") {
+    rail = RailOf(model.pullup_reference, "[Pullup Reference]", model.voltage_range,
+                  "[Voltage Range]");
+  } else if (table == "power-clamp") {
+    rail = RailOf(model.power_clamp_reference, "[POWER Clamp Reference]", model.voltage_range,
+                  "[Voltage Range]");
+  } else if (table == "pulldown") {
+    rail = RailOf(model.pulldown_reference, "[Pulldown Reference]", {}, nullptr);
+    down = false;
+  } else if (table == "gnd-clamp") {
+    rail = RailOf(model.gnd_clamp_reference, "[GND Clamp Reference]", {}, nullptr);
+    down = false;
+  } else {
+    return std::nullopt;
+  }
+  if (!rail.volts || !drawable(*rail.volts)) return std::nullopt;
+  return PinAxis{*rail.volts, down, rail.named};
+}
 
 std::optional<OperatingRange> operating_range(const Model &model, std::string_view table) {
-  if (IsEcl(model.model_type)) return std::nullopt;
+  if (is_ecl(model)) return std::nullopt;
   const bool stage = table == "pulldown" || table == "pullup";
   if (!stage && table != "gnd-clamp" && table != "power-clamp") return std::nullopt;
   const Rail upper = stage ? RailOf(model.pullup_reference, "[Pullup Reference]",

@@ -28,6 +28,22 @@ struct OperatingRange {
 // rails are not apart, or the model is an ECL one (whose tables all count from the upper rail).
 std::optional<OperatingRange> operating_range(const Model &model, std::string_view table);
 
+// Whether the model is an ECL one (its Model_type names ECL), whose tables all count from the
+// upper rail.
+bool is_ecl(const Model &model);
+
+// Where a pin voltage lies on the voltage axis of one of the model's four VI tables (its short
+// name, as above): a ground-side table counts from its rail up (x = Vpin − rail), a supply-side
+// one from its rail down (x = rail − Vpin), the rails taken at typ as for the operating range.
+// None for an ECL model, for any other table, or when the rail is not given.
+struct PinAxis {
+  double rail = 0.0;
+  bool from_rail_down = false;
+  std::string rail_named;  // raw: where the rail came from, "[Voltage Range] typ 3.3 V", "0 V"
+  double at(double pin) const { return from_rail_down ? rail - pin : pin - rail; }
+};
+std::optional<PinAxis> pin_axis(const Model &model, std::string_view table);
+
 // Whether a table whose drawn voltages span lo to hi squeezes the range: the range covers less
 // than half of the span, and the table has voltages on both sides of one of its ends or within
 // it, so that a curve is left to draw.

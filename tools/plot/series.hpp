@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "parts.hpp"
+#include "part.hpp"
 
 namespace vortanik::plot {
 

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "part.hpp"
@@ -13,21 +12,16 @@
 
 namespace vortanik::plot {
 
+struct PageIndex;
+
 // The id of submodel s (0-based) in the page.
 std::string submodel_anchor(size_t s);
 
-// A record of submodel s that findings may point at, by the line its keyword stands on.
-struct SubmodelRecord {
-  unsigned long line = 0;
-  std::string anchor;  // "submodel-2", "submodel-2-gnd-clamp", …
-  std::string label;   // raw: "Submodel odt · [GND Clamp]"
-};
-// The submodel itself and each of its tables that has a line.
-std::vector<SubmodelRecord> submodel_records(const Submodel &submodel, size_t s);
-
-// Writes the section, when the document has submodels. findings[s]: the findings of submodel s;
-// models: the first model of each name, for the links to the models that add a submodel.
-void write_submodels(const Document &document, const std::vector<std::vector<size_t>> &findings,
-                     const std::unordered_map<std::string, size_t> &models, PagePart &part);
+// Each submodel by its line and by its name in "Submodel 'name': ...", each of its tables and
+// its spec by their lines.
+std::vector<PartRecord> submodel_records(const Document &document);
+void submodel_contents(const Document &document, PagePart &part);
+// Writes the section, when the document has submodels.
+void write_submodels(const Document &document, const PageIndex &index, PagePart &part);
 
 }  // namespace vortanik::plot

@@ -152,4 +152,14 @@ void append_count(std::string &out, unsigned long long n, bool grouped) {
   }
 }
 
+std::string count_text(unsigned long long n) {
+  std::string out;
+  append_count(out, n, true);
+  return out;
+}
+
+std::string plural(unsigned long long n, const char *one, const char *many) {
+  return count_text(n) + " " + (n == 1 ? one : many);
+}
+
 }  // namespace vortanik::plot

@@ -35,4 +35,9 @@ void append_tenths(std::string &out, double x);
 // grouped ("100 000"; U+202F NARROW NO-BREAK SPACE between groups).
 void append_count(std::string &out, unsigned long long n, bool grouped = false);
 
+// A count in groups, as append_count writes it; with the word for one or for many after it:
+// "1 row", "100 000 rows".
+std::string count_text(unsigned long long n);
+std::string plural(unsigned long long n, const char *one, const char *many);
+
 }  // namespace vortanik::plot
