@@ -125,8 +125,10 @@ TEST(ModelNewer, WhatEachLaterModelTypeRequires) {
        {"Model 'm1': Model_type 'Output_diff' is a true differential model, which requires an "
         "[External Model].", "Model 'm1': Ramp Not Defined"}},
       {"I/O_diff and 3-state_diff likewise",
-       File("7.0", "Model_type I/O_diff\n" + kRamp + kRange +
-                       "[Model] m2\nModel_type 3-state_diff\n" + kRange),
+       File("7.0",
+            "Model_type I/O_diff\n" + kRamp + kRange + "[Model] m2\nModel_type 3-state_diff\n" +
+                kRange,
+            "4      IO4          m2\n"),
        {"Model 'm1': Model_type 'I/O_diff' is a true differential model, which requires an "
         "[External Model].", "Model 'm2': Model_type '3-state_diff' is a true differential model, which requires an "
         "[External Model].",
