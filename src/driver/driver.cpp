@@ -174,6 +174,7 @@ void DRV_FinalChecks() {
       EXTCKT_CheckAll(pExternalCircuits, pModels, pComponents);
     }
     MDL_CheckExternalSeries(pModels, pComponents);
+    if (bComponents) MDL_CheckReferenced(pModels, pComponents);
   }
   PKGMDL *pPackageModels = nullptr;
   if (IBIS_GetPackageModels(pIbis, pPackageModels)) PKGMDL_CheckAll(pPackageModels);

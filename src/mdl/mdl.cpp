@@ -15,6 +15,7 @@
 #include "cmn/cmn.h"
 #include "cmpnt/cmpnt.h"
 #include "ibis/ibis.h"
+#include "mdlsel/mdlsel.h"
 #include "parse/keywords.h"
 #include "parse/parse.h"
 #include "report/report.h"
@@ -926,6 +927,51 @@ void MDL_CheckExternalSeries(const MDL *pModels, const CMPNT *pComponents) {
         RPT_Error(MSG_EXTERNAL_SERIES_SWITCH_GROUPS_MISSING, p->szName.c_str(),
                   pModel->szName.c_str());
       }
+    }
+  }
+}
+
+void MDL_CheckReferenced(const MDL *pModels, const CMPNT *pComponents) {
+  CMN_NAMEMAP<bool> named;
+  for (const CMPNT *p = pComponents; p != nullptr; p = p->pNext.get()) {
+    for (const PIN &pin : p->pins) named.Get(std::string_view(pin.szModelName));
+    for (const SRSPIN &mapping : p->seriesPinMappings) named.Get(mapping.szModelName);
+  }
+  IBIS *pIbis = nullptr;
+  if (IBIS_Get(pIbis)) {
+    MDLSEL *pSelectors = nullptr;
+    if (IBIS_GetModelSelectors(pIbis, pSelectors)) {
+      for (const MDLSEL *p = pSelectors; p != nullptr; p = p->pNext.get()) {
+        for (const MDLSEL_ENTRY &entry : p->entries) named.Get(entry.szModel);
+      }
+    }
+    TSTDATA *pTestData = nullptr;
+    if (IBIS_GetTestData(pIbis, pTestData)) {
+      for (const TSTDATA *p = pTestData; p != nullptr; p = p->pNext.get()) {
+        for (const std::optional<std::string> *pName : {&p->pszDriverModel, &p->pszDriverModelInv}) {
+          if (*pName) named.Get(**pName);
+        }
+      }
+    }
+    TSTLOAD *pTestLoads = nullptr;
+    if (IBIS_GetTestLoads(pIbis, pTestLoads)) {
+      for (const TSTLOAD *p = pTestLoads; p != nullptr; p = p->pNext.get()) {
+        for (const std::optional<std::string> *pName :
+             {&p->pszReceiverModel, &p->pszReceiverModelInv}) {
+          if (*pName) named.Get(**pName);
+        }
+      }
+    }
+  }
+  for (const MDL *p = pModels; p != nullptr; p = p->pNext.get()) {
+    if (const DRVSCH *pSchedule = MDL_Later(*p).pDriverSchedule.get()) {
+      for (const DRVSCH_ROW &row : pSchedule->rows) named.Get(row.szModel);
+    }
+  }
+  for (const MDL *p = pModels; p != nullptr; p = p->pNext.get()) {
+    // A model left without a name is reported as such where it stands.
+    if (!p->szName.empty() && named.Find(p->szName) == nullptr) {
+      RPT_Error(MSG_MODEL_NOT_REFERENCED, p->szName.c_str());
     }
   }
 }

@@ -224,6 +224,10 @@ bool MDL_ReadValue(const char *szText, const char *szModelName, const char *szWo
 // Groups].
 void MDL_CheckExternalSeries(const MDL *pModels, const CMPNT *pComponents);
 
+// After the scan: every model is named by a [Pin], a [Model Selector], a [Series Pin Mapping] or
+// a [Driver Schedule] (or a [Test Data] or [Test Load]); the models of pModels, newest first.
+void MDL_CheckReferenced(const MDL *pModels, const CMPNT *pComponents);
+
 // Module state (current model, last keyword, name index) back to its program-start values,
 // with the state of the table, ramp and waveform readers.
 void MDL_ResetRun();

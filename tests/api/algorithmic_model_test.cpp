@@ -44,9 +44,10 @@ std::string States(const std::string &szType) {
   return "[On]\n[R Series] 1 1 1\n[Off]\n[R Series] 1M 1M 1M\n";
 }
 
-// A component of one pin using model m1 of type szType, whose keywords end with szSection.
+// A component of one pin using model m1 of type szType, whose keywords end with szSection; szPins
+// are further rows of the [Pin] table, naming the models a case adds.
 std::string File(const std::string &szVersion, const std::string &szType,
-                 const std::string &szSection) {
+                 const std::string &szSection, const std::string &szPins = "") {
   return "[IBIS Ver]      " + szVersion +
          "\n"
          "[File Name]     t.ibs\n"
@@ -59,10 +60,13 @@ std::string File(const std::string &szVersion, const std::string &szType,
          "C_pkg           0.5pF     0.4pF     0.6pF\n"
          "[Pin]  signal_name  model_name\n"
          "1      IO1          m1\n"
-         "2      GND          GND\n"
-         "[Model]         m1\n" +
-         Complete(szType) + szSection + States(szType) + "[End]\n";
+         "2      GND          GND\n" +
+         szPins + "[Model]         m1\n" + Complete(szType) + szSection + States(szType) +
+         "[End]\n";
 }
+
+// The pin of the second model cases add, which a model needs to be named in the file.
+const std::string kPinM2 = "3      IO2          m2\n";
 
 std::string Section(const std::string &szLines) {
   return "[Algorithmic Model]\n" + szLines + "[End Algorithmic Model]\n";
@@ -187,7 +191,7 @@ TEST(AlgorithmicModel, TheFormOfTheSection) {
        {"Algorithmic Model Already Defined For Model 'm1'"}},
       {"two models, a section each, of the same platforms",
        File("5.0", "Output",
-            Section(szLine) + "[Model] m2\n" + Complete("Output") + Section(szLine)),
+            Section(szLine) + "[Model] m2\n" + Complete("Output") + Section(szLine), kPinM2),
        {}},
   });
 }
@@ -318,7 +322,8 @@ TEST(AlgorithmicModel, FilesAreLookedForBesideTheIbsFileOncePerFile) {
        File("5.1", "Output",
             Section("Executable Linux_gcc_64 tx.so tx_getwave_params.ami\n") + "[Model] m2\n" +
                 Complete("Input") +
-                Section("Executable Linux_gcc_64 tx.so rx_getwave_params.ami\n")),
+                Section("Executable Linux_gcc_64 tx.so rx_getwave_params.ami\n"),
+            kPinM2),
        {"Executable model file 'tx.so' not found beside the .ibs file."}},
       {"a directory of the file's name is no file",
        File("5.1", "Output", Section("Executable Linux_gcc_64 sub tx_getwave_params.ami\n")),

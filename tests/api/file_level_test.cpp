@@ -209,13 +209,16 @@ struct NamesCase {
 };
 
 TEST(FileLevel, ModelAndSignalNamesByVersion) {
-  const std::string m21(21, 'm'), m40(40, 'm'), m41(41, 'm'), g21(21, 'g'), g41(41, 'g');
+  const std::string m20(20, 'm'), m21(21, 'm'), m40(40, 'm'), m41(41, 'm'), g21(21, 'g'),
+      g41(41, 'g');
+  // A pin naming the model by the name it keeps, as every [Model] is named in its file.
+  const auto pin = [](const std::string &szModel) { return "3      IO3 " + szModel + "\n"; };
   const NamesCase cases[] = {
       // Model names: 20 characters up to 4.1, 40 from 4.2.
-      {"4.1", "", Model(m21), {"Model Name Over 20 Characters Long"}},
-      {"4.2", "", Model(m21), {}},
-      {"7.0", "", Model(m40), {}},
-      {"7.0", "", Model(m41), {"Model Name Over 40 Characters Long"}},
+      {"4.1", pin(m20), Model(m21), {"Model Name Over 20 Characters Long"}},
+      {"4.2", pin(m21), Model(m21), {}},
+      {"7.0", pin(m40), Model(m40), {}},
+      {"7.0", pin(m40), Model(m41), {"Model Name Over 40 Characters Long"}},
       // signal_name alike.
       {"4.1",
        "3      " + g21 + " GND\n",
@@ -243,16 +246,29 @@ TEST(FileLevel, ModelAndSignalNamesByVersion) {
 TEST(FileLevel, ReservedWordsByVersion) {
   const std::string kUnconnected =
       "Component 'EXBUF1': pin '3' has model_name CIRCUITCALL, but no [Circuit Call] connects it.";
+  const std::string kUnnamed =
+      "Model 'CIRCUITCALL' is named by no [Pin], [Model Selector], [Series Pin Mapping] or "
+      "[Driver Schedule].";
   const NamesCase cases[] = {
       // Up to 6.1 no name may be a reserved word; from 7.0 they are reserved where their use
       // is laid down (model names) and names like any other elsewhere (pins, components).
       {"6.1", "GND    VSS2         GND\n", "", {"Illegal use of Reserved Word 'GND'."}},
       {"7.0", "GND    VSS2         GND\n", "", {}},
-      {"6.1", "", Model("NA"), {"Invalid Model Name (\"NA\"); Reserved Word."}},
-      {"7.0", "", Model("na"), {"Invalid Model Name (\"na\"); Reserved Word."}},
-      // 7.0 adds CIRCUITCALL to the words.
-      {"6.1", "", Model("CIRCUITCALL"), {}},
-      {"7.0", "", Model("CIRCUITCALL"), {"Invalid Model Name (\"CIRCUITCALL\"); Reserved Word."}},
+      {"6.1",
+       "3      IO3          NA\n",
+       Model("NA"),
+       {"Invalid Model Name (\"NA\"); Reserved Word."}},
+      {"7.0",
+       "3      IO3          na\n",
+       Model("na"),
+       {"Invalid Model Name (\"na\"); Reserved Word."}},
+      // 7.0 adds CIRCUITCALL to the words. A pin naming CIRCUITCALL is one a [Circuit Call]
+      // connects, so no pin names these models.
+      {"6.1", "", Model("CIRCUITCALL"), {kUnnamed}},
+      {"7.0",
+       "",
+       Model("CIRCUITCALL"),
+       {"Invalid Model Name (\"CIRCUITCALL\"); Reserved Word.", kUnnamed}},
       // The model name of pins a [Circuit Call] connects, which needs no [Model]; it came with
       // [Circuit Call] in 4.1. No [Circuit Call] connects these.
       {"4.1", "3      IO3          CIRCUITCALL\n", "", {kUnconnected}},

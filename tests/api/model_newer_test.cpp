@@ -1,8 +1,9 @@
 // model_newer_test.cpp — the model level of IBIS 3.0 and later: the Model_type values and
 // [Model] sub-parameters each version brought and what each type requires, [Model Spec],
-// [Receiver Thresholds], [External Reference], [C Comp Corner], the waveform limits, and the
-// cross-checks on the new types and values. Each case is a small file and the texts of the
-// findings its check gives, read off the rules.
+// [Receiver Thresholds], [External Reference], [C Comp Corner], the waveform limits, every model
+// named by a pin, selector, series pin mapping or driver schedule, and the cross-checks on the
+// new types and values. Each case is a small file and the texts of the findings its check
+// gives, read off the rules.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -125,8 +126,10 @@ TEST(ModelNewer, WhatEachLaterModelTypeRequires) {
        {"Model 'm1': Model_type 'Output_diff' is a true differential model, which requires an "
         "[External Model].", "Model 'm1': Ramp Not Defined"}},
       {"I/O_diff and 3-state_diff likewise",
-       File("7.0", "Model_type I/O_diff\n" + kRamp + kRange +
-                       "[Model] m2\nModel_type 3-state_diff\n" + kRange),
+       File("7.0",
+            "Model_type I/O_diff\n" + kRamp + kRange + "[Model] m2\nModel_type 3-state_diff\n" +
+                kRange,
+            "4      IO4          m2\n"),
        {"Model 'm1': Model_type 'I/O_diff' is a true differential model, which requires an "
         "[External Model].", "Model 'm2': Model_type '3-state_diff' is a true differential model, which requires an "
         "[External Model].",
@@ -570,6 +573,56 @@ TEST(ModelNewer, WaveformTablesPerModel) {
   EXPECT_EQ(Check(WaveformFile("3.0", 60, 42, 2)).errors,
             (Texts{"More than 100 waveform tables are defined for Model 'm1'",
                    "More than 100 waveform tables are defined for Model 'm1'"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Every [Model] named where it is used
+
+std::string Unnamed(const std::string &szModel) {
+  return "Model '" + szModel +
+         "' is named by no [Pin], [Model Selector], [Series Pin Mapping] or [Driver Schedule].";
+}
+
+TEST(ModelNewer, EveryModelIsNamedWhereItIsUsed) {
+  const std::string szM2 = "[Model] m2\n" + InputModel();
+  const std::string szSeries = "[Model] s\nModel_type Series\n" + kRange + "[R Series] 5 NA NA\n";
+  const std::string szWaveforms =
+      "[Rising Waveform]\nR_fixture = 50\nV_fixture = 0\n0 0 0 0\n1n 0 0 0\n"
+      "[Falling Waveform]\nR_fixture = 50\nV_fixture = 0\n0 0 0 0\n1n 0 0 0\n";
+  const std::string szStage = "[Model] m2\nModel_type Open_source\n" + kCComp + kRange + kRamp;
+  ExpectTexts({
+      {"named by a pin", File("3.2", InputModel() + szM2, "4      IO4          m2\n"), {}},
+      {"by an entry of the model selector a pin names",
+       File("3.2", InputModel() + szM2 + "[Model Selector] sel\nm1  the first\nm2  the second\n",
+            "4      IO4          sel\n"),
+       {}},
+      {"by a [Series Pin Mapping], which a series model needs",
+       File("3.2", InputModel() + szSeries,
+            "[Series Pin Mapping]  pin_2  model_name\n1      2      s\n"),
+       {}},
+      {"by a row of the [Driver Schedule] of a model a pin names, and nothing else",
+       File("3.2", "Model_type 3-state\n" + kCComp + kRange + kRamp + "[Driver Schedule]\n" +
+                       "m2 1n NA 1n NA\n" + szWaveforms + szStage),
+       {}},
+      {"by the driver of a [Test Data] and the receiver of its [Test Load]",
+       File("4.0",
+            InputModel() + "[Model] m2\nModel_type Output\n" + kCComp + kRange + kRamp +
+                "[Model] m3\n" + InputModel() +
+                "[Test Data] d1\nTest_data_type Single_ended\nDriver_model m2\nTest_load l1\n"
+                "[Rising Waveform Near]\n0 0 0 0\n1n 1 1 1\n"
+                "[Test Load] l1\nTest_load_type Single_ended\nRs_near = 10\n"
+                "Receiver_model m3\n"),
+       {}},
+      {"named nowhere, from 3.0 on", File("3.0", InputModel() + szM2), {Unnamed("m2")}},
+      {"every model named nowhere is reported",
+       File("7.0", InputModel() + szM2 + szSeries),
+       {Unnamed("s"), Unnamed("m2")}},
+      {"names compare with case",
+       File("3.2", InputModel() + szM2 + szSeries,
+            "4      IO4          M2\n[Series Pin Mapping]  pin_2  model_name\n1      2      S\n"),
+       {Unnamed("s"), Unnamed("m2")}},
+      {"a 2.1 file has no such rule", File("2.1", InputModel() + szM2), {}},
+  });
 }
 
 // ---------------------------------------------------------------------------------------------

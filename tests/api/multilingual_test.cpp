@@ -301,9 +301,11 @@ TEST(Multilingual, CornerFilesWithinTheirLimits) {
     ASSERT_FALSE(ec);
     directory.Write("in.spi", ".include link/t.spi\n");
     EXPECT_EQ(CheckIn(directory,
-                      File("5.1", szTerminator + "Corner Typ link/t.spi t\n" + szEnd +
-                                      "[Voltage Range] 3.3V 3.0V 3.6V\n[Model] m2\n" +
-                                      szTerminator + "Corner Typ in.spi t\n" + szEnd)),
+                      File("5.1",
+                           szTerminator + "Corner Typ link/t.spi t\n" + szEnd +
+                               "[Voltage Range] 3.3V 3.0V 3.6V\n[Model] m2\n" + szTerminator +
+                               "Corner Typ in.spi t\n" + szEnd,
+                           "", "3      IO3          m2\n")),
               (Texts{"Corner file reference 'link/t.spi' leads outside the directory of the .ibs "
                      "file; it is not followed.",
                      "File 'in.spi' includes 'link/t.spi', which leads outside the directory of "

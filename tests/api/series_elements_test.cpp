@@ -20,8 +20,34 @@ namespace {
 namespace fs = std::filesystem;
 using Texts = std::vector<std::string>;
 
-// A component whose pins use the terminator term, szTables after its [Pin] table, then term
-// and szModels.
+// The rows that name each model of szModels in the component, as every [Model] is named in its
+// file: a series model by a [Series Pin Mapping] row between pins 1 and 2, any other by a pin
+// of its own.
+std::string Naming(const std::string &szModels) {
+  std::istringstream in(szModels);
+  std::string szLine, szName, szPins, szMapping;
+  for (int iPin = 3; std::getline(in, szLine);) {
+    std::istringstream words(szLine);
+    std::string szKeyword, szValue;
+    words >> szKeyword >> szValue;
+    if (szKeyword == "[Model]") {
+      szName = szValue;
+    } else if (szKeyword == "Model_type" && !szName.empty()) {
+      if (szValue == "Series" || szValue == "Series_switch") {
+        szMapping += "1      2      " + szName + "\n";
+      } else {
+        szPins += std::to_string(iPin) + "      P" + std::to_string(iPin) + "     " + szName + "\n";
+        ++iPin;
+      }
+      szName.clear();
+    }
+  }
+  return szPins +
+         (szMapping.empty() ? "" : "[Series Pin Mapping]  pin_2  model_name\n" + szMapping);
+}
+
+// A component whose pins use the terminator term, szTables after its [Pin] table (the rows that
+// name szModels when none are given), then term and szModels.
 std::string File(const std::string &szModels, const std::string &szTables = "",
                  const std::string &szVersion = "3.2") {
   return "[IBIS Ver]      " + szVersion +
@@ -37,7 +63,7 @@ std::string File(const std::string &szModels, const std::string &szTables = "",
          "[Pin]  signal_name  model_name\n"
          "1      A            term\n"
          "2      B            term\n" +
-         szTables +
+         (szTables.empty() ? Naming(szModels) : szTables) +
          "[Model]         term\n"
          "Model_type      Terminator\n"
          "C_comp          1.0pF     0.8pF     1.2pF\n"

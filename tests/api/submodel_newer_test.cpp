@@ -18,9 +18,10 @@ namespace fs = std::filesystem;
 using Texts = std::vector<std::string>;
 
 // A component whose pins use model m1, the model (szModel after its [Model] line), then szAfter:
-// further models and the submodels.
+// further models and the submodels. szPins are further rows of the [Pin] table, naming the
+// further models, as every [Model] is named in its file.
 std::string File(const std::string &szVersion, const std::string &szModel,
-                 const std::string &szAfter = "") {
+                 const std::string &szAfter = "", const std::string &szPins = "") {
   return "[IBIS Ver]      " + szVersion +
          "\n"
          "[File Name]     t.ibs\n"
@@ -33,9 +34,8 @@ std::string File(const std::string &szVersion, const std::string &szModel,
          "C_pkg           0.5pF     0.4pF     0.6pF\n"
          "[Pin]  signal_name  model_name\n"
          "1      IO1          m1\n"
-         "3      GND          GND\n"
-         "[Model]         m1\n" +
-         szModel + szAfter + "[End]\n";
+         "3      GND          GND\n" +
+         szPins + "[Model]         m1\n" + szModel + szAfter + "[End]\n";
 }
 
 const std::string kRange = "[Voltage Range] 3.3V      3.0V      3.6V\n";
@@ -182,7 +182,8 @@ TEST(SubmodelNewer, WhichModelsMayAddWhichSubmodels) {
        File("3.2", "Model_type Series\n" + kRange + "[Add Submodel]\nbh All\n", kBusHold),
        {"[Add Submodel] is not defined for Model_type 'Series'."}},
       {"a fall back acts only while the model drives",
-       File("4.0", Adding("fb Driving\n") + "[Model] m2\n" + Adding("fb Non-Driving\n"), kFallBack),
+       File("4.0", Adding("fb Driving\n") + "[Model] m2\n" + Adding("fb Non-Driving\n"), kFallBack,
+            "2      IO2          m2\n"),
        {"Model 'm2': Fall_back submodel 'fb' would never act: it acts only while the model "
         "drives."}},
       {"so an input model's is inactive in every mode",
@@ -205,7 +206,8 @@ TEST(SubmodelNewer, EverySubmodelAddedIsDefinedAndEveryDefinedOneAdded) {
        {"Submodel 'bh' is added by no [Add Submodel]."}},
       {"two models may add one submodel, defined before them or after",
        File("3.2", Adding("bh All\n") + kDynamicClamp + "[Model] m2\n" + Adding("bh Driving\n"),
-            kBusHold + "[Model] m3\n" + Adding("dc All\n")),
+            kBusHold + "[Model] m3\n" + Adding("dc All\n"),
+            "2      IO2          m2\n4      IO4          m3\n"),
        {}},
       {"a submodel defined twice: the first one is added",
        File("3.2", Adding("dc All\n"), kDynamicClamp + Submodel("dc", "Bus_hold", kPulldown)),
@@ -475,14 +477,17 @@ TEST(SubmodelNewer, SubmodelKeywordsByVersion) {
 // [Driver Schedule]
 
 // Model m1 with the schedule's rows, its golden waveforms, and the stages m2 (Open_source) and
-// m3 (Open_drain).
-std::string Schedule(const std::string &szRows, const std::string &szStages = "") {
+// m3 (Open_drain), each also on a pin of its own (a model may be scheduled and used alone), so
+// that both are named in the file whatever rows a case gives; szPins name the stages it adds.
+std::string Schedule(const std::string &szRows, const std::string &szStages = "",
+                     const std::string &szPins = "") {
   const std::string szWaveforms =
       "[Rising Waveform]\nR_fixture = 50\nV_fixture = 0\n0 0 0 0\n1n 0 0 0\n"
       "[Falling Waveform]\nR_fixture = 50\nV_fixture = 0\n0 0 0 0\n1n 0 0 0\n";
   return File(
       "3.2", Model("3-state", "[Driver Schedule]\n" + szRows + szWaveforms),
-      "[Model] m2\n" + Model("Open_source") + "[Model] m3\n" + Model("Open_drain") + szStages);
+      "[Model] m2\n" + Model("Open_source") + "[Model] m3\n" + Model("Open_drain") + szStages,
+      "2      IO2          m2\n4      IO4          m3\n" + szPins);
 }
 
 TEST(DriverScheduleNewer, DelayColumns) {
@@ -566,7 +571,8 @@ TEST(DriverScheduleNewer, TheScheduledModels) {
        {"Model 'm1': scheduled Model 'm4' of Model_type 'Input' does not drive."}},
       {"without a schedule of its own",
        Schedule("m3 1n NA 1n NA\n",
-                "[Model] m4\n" + Model("Open_drain", "[Driver Schedule]\nm2 1n NA 1n NA\n")),
+                "[Model] m4\n" + Model("Open_drain", "[Driver Schedule]\nm2 1n NA 1n NA\n"),
+                "5      IO5          m4\n"),
        {"Model 'm4': the top-level model of a [Driver Schedule] should give a [Rising Waveform]",
         "Model 'm4': the top-level model of a [Driver Schedule] should give a [Falling Waveform]"}},
       {"a schedule naming its own model",

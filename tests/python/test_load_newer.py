@@ -15,13 +15,13 @@ L_pkg 3n 2n 4n
 C_pkg 0.5p 0.4p 0.6p
 [Pin] signal_name model_name
 1 dq rx
-[Model] rx
+{pins}[Model] rx
 Model_type Input
 Vinl = 0.7
 Vinh = 1.1
 """
 
-NEWER_FILE = HEADER.format(version="5.1") + """C_comp_gnd_clamp 0.4p NA 0.5p
+NEWER_FILE = HEADER.format(version="5.1", pins="") + """C_comp_gnd_clamp 0.4p NA 0.5p
 Cref_diff = 5p
 [Model Spec]
 Vinh+ 1.2 NA NA
@@ -49,7 +49,15 @@ NEW_VALUES = ("rref_diff", "cref_diff")
 NEW_BLOCKS = ("model_spec", "receiver_thresholds", "c_comp_corner", "series_elements", "on",
               "off", "isso_pu", "isso_pd")
 
-SWITCH_FILE = HEADER.format(version="5.0") + """C_comp 1p 1p 1p
+# The switch between two pins and the output on a pin of its own: every [Model] is named in its
+# file.
+SWITCH_PINS = """2 a NC
+3 b NC
+4 q out
+[Series Pin Mapping] pin_2 model_name
+2 3 sw
+"""
+SWITCH_FILE = HEADER.format(version="5.0", pins=SWITCH_PINS) + """C_comp 1p 1p 1p
 [Voltage Range] 1.8 1.7 1.9
 [Model] sw
 Model_type Series_switch
@@ -101,7 +109,8 @@ def line_of(text, prefix):
 
 class LoadNewer(FilesTestCase):
     def test_a_21_model_has_none_of_them(self):
-        text = HEADER.format(version="2.1") + "C_comp 1p 1p 1p\n[Voltage Range] 3.3 3 3.6\n[End]\n"
+        text = (HEADER.format(version="2.1", pins="")
+                + "C_comp 1p 1p 1p\n[Voltage Range] 3.3 3 3.6\n[End]\n")
         (model,) = vortanik.load(self.write("t.ibs", text)).models
         for name in NEW_TRIPLES + NEW_VALUES + NEW_BLOCKS:
             self.assertIsNone(getattr(model, name), name)
@@ -265,7 +274,8 @@ class LoadMultilingual(FilesTestCase):
         self.assertEqual((domain.domain_name, domain.percentage), ("MEM", 100))
 
     def test_a_21_file_has_none_of_them(self):
-        text = HEADER.format(version="2.1") + "C_comp 1p 1p 1p\n[Voltage Range] 3.3 3 3.6\n[End]\n"
+        text = (HEADER.format(version="2.1", pins="")
+                + "C_comp 1p 1p 1p\n[Voltage Range] 3.3 3 3.6\n[End]\n")
         doc = vortanik.load(self.write("t.ibs", text))
         (model,) = doc.models
         self.assertIsNone(model.external_model)
