@@ -317,6 +317,12 @@ bool IsAbsolute(std::string_view szPath) {
   return szPath.size() >= 2 && szPath[1] == ':' && std::isalpha(static_cast<unsigned char>(szPath[0]));
 }
 
+bool MapsToKnownKind(const std::string &szFile) {
+  const std::string szExtension(FILEREF_Extension(szFile));
+  return CMN_StrEqualNoCase(szExtension.c_str(), "ibs") ||
+         CMN_StrEqualNoCase(szExtension.c_str(), "ebd");
+}
+
 void ReadMapRow(const char *szText) {
   const char *p = szText;
   EBD_DESIGNATOR row;
@@ -337,11 +343,8 @@ void ReadMapRow(const char *szText) {
   }
   if (!row.szFile.empty()) {
     FILEREF_Check(row.szFile, "Reference designator map", nullptr);
-    const std::string szExtension(FILEREF_Extension(row.szFile));
-    if (!CMN_StrEqualNoCase(szExtension.c_str(), "ibs") &&
-        !CMN_StrEqualNoCase(szExtension.c_str(), "ebd")) {
+    if (!MapsToKnownKind(row.szFile)) {
       RPT_ErrorAtLine(MSG_REFDES_EXTENSION, szDesignator, row.szFile.c_str());
-      row.szFile.clear();  // nothing to look for
     }
   }
   EBD_BOARD &board = *gEbd.pBoard;
@@ -353,7 +356,7 @@ void ReadMapRow(const char *szText) {
 void LookUpMaps() {
   for (const std::unique_ptr<EBD_BOARD> &pBoard : gEbd.boards) {
     for (const EBD_DESIGNATOR &row : pBoard->designators) {
-      if (row.szFile.empty() || row.szComponent.empty()) continue;
+      if (row.szComponent.empty() || !MapsToKnownKind(row.szFile)) continue;
       AtLine at(row.ulLine);
       const char *szDesignator = row.szDesignator.c_str();
       const char *szFile = row.szFile.c_str();
@@ -492,7 +495,7 @@ void EBD_CheckAll(unsigned long ulTooOldLine, const char *szTooOld) {
 
 const std::string &EBD_SelfPath() { return gEbd.szSelf; }
 
-const std::vector<std::unique_ptr<EBD_BOARD>> &EBD_Boards() { return gEbd.boards; }
+std::vector<std::unique_ptr<EBD_BOARD>> &EBD_Boards() { return gEbd.boards; }
 
 void EBD_ResetRun() {
   gEbd = EbdState();

@@ -59,8 +59,8 @@ void EBD_CheckAll(unsigned long ulTooOldLine = 0, const char *szTooOld = nullptr
 // The .ebd file's path as opened (directory prefix and name), "" before its first board.
 const std::string &EBD_SelfPath();
 
-// The boards read in this run, in file order.
-const std::vector<std::unique_ptr<EBD_BOARD>> &EBD_Boards();
+// The boards read in this run, in file order; the data view may take their contents.
+std::vector<std::unique_ptr<EBD_BOARD>> &EBD_Boards();
 
 // Module state as at program start: no board, no mapped file read.
 void EBD_ResetRun();
