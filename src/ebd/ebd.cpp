@@ -442,9 +442,6 @@ void EBD_Parse(int iKind, int iId, char *szText) {
         break;
       case REFERENCE_DESIGNATOR_MAP:
         gEbd.bSkipLines = !FirstOf(seen.bMap, iId);
-        if (!gEbd.bSkipLines && !ValueOf(szText).empty()) {
-          RPT_ErrorAtLine(MSG_BOARD_DATA_LINE, KeywordText(iId));
-        }
         break;
       case END_BOARD_DESCRIPTION: {
         const std::string szValue = ValueOf(szText);
