@@ -1794,6 +1794,94 @@ PYBIND11_MODULE(vortanik, m) {
            ">";
   });
 
+  py::class_<BoardPin> boardPin(m, "BoardPin", "A row of a board's [Pin List].");
+  TextField(boardPin, "pin_name", &BoardPin::pin_name, "The pin name.");
+  TextField(boardPin, "signal_name", &BoardPin::signal_name, "The signal name; \"\" if none.");
+  boardPin.def_readonly("line", &BoardPin::line, "The line of the row.");
+  boardPin.def("__repr__", [](const BoardPin &x) {
+    return "<BoardPin " + Quoted(x.pin_name, 8) + " " + Quoted(x.signal_name, 20) + " " +
+           LineText(x.line) + ">";
+  });
+
+  py::class_<PathItem> pathItem(
+      m, "PathItem", "One sub-parameter of a [Path Description]: Len, L, R, C, Fork, ... NC.");
+  TextField(pathItem, "kind", &PathItem::kind,
+            "\"Len\", \"L\", \"R\", \"C\", \"Fork\", \"Endfork\", \"Pin\", \"Node\" or \"NC\".");
+  Property(
+      pathItem, "value", [](const PathItem &x) { return Value(x.value); },
+      "The value of Len, L, R or C; None for the others, or a value not read.");
+  Property(
+      pathItem, "name", [](const PathItem &x) { return Text(x.name); },
+      "The pin name after Pin, \"reference_designator.pin\" after Node; None for the others.");
+  pathItem.def_readonly("line", &PathItem::line, "The line it stands on.");
+  pathItem.def("__repr__", [](const PathItem &x) {
+    return "<PathItem " + x.kind + (x.value ? "=" + Number(*x.value) : std::string()) +
+           (x.name.empty() ? std::string() : " " + Quoted(x.name, 20)) + " " + LineText(x.line) +
+           ">";
+  });
+
+  py::class_<PathDescription> pathDescription(m, "PathDescription",
+                                              "A [Path Description] of a board.");
+  TextField(pathDescription, "path_name", &PathDescription::path_name, "The path's name.");
+  Property(
+      pathDescription, "items",
+      [](py::object self) { return Views(self.cast<const PathDescription &>().items, self); },
+      "Its sub-parameters in file order: a list of PathItem (a section begins with its Len).");
+  pathDescription.def_readonly("line", &PathDescription::line, "The line of its keyword.");
+  pathDescription.def("__repr__", [](const PathDescription &x) {
+    return "<PathDescription " + Quoted(x.path_name, 40) + " " + Plural(x.items.size(), "item") +
+           " " + LineText(x.line) + ">";
+  });
+
+  py::class_<ReferenceDesignator> referenceDesignator(
+      m, "ReferenceDesignator", "A row of a board's [Reference Designator Map].");
+  TextField(referenceDesignator, "reference_designator",
+            &ReferenceDesignator::reference_designator, "The reference designator.");
+  TextField(referenceDesignator, "file_reference", &ReferenceDesignator::file_reference,
+            "The .ibs or .ebd file, as written; \"\" if none.");
+  TextField(referenceDesignator, "component_name", &ReferenceDesignator::component_name,
+            "The [Component] or board in that file, blanks inside kept; \"\" if none.");
+  referenceDesignator.def_readonly("line", &ReferenceDesignator::line, "The line of the row.");
+  referenceDesignator.def("__repr__", [](const ReferenceDesignator &x) {
+    return "<ReferenceDesignator " + Quoted(x.reference_designator, 10) + " " +
+           Quoted(x.file_reference, 40) + " " + LineText(x.line) + ">";
+  });
+
+  py::class_<BoardDescription> boardDescription(
+      m, "BoardDescription", "A board of an .ebd file, [Begin Board Description] to its end.");
+  TextField(boardDescription, "name", &BoardDescription::name, "The board's name.");
+  TextField(boardDescription, "manufacturer", &BoardDescription::manufacturer,
+            "Its [Manufacturer]; \"\" if none.");
+  Property(
+      boardDescription, "number_of_pins",
+      [](const BoardDescription &x) {
+        return x.number_of_pins ? py::object(py::int_(*x.number_of_pins)) : py::object(py::none());
+      },
+      "Its [Number Of Pins], or None when not given or not usable.");
+  Property(
+      boardDescription, "pin_list",
+      [](py::object self) { return Views(self.cast<const BoardDescription &>().pin_list, self); },
+      "Its [Pin List] rows in file order, each pin once: a list of BoardPin.");
+  Property(
+      boardDescription, "path_descriptions",
+      [](py::object self) {
+        return Views(self.cast<const BoardDescription &>().path_descriptions, self);
+      },
+      "Its [Path Description]s in file order: a list of PathDescription.");
+  Property(
+      boardDescription, "reference_designator_map",
+      [](py::object self) {
+        return Views(self.cast<const BoardDescription &>().reference_designator_map, self);
+      },
+      "Its [Reference Designator Map] rows in file order: a list of ReferenceDesignator.");
+  TextField(boardDescription, "file", &BoardDescription::file, "The .ebd file.");
+  boardDescription.def_readonly("line", &BoardDescription::line,
+                                "The line of its [Begin Board Description].");
+  boardDescription.def("__repr__", [](const BoardDescription &x) {
+    return "<BoardDescription " + Quoted(x.name, 40) + " " + Plural(x.pin_list.size(), "pin") +
+           " " + LineText(x.line) + ">";
+  });
+
   py::class_<Document> document(m, "Document",
                                 "What the checker read from a file, beside its Result.");
   Property(
@@ -1859,6 +1947,11 @@ PYBIND11_MODULE(vortanik, m) {
       [](py::object self) { return Views(self.cast<const Document &>().ami_files, self); },
       "The AMI parameter files read, in the order first named (with newer_versions=True; a path "
       "naming an .ami file gives that file): a list of AmiFile.");
+  Property(
+      document, "board_descriptions",
+      [](py::object self) { return Views(self.cast<const Document &>().board_descriptions, self); },
+      "The boards of an .ebd file, in file order (a path naming an .ebd file, read with "
+      "newer_versions=True): a list of BoardDescription.");
   document.def("__repr__", [](const Document &d) {
     return "<Document " + Plural(d.models.size(), "model") + ", " +
            Plural(d.components.size(), "component") + ", " +

@@ -629,6 +629,38 @@ struct AmiFile {
   unsigned long line = 0;                               // the root's opening parenthesis
 };
 
+// A board of an .ebd file (IBIS 3.0 and later), read when Options::newer_versions checks the
+// .ebd file itself. Texts as written; "" when not given.
+struct BoardPin {  // a row of [Pin List]
+  std::string pin_name, signal_name;
+  unsigned long line = 0;
+};
+struct PathItem {  // one sub-parameter of a [Path Description], in file order
+  std::string kind;  // "Len", "L", "R", "C", "Fork", "Endfork", "Pin", "Node" or "NC"
+  std::optional<double> value;  // Len, L, R, C as read; none for the others and a value not read
+  std::string name;             // Pin: the pin name; Node: "reference_designator.pin"
+  unsigned long line = 0;
+};
+struct PathDescription {
+  std::string path_name;
+  std::vector<PathItem> items;  // a section begins with its Len
+  unsigned long line = 0;       // the line of its keyword
+};
+struct ReferenceDesignator {  // a row of [Reference Designator Map]
+  std::string reference_designator, file_reference, component_name;
+  unsigned long line = 0;
+};
+struct BoardDescription {
+  std::string name;  // after [Begin Board Description]
+  std::string manufacturer;
+  std::optional<unsigned long> number_of_pins;  // not given or not usable: none
+  std::vector<BoardPin> pin_list;               // file order, each pin once
+  std::vector<PathDescription> path_descriptions;
+  std::vector<ReferenceDesignator> reference_designator_map;  // file order, each once
+  std::string file;         // the .ebd file
+  unsigned long line = 0;   // the line of its [Begin Board Description]
+};
+
 struct Document {
   Result result;  // as check_file gives it
   std::optional<Header> header;  // the .ibs file's header
@@ -647,6 +679,8 @@ struct Document {
   // The AMI parameter files the check read, in the order first named: with
   // Options::newer_versions, the file itself when the path names an .ami file.
   std::vector<AmiFile> ami_files;
+  // With Options::newer_versions, when the path names an .ebd file: its boards, in file order.
+  std::vector<BoardDescription> board_descriptions;
 };
 
 // Checks the file as check_file does and keeps what the checker read. A file not read by the

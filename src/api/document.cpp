@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ami/ami.h"
+#include "ebd/ebd.h"
 #include "api/run.h"
 #include "ibis/ibis.h"
 #include "mtx/mtx.h"
@@ -839,6 +840,39 @@ AmiFile AmiFileOf(const AMI_FILE &file) {
   return out;
 }
 
+BoardDescription BoardOf(EBD_BOARD &board) {
+  BoardDescription out;
+  out.name = std::move(board.szName);
+  out.manufacturer = std::move(board.szManufacturer);
+  out.number_of_pins = board.pulNumberOfPins;
+  out.pin_list.reserve(board.pins.size());
+  for (EBD_PIN &pin : board.pins) {
+    out.pin_list.push_back(BoardPin{std::move(pin.szPin), std::move(pin.szSignal), pin.ulLine});
+  }
+  for (const PKGSECT_STUB &path : board.paths.stubs) {
+    PathDescription &description = out.path_descriptions.emplace_back();
+    description.path_name = path.szPin;
+    description.line = path.ulLine;
+    for (size_t i = path.uiFirst; i < path.uiFirst + path.uiCount; ++i) {
+      PKGSECT_ITEM &item = board.paths.items[i];
+      PathItem &outItem = description.items.emplace_back();
+      outItem.kind = kSectionWords[item.eKind].szWord;
+      if (item.bValue) outItem.value = item.dValue;
+      outItem.name = std::move(item.szName);
+      outItem.line = item.ulLine;
+    }
+  }
+  board.paths = PKGSECT_STUBS();
+  for (EBD_DESIGNATOR &row : board.designators) {
+    out.reference_designator_map.push_back(ReferenceDesignator{
+        std::move(row.szDesignator), std::move(row.szFile), std::move(row.szComponent), row.ulLine});
+  }
+  board.designators = {};
+  out.file = board.szFile;
+  out.line = board.ulLine;
+  return out;
+}
+
 // Takes what it copies out of the container, which the run releases right after.
 void Fill(Document &document, IBIS &ibis) {
   for (const HDR *pHdr : InFileOrder(ibis.pHeaders.get())) {
@@ -877,6 +911,10 @@ void Fill(Document &document, IBIS &ibis) {
   // The AMI module keeps its files itself; those not read give no record.
   for (const std::unique_ptr<AMI_FILE> &pFile : AMI_Files()) {
     if (pFile->bRead) document.ami_files.push_back(AmiFileOf(*pFile));
+  }
+  // So does the board module its boards.
+  for (const std::unique_ptr<EBD_BOARD> &pBoard : EBD_Boards()) {
+    document.board_descriptions.push_back(BoardOf(*pBoard));
   }
 }
 

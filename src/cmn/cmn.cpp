@@ -133,9 +133,11 @@ CMN_FILE::~CMN_FILE() {
 
 int CMN_OpenFile(const char *szName, int eMode, CMN_FileHandle &outFile, std::string &szOutName) {
   RPT_ASSERT(szName != nullptr);
-  RPT_ASSERT(eMode == MODE_IBS || eMode == MODE_PKG || eMode == MODE_IMS);
+  RPT_ASSERT(eMode == MODE_IBS || eMode == MODE_PKG || eMode == MODE_IMS || eMode == MODE_EBD);
   std::string szName260(szName, strnlen(szName, CMN_PATH_MAX));
-  if (eMode == MODE_IBS) {
+  if (eMode == MODE_EBD) {
+    szOutName = CMN_SetDirectoryPrefixOf(szName260);
+  } else if (eMode == MODE_IBS) {
     size_t uiSep = szName260.find_last_of("\\/");
     if (uiSep == std::string::npos) {
       szOutName = szName260;
@@ -263,6 +265,16 @@ size_t CMN_GetDirectoryPrefix(char *szDest) {
 }
 
 const std::string &CMN_DirectoryPrefix() { return gszDirectoryPrefix; }
+
+std::string CMN_SetDirectoryPrefixOf(const std::string &szPath) {
+  const size_t uiSep = szPath.find_last_of("\\/");
+  if (uiSep == std::string::npos) {
+    gszDirectoryPrefix.clear();
+    return szPath;
+  }
+  gszDirectoryPrefix = szPath.substr(0, uiSep + 1);
+  return szPath.substr(uiSep + 1);
+}
 
 void CMN_StrNCopy(char *szDest, const char *szSource, size_t n) {
   RPT_ASSERT(szDest != nullptr && szSource != nullptr);

@@ -27,8 +27,9 @@
 // Files
 
 // MODE_IMS: an interconnect model set file (IBIS 7.0), named by a reference that may hold the
-// directories below the .ibs file's.
-enum CMN_Mode : int { MODE_IBS = 1, MODE_PKG = 2, MODE_IMS = 3 };
+// directories below the .ibs file's. MODE_EBD: a board description file (IBIS 3.0) named on the
+// command line, opened as an .ibs file is but for the extension, which chose the mode.
+enum CMN_Mode : int { MODE_IBS = 1, MODE_PKG = 2, MODE_IMS = 3, MODE_EBD = 4 };
 
 inline constexpr size_t CMN_PATH_MAX = 260;  // file name, directory prefix and assembled path
 
@@ -96,6 +97,9 @@ void CMN_Rewind(CMN_FILE *pFile);
 // CMN_PATH_MAX + 1 characters; returns the number of characters copied including the terminator.
 size_t CMN_GetDirectoryPrefix(char *szDest);
 const std::string &CMN_DirectoryPrefix();
+// For a file checked alone that later opens are relative to (an .ims file named on the command
+// line): its directory, up to its last separator, becomes the prefix. Returns the name part.
+std::string CMN_SetDirectoryPrefixOf(const std::string &szPath);
 // The directory prefix back to empty and the name pool emptied, as at program start.
 void CMN_ResetRun();
 

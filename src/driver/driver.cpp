@@ -2,6 +2,7 @@
 #include "driver/driver.h"
 
 #include <string>
+#include <string_view>
 
 #include "algmdl/algmdl.h"
 #include "ami/ami.h"
@@ -9,6 +10,7 @@
 #include "cktcall/cktcall.h"
 #include "cmn/cmn.h"
 #include "drvsch/drvsch.h"
+#include "ebd/ebd.h"
 #include "emi/emi.h"
 #include "extckt/extckt.h"
 #include "extfile/extfile.h"
@@ -35,6 +37,67 @@ constexpr const char *kProgramName = "VORTANIK";
 constexpr const char *kProgramVersion = "V2.1.15";
 constexpr size_t kPrescanLineSize = 81;  // 80 characters and the terminator
 
+// The mode a file checked alone is read in by its extension (in any case): MODE_EBD for a board
+// description file, MODE_IMS for an interconnect model set file, MODE_IBS for any other.
+int StandaloneMode(const char *szFileName) {
+  const std::string_view szPath(szFileName);
+  const size_t uiSep = szPath.find_last_of("\\/");
+  const std::string_view szName = uiSep == std::string_view::npos ? szPath : szPath.substr(uiSep + 1);
+  if (szName.size() < 5) return MODE_IBS;
+  const std::string szExtension(szName.substr(szName.size() - 4));
+  if (CMN_StrEqualNoCase(szExtension.c_str(), ".ebd")) return MODE_EBD;
+  if (CMN_StrEqualNoCase(szExtension.c_str(), ".ims")) return MODE_IMS;
+  return MODE_IBS;
+}
+
+// A board description or interconnect model set file checked alone, by the rules of its
+// declared version (of 3.0 for an .ebd or .ims file that declares an earlier one).
+int CheckStandalone(const char *szFileName, int eMode, int &iOutVersionClass,
+                    const DRV_READ_HOOK &hook) {
+  unsigned long ulLineCount = 0;
+  VER_Id eVersion = VER_3_0;
+  std::string szDeclared;
+  const int iClass =
+      DRV_GetIbisVersion(szFileName, ulLineCount, true, &eVersion, MODE_EBD, &szDeclared);
+  if (iClass == VERSION_UNKNOWN) {
+    if (ulLineCount > 0) {
+      RPT_Printf("ERROR (line %*lu) - %s\n", 4, ulLineCount,
+                 kMessages[MSG_VERSION_UNDETERMINED].szFormat);
+      return 3;
+    }
+    return 2;
+  }
+  iOutVersionClass = VERSION_NEWER;
+  const bool bTooOld = iClass != VERSION_NEWER;
+  VER_SetCurrent(bTooOld ? VER_3_0 : eVersion);
+  if (!IBIS_Create()) return 0;
+  int iRead = 0;
+  if (eMode == MODE_EBD) {
+    iRead = PARSE_File(szFileName, MODE_EBD);
+  } else {
+    // Opened as an .ims file an .ibs file names is, from its own directory.
+    const std::string szName = CMN_SetDirectoryPrefixOf(szFileName);
+    if (szName.size() >= CMN_PATH_MAX) {
+      RPT_Error(MSG_CANNOT_ASSEMBLE_FILENAME);
+    } else {
+      iRead = PARSE_File(szName.c_str(), MODE_IMS);
+    }
+  }
+  IBIS *pIbis = nullptr;
+  if (iRead == 0) {
+    if (IBIS_Get(pIbis)) IBIS_Destroy(pIbis);
+    return 2;
+  }
+  if (eMode == MODE_EBD) {
+    EBD_CheckAll(ulLineCount, bTooOld ? szDeclared.c_str() : nullptr);
+  } else if (IBIS_Get(pIbis)) {
+    ICMSET *pSets = nullptr;
+    if (IBIS_GetInterconnectModelSets(pIbis, pSets)) ICMFILE_CheckModels(pSets);
+  }
+  DRV_Finish(hook);
+  return 0;
+}
+
 }  // namespace
 
 const char *DRV_ProgramVersion() { return kProgramVersion; }
@@ -48,6 +111,11 @@ int DRV_Run(const char *szFileName, int &iOutVersionClass, const DRV_READ_HOOK &
   if (bNewerVersions && AMI_IsParameterFileName(szFileName)) {
     iOutVersionClass = VERSION_NEWER;
     return DRV_CheckAmi(szFileName, hook);
+  }
+  // So are board description and interconnect model set files.
+  if (bNewerVersions) {
+    const int eMode = StandaloneMode(szFileName);
+    if (eMode != MODE_IBS) return CheckStandalone(szFileName, eMode, iOutVersionClass, hook);
   }
   unsigned long ulLineCount = 0;
   VER_Id eVersion = VER_2_1;
@@ -78,13 +146,13 @@ int DRV_Run(const char *szFileName, int &iOutVersionClass, const DRV_READ_HOOK &
 }
 
 int DRV_GetIbisVersion(const char *szFileName, unsigned long &ulLineCount, bool bNewerVersions,
-                       VER_Id *pOutVersion) {
+                       VER_Id *pOutVersion, int eMode, std::string *pszOutValue) {
   RPT_ASSERT(szFileName != nullptr);
   char szPath[CMN_PATH_MAX + 1];
   CMN_StrNCopy(szPath, szFileName, CMN_PATH_MAX);
   CMN_FileHandle file;
   std::string szOpenedName;
-  if (!CMN_OpenFile(szPath, MODE_IBS, file, szOpenedName)) return VERSION_UNKNOWN;
+  if (!CMN_OpenFile(szPath, eMode, file, szOpenedName)) return VERSION_UNKNOWN;
 
   CMN_Rewind(file.get());
   char acLine[kPrescanLineSize];
@@ -99,6 +167,11 @@ int DRV_GetIbisVersion(const char *szFileName, unsigned long &ulLineCount, bool 
       return VERSION_UNKNOWN;
     }
     CMN_SkipPastBracket(pCursor);
+    if (pszOutValue != nullptr) {
+      for (const char *p = pCursor; *p != '\0' && !CMN_IsSpace(*p) && *p != '|'; ++p) {
+        pszOutValue->push_back(*p);
+      }
+    }
     if (*pCursor == '1') return VERSION_LEGACY;
     if (*pCursor == '2') return VERSION_21;
     if (!bNewerVersions || *pCursor < '3' || *pCursor > '9') return VERSION_UNKNOWN;
@@ -232,6 +305,7 @@ void DRV_ResetRun() {
   TSTLOAD_ResetRun();
   PKGMDL_ResetRun();
   PKGSECT_ResetRun();
+  EBD_ResetRun();
   MTX_ResetRun();
   ROW_ResetRun();
   LEGACY_ResetRun();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "ver/ver.h"
 
@@ -35,9 +36,11 @@ const char *DRV_ProgramVersion();
 
 // Finds the class of the first keyword line; ulLineCount counts the lines read to decide it.
 // With bNewerVersions a value from 3 on gives VERSION_NEWER and the version whose rules apply
-// (the newest for a value that names no version).
+// (the newest for a value that names no version). eMode opens the file (MODE_EBD: as named,
+// whatever its extension); pszOutValue, when given, gets the value's first word.
 int DRV_GetIbisVersion(const char *szFileName, unsigned long &ulLineCount,
-                       bool bNewerVersions = false, VER_Id *pOutVersion = nullptr);
+                       bool bNewerVersions = false, VER_Id *pOutVersion = nullptr,
+                       int eMode = 1 /* MODE_IBS */, std::string *pszOutValue = nullptr);
 
 
 void DRV_Check21(const char *szFileName, const DRV_READ_HOOK &hook = {});

@@ -2,7 +2,9 @@
 #include "fileref/fileref.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "report/report.h"
 #include "ver/ver.h"
@@ -145,4 +147,30 @@ bool FILEREF_Check(std::string_view szReference, const char *szWhat, const char 
     }
   }
   return bClean;
+}
+
+bool FILEREF_StaysBelow(std::string_view szReference) {
+  if (szReference.empty() || IsAbsolute(szReference)) return false;
+  size_t uiStart = 0;
+  while (uiStart <= szReference.size()) {
+    size_t uiEnd = szReference.find_first_of("/\\", uiStart);
+    if (uiEnd == std::string_view::npos) uiEnd = szReference.size();
+    const std::string_view szPart = szReference.substr(uiStart, uiEnd - uiStart);
+    if (szPart == "." || szPart == "..") return false;
+    uiStart = uiEnd + 1;
+  }
+  return true;
+}
+
+bool FILEREF_InsideDirectory(const std::string &szDirectory, const std::string &szPath) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  // Made absolute first: the part of a path that exists is resolved, the rest is kept.
+  const fs::path base = fs::weakly_canonical(
+      fs::absolute(szDirectory.empty() ? fs::path(".") : fs::path(szDirectory), ec), ec);
+  if (ec) return true;
+  const fs::path target = fs::weakly_canonical(fs::absolute(fs::path(szDirectory + szPath), ec), ec);
+  if (ec) return true;
+  const fs::path relative = target.lexically_relative(base);
+  return !relative.empty() && *relative.begin() != "..";
 }

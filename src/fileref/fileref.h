@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,3 +55,12 @@ enum FILEREF_FLAGS : unsigned {
 // Returns true when nothing was found wrong. The reference is only read: no file is opened.
 bool FILEREF_Check(std::string_view szReference, const char *szWhat, const char *szExtension,
                    unsigned uiFlags = 0);
+
+// A reference that stays below the referring file's directory: relative, with no "." or ".."
+// among its parts (either separator counts, as a file written elsewhere may use it).
+bool FILEREF_StaysBelow(std::string_view szReference);
+
+// True when szPath, from the directory szDirectory ("" for the current one; ending with its
+// separator), lies in that directory or below it once links are resolved. True as well when
+// either cannot be resolved: the textual rule of FILEREF_StaysBelow then stands alone.
+bool FILEREF_InsideDirectory(const std::string &szDirectory, const std::string &szPath);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "cmn/cmn.h"
+#include "fileref/fileref.h"
 #include "icmset/icmset.h"
 #include "parse/parse.h"
 #include "report/report.h"
@@ -75,20 +76,7 @@ bool IsAbsolute(std::string_view szPath) {
          ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
 }
 
-// A reference that stays below the referring file's directory: relative, with no "." or ".."
-// among its parts (either separator counts, as a file written elsewhere may use it).
-bool StaysBelow(std::string_view szReference) {
-  if (szReference.empty() || IsAbsolute(szReference)) return false;
-  size_t uiStart = 0;
-  while (uiStart <= szReference.size()) {
-    size_t uiEnd = szReference.find_first_of("/\\", uiStart);
-    if (uiEnd == std::string_view::npos) uiEnd = szReference.size();
-    const std::string_view szPart = szReference.substr(uiStart, uiEnd - uiStart);
-    if (szPart == "." || szPart == "..") return false;
-    uiStart = uiEnd + 1;
-  }
-  return true;
-}
+bool StaysBelow(std::string_view szReference) { return FILEREF_StaysBelow(szReference); }
 
 // The reference rules of 7.0 have reported an absolute path or a "./" at its line already.
 bool ReportedByVersion(std::string_view szReference) {
@@ -108,16 +96,7 @@ std::string OnDisk(const std::string &szPath) { return CMN_DirectoryPrefix() + s
 
 // True when the path, links resolved, lies in the .ibs file's directory or below it.
 bool InsideTree(const std::string &szPath) {
-  std::error_code ec;
-  const std::string &szPrefix = CMN_DirectoryPrefix();
-  // Made absolute first: the part of a path that exists is resolved, the rest is kept.
-  const fs::path base = fs::weakly_canonical(
-      fs::absolute(szPrefix.empty() ? fs::path(".") : fs::path(szPrefix), ec), ec);
-  if (ec) return true;  // nothing to compare with: the textual rule stands alone
-  const fs::path target = fs::weakly_canonical(fs::absolute(fs::path(OnDisk(szPath)), ec), ec);
-  if (ec) return true;
-  const fs::path relative = target.lexically_relative(base);
-  return !relative.empty() && *relative.begin() != "..";
+  return FILEREF_InsideDirectory(CMN_DirectoryPrefix(), szPath);
 }
 
 // The file the path names is the .ibs file or the .ims file that names it: a cycle.

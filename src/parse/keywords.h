@@ -133,7 +133,14 @@ enum KeywordId : int {
   END_C_COMP_MODEL = 120,
   ICM_MANUFACTURER = 121,
   ICM_DESCRIPTION = 122,
-  KEYWORD_COUNT = 123,
+  BEGIN_BOARD_DESCRIPTION = 123,
+  BOARD_MANUFACTURER = 124,
+  BOARD_NUMBER_OF_PINS = 125,
+  BOARD_PIN_LIST = 126,
+  PATH_DESCRIPTION = 127,
+  REFERENCE_DESIGNATOR_MAP = 128,
+  END_BOARD_DESCRIPTION = 129,
+  KEYWORD_COUNT = 130,
 };
 
 // ORDER KeywordGroup: the section module that reads a keyword's lines. GROUP_READ_OVER holds the
@@ -154,6 +161,8 @@ enum KeywordGroup : int {
   GROUP_TESTDATA,
   GROUP_TESTLOAD,
   GROUP_EXTCKT,
+  // The keywords of .ebd files, which no other file holds.
+  GROUP_EBD,
   GROUP_COUNT
 };
 
@@ -300,6 +309,15 @@ inline constexpr KeywordFacts kKeywordFacts[] = {
     // The keywords of 2.1 as a set's own: their set, of 7.0, is reported where it begins.
     {GROUP_ICMSET, VER_2_1, 0},  // ICM_MANUFACTURER
     {GROUP_ICMSET, VER_2_1, 0},  // ICM_DESCRIPTION
+    // A board's [Manufacturer] and [Number Of Pins] are reached only in .ebd files, by the
+    // context rule of boards.
+    {GROUP_EBD, VER_3_0, KF_OPENS | KF_TOP},  // BEGIN_BOARD_DESCRIPTION
+    {GROUP_EBD, VER_3_0, 0},  // BOARD_MANUFACTURER
+    {GROUP_EBD, VER_3_0, 0},  // BOARD_NUMBER_OF_PINS
+    {GROUP_EBD, VER_3_0, 0},  // BOARD_PIN_LIST
+    {GROUP_EBD, VER_3_0, 0},  // PATH_DESCRIPTION
+    {GROUP_EBD, VER_3_0, 0},  // REFERENCE_DESIGNATOR_MAP
+    {GROUP_EBD, VER_3_0, KF_CLOSES},  // END_BOARD_DESCRIPTION
 };
 static_assert(std::size(kKeywordFacts) == KEYWORD_COUNT, "one entry per keyword id");
 
@@ -321,8 +339,9 @@ struct KeywordEntry {
 };
 
 // ORDER SEARCH: the table is searched in this order and the first equal name wins; the later
-// MANUFACTURER and DESCRIPTION entries are reached only through the context rules of package
-// models and interconnect model sets, never by name. The sentinel ends the table.
+// MANUFACTURER, DESCRIPTION and NUMBER_OF_PINS entries are reached only through the context
+// rules of package models, interconnect model sets and boards, never by name. The sentinel ends
+// the table.
 inline constexpr KeywordEntry kKeywords[] = {
     {"IBIS_VER", IBIS_VER},
     {"FILE_NAME", FILE_NAME},
@@ -446,6 +465,13 @@ inline constexpr KeywordEntry kKeywords[] = {
     {"END_C_COMP_MODEL", END_C_COMP_MODEL},
     {"MANUFACTURER", ICM_MANUFACTURER},
     {"DESCRIPTION", ICM_DESCRIPTION},
+    {"BEGIN_BOARD_DESCRIPTION", BEGIN_BOARD_DESCRIPTION},
+    {"MANUFACTURER", BOARD_MANUFACTURER},
+    {"NUMBER_OF_PINS", BOARD_NUMBER_OF_PINS},
+    {"PIN_LIST", BOARD_PIN_LIST},
+    {"PATH_DESCRIPTION", PATH_DESCRIPTION},
+    {"REFERENCE_DESIGNATOR_MAP", REFERENCE_DESIGNATOR_MAP},
+    {"END_BOARD_DESCRIPTION", END_BOARD_DESCRIPTION},
     {"NOT_KEY", NOT_KEY},
 };
 static_assert(std::size(kKeywords) == KEYWORD_COUNT, "one entry per keyword, the sentinel last");

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "cmpnt/cmpnt.h"
+#include "ebd/ebd.h"
 #include "extckt/extckt.h"
 #include "hdr/hdr.h"
 #include "icmset/icmset.h"
@@ -88,6 +89,7 @@ constexpr PARSE_SECTION_HOOKS kModuleHooks[] = {
     {TSTDATA_Parse, TSTDATA_KeywordEnd, TSTDATA_Init},
     {TSTLOAD_Parse, TSTLOAD_KeywordEnd, TSTLOAD_Init},
     {EXTCKT_Parse, EXTCKT_KeywordEnd, EXTCKT_Init},
+    {EBD_Parse, EBD_KeywordEnd, EBD_Init},
 };
 static_assert(std::size(kModuleHooks) == GROUP_COUNT, "one hook set per keyword group");
 thread_local auto gHooks = [] {
@@ -99,7 +101,7 @@ thread_local auto gHooks = [] {
 // The table's names hashed into slots, each slot holding the place of one name's entry (the
 // first of equal names, as the table's search order wants), so a keyword line costs a hash of its
 // name and mostly one compare. Made from the table; the sentinel is left out: it never matches.
-constexpr size_t kKeywordSlots = 256;  // a power of two, more than twice the names
+constexpr size_t kKeywordSlots = 512;  // a power of two, more than twice the names
 static_assert(std::size(kKeywords) * 2 < kKeywordSlots, "slots enough for short probes");
 constexpr int16_t kNoEntry = -1;
 
@@ -267,6 +269,9 @@ void KeywordStart(int eMode, int iId) {
   // An interconnect model set file holds a file header and sets, nothing else: the other
   // sections have been reported and start no record.
   if (eMode == MODE_IMS && iId != IBIS_VER && iId != INTERCONNECT_MODEL_SET) return;
+  // So does a board description file, and boards stand in no other file.
+  if (eMode == MODE_EBD && iId != IBIS_VER && PARSE_GroupOf(iId) != GROUP_EBD) return;
+  if (eMode != MODE_EBD && PARSE_GroupOf(iId) == GROUP_EBD) return;
   switch (iId) {
     case IBIS_VER:
       if (gState.bIbisVerSeen) RPT_ErrorAtLine(MSG_IBIS_VER_REPEATED);
@@ -319,6 +324,12 @@ bool InImsTree(int iId) {
   return eGroup == GROUP_HEADER || eGroup == GROUP_ICMSET || eGroup == GROUP_END;
 }
 
+// The keywords of a board description file: its header, the boards and the end.
+bool InEbdTree(int iId) {
+  const KeywordGroup eGroup = PARSE_GroupOf(iId);
+  return eGroup == GROUP_HEADER || eGroup == GROUP_EBD || eGroup == GROUP_END;
+}
+
 void End(char *szText) {
   RPT_ASSERT(szText != nullptr);
   CMN_SkipPastBracket(szText);
@@ -345,9 +356,17 @@ void Dispatch(int eMode, int iKind, char *szText) {
     }
     const bool bReadOver =
         PARSE_GroupOf(iId) == GROUP_READ_OVER || PARSE_HasFlag(iId, KF_READ_OVER);
-    if (bReadOver) NoteReadOver(iId, szText);
+    // A keyword that has no place in a board description file draws that finding alone.
+    if (bReadOver && (eMode != MODE_EBD || InEbdTree(iId))) NoteReadOver(iId, szText);
     if (eMode == MODE_IMS && !InImsTree(iId)) {
       RPT_ErrorAtLine(MSG_IMS_FILE_ILLEGAL_KEYWORD, KeywordName(szText).c_str());
+    }
+    if (eMode == MODE_EBD && !InEbdTree(iId)) {
+      RPT_ErrorAtLine(MSG_EBD_FILE_ILLEGAL_KEYWORD, KeywordName(szText).c_str());
+    }
+    const bool bBoardElsewhere = eMode != MODE_EBD && PARSE_GroupOf(iId) == GROUP_EBD;
+    if (bBoardElsewhere && eMode != MODE_IMS) {
+      RPT_ErrorAtLine(MSG_EBD_KEYWORD_IN_IBS, KeywordName(szText).c_str());
     }
     const KeywordGroup eGroup = GroupFor(iId);
     if (PARSE_HasFlag(iId, KF_TOP)) gState.eSection = eGroup;
@@ -356,6 +375,11 @@ void Dispatch(int eMode, int iKind, char *szText) {
     KeywordEnd(ePrevious, iId);
     KeywordStart(eMode, iId);
     if (PARSE_GroupOf(iId) == GROUP_READ_OVER) {
+      gState.bReadingOver = PARSE_HasFlag(iId, KF_TOP);
+      return;
+    }
+    // A board outside an .ebd file is passed over whole, up to the next section.
+    if (bBoardElsewhere) {
       gState.bReadingOver = PARSE_HasFlag(iId, KF_TOP);
       return;
     }
@@ -370,7 +394,7 @@ void Dispatch(int eMode, int iKind, char *szText) {
       gHooks[GROUP_HEADER].pfnParse(iKind, iCurrent, szText);
       break;
     case GROUP_PKGMDL:
-      if (eMode != MODE_IMS) gHooks[eCurrent].pfnParse(iKind, iCurrent, szText);
+      if (eMode == MODE_IBS || eMode == MODE_PKG) gHooks[eCurrent].pfnParse(iKind, iCurrent, szText);
       break;
     case GROUP_COMPONENT:
     case GROUP_MODEL:
@@ -379,12 +403,17 @@ void Dispatch(int eMode, int iKind, char *szText) {
       if (eMode == MODE_IBS) gHooks[eCurrent].pfnParse(iKind, iCurrent, szText);
       break;
     case GROUP_ICMSET:
-      if (eMode != MODE_PKG) gHooks[GROUP_ICMSET].pfnParse(iKind, iCurrent, szText);
+      if (eMode == MODE_IBS || eMode == MODE_IMS) {
+        gHooks[GROUP_ICMSET].pfnParse(iKind, iCurrent, szText);
+      }
       break;
     case GROUP_TESTDATA:
     case GROUP_TESTLOAD:
     case GROUP_EXTCKT:
       if (eMode == MODE_IBS) gHooks[PARSE_GroupOf(iCurrent)].pfnParse(iKind, iCurrent, szText);
+      break;
+    case GROUP_EBD:
+      if (eMode == MODE_EBD) gHooks[GROUP_EBD].pfnParse(iKind, iCurrent, szText);
       break;
     case GROUP_END:
       End(szText);
@@ -437,6 +466,11 @@ int PARSE_LookupKeyword(const char *szText, int iPrevious, int &iOutId) {
     if ((iOutId == MANUFACTURER || iOutId == DESCRIPTION) &&
         PARSE_GroupOf(iPrevious) == GROUP_ICMSET && iPrevious != END_INTERCONNECT_MODEL_SET) {
       iOutId = iOutId == MANUFACTURER ? ICM_MANUFACTURER : ICM_DESCRIPTION;
+    }
+    // In a board description file, the board's own [Manufacturer] and [Number Of Pins].
+    if (gRunFiles.eMode == MODE_EBD && gRunFiles.bInPass) {
+      if (iOutId == MANUFACTURER) iOutId = BOARD_MANUFACTURER;
+      if (iOutId == NUMBER_OF_PINS) iOutId = BOARD_NUMBER_OF_PINS;
     }
     if (kKeywordFacts[iOutId].eSince > VER_Current()) {
       // Read as the later version reads it, once it has been reported.

@@ -1,11 +1,14 @@
-// pkgsect.cpp — the stub reader: the sub-parameters of a pin's sections, read item by item over
-// the lines of [Pin Numbers], each section checked at its "/" and each stub when it ends.
+// pkgsect.cpp — the stub and path reader: the sub-parameters of a pin's sections, or of a
+// board's path, read item by item over the lines of [Pin Numbers] or [Path Description], each
+// section checked at its "/" and each stub or path when it ends.
 //
 // The grammar: a stub is a sequence of sections and of Fork and Endfork between them; a section
 // is Len = value, then any of L, R and C = value, each once, then "/". Whitespace around "=" is
-// optional, and "/" may touch the value before it. A section may run on over lines, but a
-// sub-parameter's "=" and value stand on its own line, since a line that begins with anything
-// but a sub-parameter names the next pin.
+// optional, and "/" may touch the value before it. A section of a stub may run on over lines,
+// but a sub-parameter's "=" and value stand on its own line, since a line that begins with
+// anything but a sub-parameter names the next pin. A path adds Pin and Node with a name after
+// them and NC between its sections; its sections stand on one line each, its Fork and Endfork
+// on lines of their own.
 #include "pkgsect/pkgsect.h"
 
 #include <string>
@@ -18,17 +21,81 @@
 
 namespace {
 
-// The reader of the stub being read. A stub ends before the next pin or keyword, so only one is
-// ever open.
+// ORDER Finding: the findings of the reader, each a message of the grammar that has the rule
+// (MSG_NONE where the keyword has none).
+enum Finding : int {
+  F_WORD_UNKNOWN,
+  F_VALUE_MISSING,
+  F_VALUE_BAD,
+  F_VALUE_SUSPICIOUS,
+  F_TAKES_NO_VALUE,
+  F_ITEM_REPEATED,
+  F_NOT_BEGUN,
+  F_NOT_ENDED,
+  F_LEN_ALONE,
+  F_ENDFORK_WITHOUT_FORK,
+  F_SECTION_OPEN,
+  F_FORK_OPEN,
+  F_EMPTY,
+  F_ONLY_BRANCHES,
+  F_COUNT
+};
+
+struct Grammar {
+  int aiMessages[F_COUNT];
+  bool bPaths;  // the words and rules of [Path Description]
+};
+
+// ORDER Finding
+constexpr Grammar kPinNumbers = {
+    {MSG_SECTION_WORD_UNKNOWN, MSG_SECTION_VALUE_MISSING, MSG_SECTION_VALUE_BAD,
+     MSG_SECTION_VALUE_SUSPICIOUS, MSG_SECTION_WORD_TAKES_NO_VALUE, MSG_SECTION_ITEM_REPEATED,
+     MSG_SECTION_NOT_BEGUN, MSG_SECTION_NOT_ENDED, MSG_SECTION_LEN_ALONE,
+     MSG_ENDFORK_WITHOUT_FORK, MSG_STUB_SECTION_OPEN, MSG_STUB_FORK_OPEN, MSG_STUB_EMPTY,
+     MSG_STUB_ONLY_BRANCHES},
+    false};
+// A path's section ends with its line, so none is open when the path ends; a path's branches
+// may hold its only sections, as long as its Pin is followed by one.
+constexpr Grammar kPathDescription = {
+    {MSG_PATH_WORD_UNKNOWN, MSG_PATH_VALUE_MISSING, MSG_PATH_VALUE_BAD, MSG_PATH_VALUE_SUSPICIOUS,
+     MSG_PATH_WORD_TAKES_NO_VALUE, MSG_PATH_ITEM_REPEATED, MSG_PATH_NOT_BEGUN,
+     MSG_PATH_NOT_ENDED, MSG_PATH_LEN_ALONE, MSG_PATH_ENDFORK_WITHOUT_FORK, MSG_NONE,
+     MSG_PATH_FORK_OPEN, MSG_PATH_EMPTY, MSG_NONE},
+    true};
+
+constexpr bool SameShapes(const Grammar &grammar) {
+  for (int i = 0; i < F_COUNT; ++i) {
+    const int iMessage = grammar.aiMessages[i];
+    if (iMessage != MSG_NONE && !RPT_SameShape(iMessage, kPinNumbers.aiMessages[i])) return false;
+  }
+  return true;
+}
+static_assert(SameShapes(kPathDescription), "a path's messages are shaped as a stub's");
+
+// One open branch of a stub or path.
+struct Branch {
+  size_t uiItemsAtFork = 0;  // the items of the stub when its Fork was read
+  bool bEndedByNc = false;
+};
+
+// The reader of the stub or path being read. A stub ends before the next pin or keyword, so
+// only one is ever open.
 struct StubReader {
   bool bOpen = false;
+  const Grammar *pGrammar = &kPinNumbers;
   bool bInSection = false;
   uint8_t uiSectionKinds = 0;  // bit per PKGSECT_KIND given in the open section
   bool bLenKnown = false;      // the open section's Len value was read
   double dLen = 0.0;
-  unsigned uiForkDepth = 0;
+  std::vector<Branch> branches;  // outermost first
+  bool bMainEndedByNc = false;
   unsigned uiSections = 0;
   bool bMainSection = false;  // a section begun outside every branch
+  // Paths: the first word of a line that holds Fork or Endfork besides other words, and how
+  // many words the line has so far.
+  PKGSECT_KIND eForkOnLine = PKGSECT_KIND_COUNT;
+  unsigned uiWordsOnLine = 0;
+  bool bFirstReported = false;  // a path that does not begin with Pin, reported
 };
 
 // The reader of the [Merged Pins] list being read, and the merged pins of the package model so
@@ -39,12 +106,15 @@ struct MergedReader {
   CMN_NAMEMAP<unsigned> seen;
 };
 
-// Module state: what a package model's readers hold between its lines.
+// Module state: what a package model's or board's readers hold between its lines.
 struct PkgSectState {
   StubReader stub;
   MergedReader merged;
 };
 thread_local PkgSectState gState;
+
+int MessageOf(Finding eFinding) { return gState.stub.pGrammar->aiMessages[eFinding]; }
+bool Paths() { return gState.stub.pGrammar->bPaths; }
 
 // The next token from p on: "=" or "/" alone, or a run of characters that are neither blanks
 // nor those two. Empty at the end of the text.
@@ -60,30 +130,64 @@ std::string_view NextToken(const char *&p) {
 }
 
 // The kind a word names, or PKGSECT_KIND_COUNT for none: sub-parameter names are compared
-// exactly.
-PKGSECT_KIND KindOf(std::string_view szWord) {
+// exactly, the reserved word NC without regard to case. The words of paths count in paths only.
+PKGSECT_KIND KindOf(std::string_view szWord, bool bPaths) {
   for (int i = 0; i < PKGSECT_KIND_COUNT; ++i) {
-    if (szWord == kSectionWords[i].szWord) return static_cast<PKGSECT_KIND>(i);
+    if (kSectionWords[i].bPathOnly && !bPaths) continue;
+    if (i == PKGSECT_NC ? szWord.size() == 2 && (szWord[0] == 'N' || szWord[0] == 'n') &&
+                              (szWord[1] == 'C' || szWord[1] == 'c')
+                        : szWord == kSectionWords[i].szWord) {
+      return static_cast<PKGSECT_KIND>(i);
+    }
   }
   return PKGSECT_KIND_COUNT;
 }
 
 const std::string &PinOf(const PKGSECT_STUBS &stubs) { return stubs.stubs.back().szPin; }
 
-void AddItem(PKGSECT_STUBS &stubs, PKGSECT_KIND eKind, bool bValue, double dValue) {
+bool IsSectionKind(PKGSECT_KIND eKind) { return eKind <= PKGSECT_C; }
+
+void AddItem(PKGSECT_STUBS &stubs, PKGSECT_KIND eKind, bool bValue, double dValue,
+             std::string_view szName = {}) {
+  StubReader &stub = gState.stub;
+  PKGSECT_STUB &current = stubs.stubs.back();
+  if (Paths()) {
+    const char *szPath = current.szPin.c_str();
+    const char *szWord = kSectionWords[eKind].szWord;
+    if (current.uiCount == 0 && eKind != PKGSECT_PIN && !stub.bFirstReported) {
+      RPT_ErrorAtLine(MSG_PATH_FIRST_NOT_PIN, szPath);
+      stub.bFirstReported = true;
+    }
+    // L, R or C without Len has been reported as outside a section.
+    if (current.uiCount == 1 && stubs.items[current.uiFirst].eKind == PKGSECT_PIN &&
+        !IsSectionKind(eKind)) {
+      RPT_ErrorAtLine(MSG_PATH_PIN_NOT_FOLLOWED, szPath, szWord);
+    }
+    const bool bEnded = stub.branches.empty() ? stub.bMainEndedByNc
+                                              : stub.branches.back().bEndedByNc;
+    if (bEnded && eKind != PKGSECT_ENDFORK) RPT_ErrorAtLine(MSG_PATH_AFTER_NC, szPath, szWord);
+  }
   CMN_RoomForOne(stubs.items);
-  stubs.items.push_back(PKGSECT_ITEM{dValue, PARSE_GetLineNumber(), eKind, bValue});
-  stubs.stubs.back().uiCount++;
+  stubs.items.push_back(
+      PKGSECT_ITEM{dValue, PARSE_GetLineNumber(), eKind, bValue, std::string(szName)});
+  current.uiCount++;
 }
 
-// The section's "/" (or what ended it in its place): only Len = 0 may stand alone.
+// The section's "/" (or what ended it in its place). In a stub only Len = 0 may stand alone; in
+// a path no Len may, and a distributed section (Len not 0) needs both L and C.
 void EndSection(const PKGSECT_STUBS &stubs) {
-  if (gState.stub.uiSectionKinds == (1u << PKGSECT_LEN) && gState.stub.bLenKnown &&
-      gState.stub.dLen != 0.0) {
-    RPT_ErrorAtLine(MSG_SECTION_LEN_ALONE, PinOf(stubs).c_str());
+  StubReader &stub = gState.stub;
+  const char *szPin = PinOf(stubs).c_str();
+  const bool bDistributed = stub.bLenKnown && stub.dLen != 0.0;
+  if (stub.uiSectionKinds == (1u << PKGSECT_LEN) && (bDistributed || Paths())) {
+    RPT_ErrorAtLineOneOf(MessageOf(F_LEN_ALONE), MSG_SECTION_LEN_ALONE, szPin);
+  } else if (Paths() && bDistributed && (stub.uiSectionKinds & (1u << PKGSECT_LEN)) != 0 &&
+             ((stub.uiSectionKinds & (1u << PKGSECT_L)) == 0 ||
+              (stub.uiSectionKinds & (1u << PKGSECT_C)) == 0)) {
+    RPT_ErrorAtLine(MSG_PATH_NEEDS_L_AND_C, szPin);
   }
-  gState.stub.bInSection = false;
-  gState.stub.uiSectionKinds = 0;
+  stub.bInSection = false;
+  stub.uiSectionKinds = 0;
 }
 
 void OpenSection(bool bLenKnown, double dLen) {
@@ -93,23 +197,24 @@ void OpenSection(bool bLenKnown, double dLen) {
   stub.bLenKnown = bLenKnown;
   stub.dLen = dLen;
   stub.uiSections++;
-  if (stub.uiForkDepth == 0) stub.bMainSection = true;
+  if (stub.branches.empty()) stub.bMainSection = true;
 }
 
 // The value of a sub-parameter that takes one, from p on: "=" and the value on the line.
 // Returns whether a value was read.
 bool ReadValue(const PKGSECT_STUBS &stubs, PKGSECT_KIND eKind, const char *&p, double &dValue) {
   const char *szWord = kSectionWords[eKind].szWord;
+  const char *szPin = PinOf(stubs).c_str();
   const char *pAfterWord = p;
   std::string_view szToken = NextToken(p);
   if (szToken != "=") {
     // Without its "=", a number after the word is still taken as its value, so that one slip
     // draws one finding.
-    RPT_ErrorAtLine(MSG_SECTION_VALUE_MISSING, PinOf(stubs).c_str(), szWord);
+    RPT_ErrorAtLineOneOf(MessageOf(F_VALUE_MISSING), MSG_SECTION_VALUE_MISSING, szPin, szWord);
     double dNumber = 0.0;
     if (!szToken.empty() && szToken != "/" &&
         CMN_GetValue(std::string(szToken).c_str(), dNumber) != 0 &&
-        KindOf(szToken) == PKGSECT_KIND_COUNT) {
+        KindOf(szToken, Paths()) == PKGSECT_KIND_COUNT) {
       dValue = dNumber;
       return true;
     }
@@ -119,18 +224,19 @@ bool ReadValue(const PKGSECT_STUBS &stubs, PKGSECT_KIND eKind, const char *&p, d
   const char *pAfterEquals = p;
   szToken = NextToken(p);
   if (szToken.empty() || szToken == "/" || szToken == "=") {
-    RPT_ErrorAtLine(MSG_SECTION_VALUE_MISSING, PinOf(stubs).c_str(), szWord);
+    RPT_ErrorAtLineOneOf(MessageOf(F_VALUE_MISSING), MSG_SECTION_VALUE_MISSING, szPin, szWord);
     p = pAfterEquals;
     return false;
   }
   const std::string szValue(szToken);
   switch (CMN_GetValue(szValue.c_str(), dValue)) {
     case 0:
-      RPT_ErrorAtLine(MSG_SECTION_VALUE_BAD, PinOf(stubs).c_str(), szWord, szValue.c_str());
+      RPT_ErrorAtLineOneOf(MessageOf(F_VALUE_BAD), MSG_SECTION_VALUE_BAD, szPin, szWord,
+                           szValue.c_str());
       return false;
     case 2:
-      RPT_WarningAtLine(MSG_SECTION_VALUE_SUSPICIOUS, PinOf(stubs).c_str(), szWord,
-                        szValue.c_str());
+      RPT_WarningAtLineOneOf(MessageOf(F_VALUE_SUSPICIOUS), MSG_SECTION_VALUE_SUSPICIOUS, szPin,
+                             szWord, szValue.c_str());
       return true;
     default: return true;
   }
@@ -147,51 +253,93 @@ void SkipValue(const char *&p) {
   const char *pAfterEquals = p;
   const std::string_view szValue = NextToken(p);
   if (szValue.empty() || szValue == "/" || szValue == "=" ||
-      KindOf(szValue) != PKGSECT_KIND_COUNT) {
+      KindOf(szValue, Paths()) != PKGSECT_KIND_COUNT) {
     p = pAfterEquals;
   }
+}
+
+// The name after Pin or Node, from p on: a "=" before it is reported and passed over. Returns
+// "" when there is none.
+std::string_view ReadName(const PKGSECT_STUBS &stubs, PKGSECT_KIND eKind, const char *&p) {
+  const char *szWord = kSectionWords[eKind].szWord;
+  const char *szPath = PinOf(stubs).c_str();
+  const char *pAfterWord = p;
+  std::string_view szToken = NextToken(p);
+  if (szToken == "=") {
+    RPT_ErrorAtLine(MSG_PATH_WORD_TAKES_NO_VALUE, szPath, szWord);
+    pAfterWord = p;
+    szToken = NextToken(p);
+  }
+  if (szToken.empty() || szToken == "/" || szToken == "=" ||
+      KindOf(szToken, true) != PKGSECT_KIND_COUNT) {
+    RPT_ErrorAtLine(MSG_PATH_NAME_WORD_MISSING, szPath, szWord);
+    p = pAfterWord;
+    return {};
+  }
+  return szToken;
+}
+
+// Ends the open section where the word that follows it requires (a path's Pin, Node, NC, or
+// any stub's Len, Fork and Endfork).
+void EndSectionBefore(const PKGSECT_STUBS &stubs, const char *szWord) {
+  if (!gState.stub.bInSection) return;
+  RPT_ErrorAtLineOneOf(MessageOf(F_NOT_ENDED), MSG_SECTION_NOT_ENDED, PinOf(stubs).c_str(),
+                       szWord);
+  EndSection(stubs);
 }
 
 // One sub-parameter word, p after it: its place in the stub first, then its value.
 void ReadWord(PKGSECT_STUBS &stubs, PKGSECT_KIND eKind, const char *&p) {
   const PKGSECT_WORD &word = kSectionWords[eKind];
   VER_AllowItem(word.eSince, word.szWord);
+  StubReader &stub = gState.stub;
   const char *szPin = PinOf(stubs).c_str();
   bool bAccepted = true;
   switch (eKind) {
     case PKGSECT_LEN:
     case PKGSECT_FORK:
     case PKGSECT_ENDFORK:
-      if (gState.stub.bInSection) {
-        RPT_ErrorAtLine(MSG_SECTION_NOT_ENDED, szPin, word.szWord);
-        EndSection(stubs);
-      }
-      if (eKind == PKGSECT_ENDFORK && gState.stub.uiForkDepth == 0) {
-        RPT_ErrorAtLine(MSG_ENDFORK_WITHOUT_FORK, szPin);
+    case PKGSECT_PIN:
+    case PKGSECT_NODE:
+    case PKGSECT_NC:
+      EndSectionBefore(stubs, word.szWord);
+      if (eKind == PKGSECT_ENDFORK && stub.branches.empty()) {
+        RPT_ErrorAtLineOneOf(MessageOf(F_ENDFORK_WITHOUT_FORK), MSG_ENDFORK_WITHOUT_FORK, szPin);
         bAccepted = false;
       }
       break;
     case PKGSECT_L:
     case PKGSECT_R:
     case PKGSECT_C:
-      if (!gState.stub.bInSection) {
+      if (!stub.bInSection) {
         // Read as a section whose Len is missing, so that its "/" draws no finding of its own.
-        RPT_ErrorAtLine(MSG_SECTION_NOT_BEGUN, szPin, word.szWord);
+        RPT_ErrorAtLineOneOf(MessageOf(F_NOT_BEGUN), MSG_SECTION_NOT_BEGUN, szPin, word.szWord);
         OpenSection(false, 0.0);
-      } else if (gState.stub.uiSectionKinds & (1u << eKind)) {
-        RPT_ErrorAtLine(MSG_SECTION_ITEM_REPEATED, szPin, word.szWord);
+      } else if (stub.uiSectionKinds & (1u << eKind)) {
+        RPT_ErrorAtLineOneOf(MessageOf(F_ITEM_REPEATED), MSG_SECTION_ITEM_REPEATED, szPin,
+                             word.szWord);
         bAccepted = false;
       }
       break;
     case PKGSECT_KIND_COUNT: return;
   }
+  if ((eKind == PKGSECT_FORK || eKind == PKGSECT_ENDFORK) &&
+      stub.eForkOnLine == PKGSECT_KIND_COUNT) {
+    stub.eForkOnLine = eKind;
+  }
   double dValue = 0.0;
   bool bValue = false;
-  if (!word.bTakesValue) {
+  std::string_view szName;
+  if (word.bTakesName) {
+    szName = ReadName(stubs, eKind, p);
+  } else if (!word.bTakesValue) {
     const char *pAfterWord = p;
     const bool bEquals = NextToken(p) == "=";
     p = pAfterWord;
-    if (bEquals) RPT_ErrorAtLine(MSG_SECTION_WORD_TAKES_NO_VALUE, szPin, word.szWord);
+    if (bEquals) {
+      RPT_ErrorAtLineOneOf(MessageOf(F_TAKES_NO_VALUE), MSG_SECTION_WORD_TAKES_NO_VALUE, szPin,
+                           word.szWord);
+    }
     SkipValue(p);
   } else if (bAccepted) {
     bValue = ReadValue(stubs, eKind, p, dValue);
@@ -199,14 +347,57 @@ void ReadWord(PKGSECT_STUBS &stubs, PKGSECT_KIND eKind, const char *&p) {
     SkipValue(p);
   }
   if (!bAccepted) return;
+  AddItem(stubs, eKind, bValue, dValue, szName);
   switch (eKind) {
     case PKGSECT_LEN: OpenSection(bValue, dValue); break;
-    case PKGSECT_FORK: gState.stub.uiForkDepth++; break;
-    case PKGSECT_ENDFORK: gState.stub.uiForkDepth--; break;
+    case PKGSECT_FORK: stub.branches.push_back(Branch{stubs.items.size(), false}); break;
+    case PKGSECT_ENDFORK:
+      // The Endfork itself is the one item since the Fork of an empty branch.
+      if (Paths() && stubs.items.size() == stub.branches.back().uiItemsAtFork + 1) {
+        RPT_ErrorAtLine(MSG_PATH_EMPTY_BRANCH, szPin);
+      }
+      stub.branches.pop_back();
+      break;
+    case PKGSECT_NC:
+      (stub.branches.empty() ? stub.bMainEndedByNc : stub.branches.back().bEndedByNc) = true;
+      break;
     default: break;
   }
-  if (gState.stub.bInSection) gState.stub.uiSectionKinds |= static_cast<uint8_t>(1u << eKind);
-  AddItem(stubs, eKind, bValue, dValue);
+  if (stub.bInSection) stub.uiSectionKinds |= static_cast<uint8_t>(1u << eKind);
+}
+
+void BeginStub(PKGSECT_STUBS &stubs, std::string_view szPin, const Grammar &grammar) {
+  RPT_ASSERT(!gState.stub.bOpen);
+  gState.stub = StubReader();
+  gState.stub.bOpen = true;
+  gState.stub.pGrammar = &grammar;
+  CMN_RoomForOne(stubs.stubs);
+  PKGSECT_STUB &stub = stubs.stubs.emplace_back();
+  stub.szPin = szPin;
+  stub.ulLine = PARSE_GetLineNumber();
+  stub.uiFirst = stubs.items.size();
+}
+
+// The checks of a stub or path that its end allows; szOwner names its package model or board.
+void EndStub(const PKGSECT_STUBS &stubs, const char *szOwner, unsigned uiMaxSections) {
+  StubReader &stub = gState.stub;
+  if (!stub.bOpen) return;
+  stub.bOpen = false;
+  const char *szPin = PinOf(stubs).c_str();
+  if (stub.bInSection && MessageOf(F_SECTION_OPEN) != MSG_NONE) {
+    RPT_ErrorOneOf(MessageOf(F_SECTION_OPEN), MSG_STUB_SECTION_OPEN, szPin, szOwner);
+  }
+  if (!stub.branches.empty()) {
+    RPT_ErrorOneOf(MessageOf(F_FORK_OPEN), MSG_STUB_FORK_OPEN, szPin, szOwner);
+  }
+  if (stub.uiSections == 0) {
+    RPT_ErrorOneOf(MessageOf(F_EMPTY), MSG_STUB_EMPTY, szPin, szOwner);
+  } else if (!stub.bMainSection && MessageOf(F_ONLY_BRANCHES) != MSG_NONE) {
+    RPT_ErrorOneOf(MessageOf(F_ONLY_BRANCHES), MSG_STUB_ONLY_BRANCHES, szPin, szOwner);
+  }
+  if (uiMaxSections != 0 && stub.uiSections > uiMaxSections) {
+    RPT_Error(MSG_STUB_TOO_MANY_SECTIONS, szPin, szOwner, stub.uiSections, uiMaxSections);
+  }
 }
 
 }  // namespace
@@ -215,64 +406,69 @@ bool PKGSECT_ContinuesStub(const char *szText) {
   RPT_ASSERT(szText != nullptr);
   const char *p = szText;
   const std::string_view szFirst = NextToken(p);
-  return szFirst == "=" || szFirst == "/" || KindOf(szFirst) != PKGSECT_KIND_COUNT;
+  return szFirst == "=" || szFirst == "/" || KindOf(szFirst, false) != PKGSECT_KIND_COUNT;
 }
 
 void PKGSECT_BeginStub(PKGSECT_STUBS &stubs, std::string_view szPin) {
-  RPT_ASSERT(!gState.stub.bOpen);
-  gState.stub = StubReader();
-  gState.stub.bOpen = true;
-  CMN_RoomForOne(stubs.stubs);
-  PKGSECT_STUB &stub = stubs.stubs.emplace_back();
-  stub.szPin = szPin;
-  stub.ulLine = PARSE_GetLineNumber();
-  stub.uiFirst = stubs.items.size();
+  BeginStub(stubs, szPin, kPinNumbers);
+}
+
+void PKGSECT_BeginPath(PKGSECT_STUBS &paths, std::string_view szPath) {
+  BeginStub(paths, szPath, kPathDescription);
 }
 
 void PKGSECT_ReadLine(PKGSECT_STUBS &stubs, const char *szText) {
   RPT_ASSERT(szText != nullptr);
-  if (!gState.stub.bOpen) {
+  StubReader &stub = gState.stub;
+  if (!stub.bOpen) {
     RPT_ErrorAtLine(MSG_SECTION_BEFORE_PIN);
     return;
   }
+  stub.eForkOnLine = PKGSECT_KIND_COUNT;
+  stub.uiWordsOnLine = 0;
   const char *p = szText;
   for (;;) {
     const std::string_view szToken = NextToken(p);
     if (szToken.empty()) break;
-    const PKGSECT_KIND eKind = KindOf(szToken);
+    const PKGSECT_KIND eKind = KindOf(szToken, Paths());
     if (eKind != PKGSECT_KIND_COUNT) {
+      stub.uiWordsOnLine++;
       ReadWord(stubs, eKind, p);
     } else if (szToken == "/") {
-      if (gState.stub.bInSection) {
+      if (stub.bInSection) {
         EndSection(stubs);
       } else {
-        RPT_ErrorAtLine(MSG_SECTION_NOT_BEGUN, PinOf(stubs).c_str(), "/");
+        RPT_ErrorAtLineOneOf(MessageOf(F_NOT_BEGUN), MSG_SECTION_NOT_BEGUN, PinOf(stubs).c_str(),
+                             "/");
       }
     } else {
-      RPT_ErrorAtLine(MSG_SECTION_WORD_UNKNOWN, PinOf(stubs).c_str(), std::string(szToken).c_str());
+      stub.uiWordsOnLine++;
+      RPT_ErrorAtLineOneOf(MessageOf(F_WORD_UNKNOWN), MSG_SECTION_WORD_UNKNOWN,
+                           PinOf(stubs).c_str(), std::string(szToken).c_str());
       // A word unknown as written ("len", "Lpkg") with its value: one finding for the two.
       SkipValue(p);
     }
+  }
+  if (!Paths()) return;
+  const char *szPath = PinOf(stubs).c_str();
+  if (stub.eForkOnLine != PKGSECT_KIND_COUNT && stub.uiWordsOnLine > 1) {
+    RPT_ErrorAtLine(MSG_PATH_FORK_NOT_ALONE, szPath, kSectionWords[stub.eForkOnLine].szWord);
+  }
+  if (stub.bInSection) {
+    RPT_ErrorAtLine(MSG_PATH_SECTION_SPLIT, szPath);
+    EndSection(stubs);
   }
 }
 
 void PKGSECT_EndStub(const PKGSECT_STUBS &stubs, const char *szPackageModel,
                      unsigned uiMaxSections) {
   RPT_ASSERT(szPackageModel != nullptr);
-  if (!gState.stub.bOpen) return;
-  gState.stub.bOpen = false;
-  const char *szPin = PinOf(stubs).c_str();
-  if (gState.stub.bInSection) RPT_Error(MSG_STUB_SECTION_OPEN, szPin, szPackageModel);
-  if (gState.stub.uiForkDepth != 0) RPT_Error(MSG_STUB_FORK_OPEN, szPin, szPackageModel);
-  if (gState.stub.uiSections == 0) {
-    RPT_Error(MSG_STUB_EMPTY, szPin, szPackageModel);
-  } else if (!gState.stub.bMainSection) {
-    RPT_Error(MSG_STUB_ONLY_BRANCHES, szPin, szPackageModel);
-  }
-  if (uiMaxSections != 0 && gState.stub.uiSections > uiMaxSections) {
-    RPT_Error(MSG_STUB_TOO_MANY_SECTIONS, szPin, szPackageModel, gState.stub.uiSections,
-              uiMaxSections);
-  }
+  EndStub(stubs, szPackageModel, uiMaxSections);
+}
+
+void PKGSECT_EndPath(const PKGSECT_STUBS &paths, const char *szBoard) {
+  RPT_ASSERT(szBoard != nullptr);
+  EndStub(paths, szBoard, 0);
 }
 
 void PKGSECT_RefuseSections(std::string_view szPin) {

@@ -1,14 +1,19 @@
-// pkgsect.h — the package stubs of [Pin Numbers] and the lists of [Merged Pins].
+// pkgsect.h — the package stubs of [Pin Numbers], the board paths of [Path Description] and the
+// lists of [Merged Pins].
 //
 // With [Number Of Sections] a package model describes each pin's connection from the die to the
 // pin as sections in series: after the pin's name come its sub-parameters (Len, L, R, C, ended
-// by "/", and Fork/Endfork around a branch), over as many lines as they take. This module reads
-// them into one block per package model, checks each section as it ends and each stub (a pin's
-// sections) when the next pin or keyword ends it. The grammar, its words and its checks live
-// here only, for every keyword that describes paths by sections. [Merged Pins] lists, for a
-// merging pin of [Pin Numbers], the supply pins whose parasitics it carries; the module reads
-// those lists and checks them within the package model and against a component that uses it.
-// The package model section (pkgmdl) routes the lines here; the records hang from its PKGMDL.
+// by "/", and Fork/Endfork around a branch), over as many lines as they take. A board of an .ebd
+// file describes each path from a user pin with the same sections, and with Pin, Node and NC
+// between them for the points the path connects to. This module reads both into one block per
+// package model or board, checks each section as it ends and each stub or path when the next
+// pin or keyword ends it. The grammar, its words and its checks live here only; where the rules
+// of paths differ (a section on one line, Fork and Endfork on lines of their own, both L and C
+// for a distributed section, the path's first Pin) the grammar of each keyword says so, with the
+// messages that name a pin or a path. [Merged Pins] lists, for a merging pin of [Pin Numbers],
+// the supply pins whose parasitics it carries; the module reads those lists and checks them
+// within the package model and against a component that uses it. The package model section
+// (pkgmdl) and the board section (ebd) route the lines here; the records hang from theirs.
 #pragma once
 
 #include <cstddef>
@@ -32,6 +37,9 @@ enum PKGSECT_KIND : uint8_t {
   PKGSECT_C,
   PKGSECT_FORK,
   PKGSECT_ENDFORK,
+  PKGSECT_PIN,   // paths only, as the three after it
+  PKGSECT_NODE,
+  PKGSECT_NC,
   PKGSECT_KIND_COUNT
 };
 
@@ -39,33 +47,40 @@ struct PKGSECT_WORD {
   const char *szWord;  // as the file writes it; sub-parameter names are compared exactly
   VER_Id eSince;       // the version that brought it
   bool bTakesValue;    // written "word = value"
+  bool bTakesName;     // written "word name"
+  bool bPathOnly;      // a word of [Path Description] only
 };
 
 // ORDER PKGSECT_KIND
 inline constexpr PKGSECT_WORD kSectionWords[] = {
-    {"Len", VER_3_0, true}, {"L", VER_3_0, true},     {"R", VER_3_0, true},
-    {"C", VER_3_0, true},   {"Fork", VER_3_0, false}, {"Endfork", VER_3_0, false},
+    {"Len", VER_3_0, true, false, false},     {"L", VER_3_0, true, false, false},
+    {"R", VER_3_0, true, false, false},       {"C", VER_3_0, true, false, false},
+    {"Fork", VER_3_0, false, false, false},   {"Endfork", VER_3_0, false, false, false},
+    {"Pin", VER_3_0, false, true, true},      {"Node", VER_3_0, false, true, true},
+    {"NC", VER_3_0, false, false, true},
 };
 static_assert(std::size(kSectionWords) == PKGSECT_KIND_COUNT, "one word per kind");
 
-// One sub-parameter of a stub, in file order. A section is a Len item and the L, R and C items
-// after it; the "/" that ends it is not kept.
+// One sub-parameter of a stub or path, in file order. A section is a Len item and the L, R and
+// C items after it; the "/" that ends it is not kept.
 struct PKGSECT_ITEM {
-  double dValue = 0.0;  // Len, L, R, C as read; 0 for Fork and Endfork
+  double dValue = 0.0;  // Len, L, R, C as read; 0 for the others
   unsigned long ulLine = 0;
   PKGSECT_KIND eKind = PKGSECT_LEN;
   bool bValue = false;  // a value was read
+  std::string szName;   // the name after Pin or Node, as written; "" when missing
 };
 
-// One pin's stub: items uiFirst to uiFirst + uiCount - 1 of its list.
+// One pin's stub, or one path: items uiFirst to uiFirst + uiCount - 1 of its list.
 struct PKGSECT_STUB {
-  std::string szPin;         // as the line gives it
-  unsigned long ulLine = 0;  // the line of the pin's name
+  std::string szPin;         // as the line gives it; a path's name
+  unsigned long ulLine = 0;  // the line of the pin's name or of the path's keyword
   size_t uiFirst = 0;
   size_t uiCount = 0;
 };
 
-// The stubs of one package model, in file order, their items in one block.
+// The stubs of one package model, or the paths of one board, in file order, their items in one
+// block.
 struct PKGSECT_STUBS {
   std::vector<PKGSECT_STUB> stubs;
   std::vector<PKGSECT_ITEM> items;
@@ -107,6 +122,15 @@ void PKGSECT_EndStub(const PKGSECT_STUBS &stubs, const char *szPackageModel,
 // The sub-parameters after a pin of a package model without [Number Of Sections]: reported, not
 // read.
 void PKGSECT_RefuseSections(std::string_view szPin);
+
+// --- Paths
+
+// Starts the path of a [Path Description] keyword line, named szPath ("" when the line names
+// none); the path before must have been ended. Its lines are read by PKGSECT_ReadLine.
+void PKGSECT_BeginPath(PKGSECT_STUBS &paths, std::string_view szPath);
+
+// Ends the path being read, if any, with its checks: its branches ended, a section in it.
+void PKGSECT_EndPath(const PKGSECT_STUBS &paths, const char *szBoard);
 
 // --- Merged pins
 

@@ -62,6 +62,8 @@ constexpr int RPT_Checked() {
   RPT_REPORT_ONE_OF(SEV_ERROR, true, iMessage, like __VA_OPT__(, ) __VA_ARGS__)
 #define RPT_WarningOneOf(iMessage, like, ...) \
   RPT_REPORT_ONE_OF(SEV_WARNING, false, iMessage, like __VA_OPT__(, ) __VA_ARGS__)
+#define RPT_WarningAtLineOneOf(iMessage, like, ...) \
+  RPT_REPORT_ONE_OF(SEV_WARNING, true, iMessage, like __VA_OPT__(, ) __VA_ARGS__)
 
 // The fixed number a program-bug text prints as its place, so that the text stays the same
 // when the code moves.

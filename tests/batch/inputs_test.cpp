@@ -38,9 +38,10 @@ class Tree : public ::testing::Test {
   }
 
   // The inputs as "kind path [note]" lines, paths relative to the tree.
-  std::vector<std::string> Walk(const std::vector<std::string> &paths, std::FILE *list = nullptr) {
+  std::vector<std::string> Walk(const std::vector<std::string> &paths, std::FILE *list = nullptr,
+                                bool standalone = false) {
     std::vector<std::string> out;
-    for (const batch::Input &input : batch::CollectInputs(paths, list)) {
+    for (const batch::Input &input : batch::CollectInputs(paths, list, standalone)) {
       std::string path = input.path;
       if (path.rfind(root_ + "/", 0) == 0) path = path.substr(root_.size() + 1);
       const char *kind = input.kind == InputKind::file         ? "file"
@@ -73,6 +74,20 @@ TEST_F(Tree, DirectoryGivesItsIbsFilesAtAnyDepthInByteOrderOfTheirPaths) {
   // A trailing separator is not doubled.
   EXPECT_EQ(Walk({Path("lib/a/")}),
             (std::vector<std::string>{"file lib/a/deep/er/y.iBs", "file lib/a/x.ibs"}));
+}
+
+TEST_F(Tree, ChecksOfLaterVersionsAlsoTakeBoardAndSetFilesFromADirectory) {
+  for (const char *name : {"a.ibs", "b.ebd", "c.IMS", "sets/d.ims", "e.Ebd", "f.ami", "g.ebdx",
+                           "ebd", "h.pkg"}) {
+    File(std::string("lib/") + name);
+  }
+  Link("b.ebd", "lib/link.ebd");
+  EXPECT_EQ(Walk({Path("lib")}, nullptr, true),
+            (std::vector<std::string>{"file lib/a.ibs", "file lib/b.ebd", "file lib/c.IMS",
+                                      "file lib/e.Ebd", "file lib/link.ebd",
+                                      "file lib/sets/d.ims"}));
+  // Checked as the program checks, a walk takes .ibs files only.
+  EXPECT_EQ(Walk({Path("lib")}), (std::vector<std::string>{"file lib/a.ibs"}));
 }
 
 TEST_F(Tree, LinksAreFollowedAndEachDirectoryWalkedOnce) {

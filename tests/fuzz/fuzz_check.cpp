@@ -11,6 +11,9 @@
 // declares, where the package files may also be the files of Corner lines.
 // A line "--- ami" ends all that: what follows it is an AMI parameter file, in.ami beside the
 // .ibs file, which is also checked alone (as a check with later versions takes an .ami file).
+// A line "--- ebd" before any of these ends the input: what follows it is a board description
+// file, in.ebd beside the .ibs file (its map may name in.ibs, in.ebd and the side files), checked
+// alone as a check with later versions takes it; so is a.ims when the input gives one.
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +33,7 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kPkgMarker = "\n--- pkg\n";
 constexpr std::string_view kAmiMarker = "\n--- ami\n";
+constexpr std::string_view kEbdMarker = "\n--- ebd\n";
 constexpr const char *kPkgNames[] = {"a.pkg", "B.PKG", "c.Pkg", "d.pkg"};
 
 // The interconnect models' files: a marker and the names its part is written under.
@@ -44,6 +48,25 @@ constexpr SideFile kSideFiles[] = {
 };
 
 fs::path gDirectory;
+
+// A file checked alone with later versions, and its data view: the same check, the counts
+// adding up, and no program bug.
+void CheckAlone(const fs::path &path) {
+  vortanik::Options options;
+  options.max_findings = vortanik::default_finding_limit;
+  options.max_output_bytes = 1 << 20;
+  options.newer_versions = true;
+  const vortanik::Result result = vortanik::check_file(path.string(), options);
+  const size_t uiTotal = result.counts.bugs + result.counts.errors + result.counts.warnings;
+  if (result.counts.bugs != 0 || result.findings.size() + result.dropped_findings != uiTotal) {
+    __builtin_trap();
+  }
+  const vortanik::Document document = vortanik::load_file(path.string(), options);
+  if (document.result.output != result.output || document.result.status != result.status) {
+    __builtin_trap();
+  }
+  if (result.status != 0 && !document.board_descriptions.empty()) __builtin_trap();
+}
 
 void WriteFile(const fs::path &path, std::string_view contents) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -63,6 +86,21 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *pData, size_t uiSize) {
   std::string_view input(reinterpret_cast<const char *>(pData), uiSize);
+  std::string_view ebd;
+  const size_t uiEbdMarker = input.find(kEbdMarker);
+  const bool bEbd = uiEbdMarker != std::string_view::npos;
+  if (bEbd) {
+    ebd = input.substr(uiEbdMarker + kEbdMarker.size());
+    input = input.substr(0, uiEbdMarker + 1);
+  }
+  {
+    std::error_code ec;
+    if (bEbd) {
+      WriteFile(gDirectory / "in.ebd", ebd);
+    } else {
+      fs::remove(gDirectory / "in.ebd", ec);
+    }
+  }
   std::string_view ami;
   const bool bAmi = input.find(kAmiMarker) != std::string_view::npos;
   if (bAmi) {
@@ -186,5 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *pData, size_t uiSize) 
       __builtin_trap();
     }
   }
+  if (bEbd) CheckAlone(gDirectory / "in.ebd");
+  if (abGiven[0]) CheckAlone(gDirectory / kSideFiles[0].aszNames[0]);
   return 0;
 }

@@ -2,8 +2,9 @@
 # Builds the fuzz target's seed corpus in the given directory: the input files of every
 # end-to-end case (a case's package files appended after "--- pkg" lines, its first .ims, .s2p
 # and .iss file after "--- ims", "--- s2p" and "--- iss", and its AMI parameter file after a
-# "--- ami" line, last, as the target splits them), the .ami files of the tests, and the shared
-# corpus of real files with copies whose version line says 2.1 and 1.1.
+# "--- ami" line, last, as the target splits them), the .ami files of the tests, the .ebd files
+# of the cases after a "--- ebd" line, and the shared corpus of real files with copies whose
+# version line says 2.1 and 1.1.
 #
 #   tests/fuzz/make_seeds.sh <directory> [real corpus directory]
 set -euo pipefail
@@ -45,6 +46,18 @@ while IFS= read -r -d '' ami; do
   { printf '\n--- ami\n'; cat "$ami"; } > "$out/ami_$n"
   n=$((n + 1))
 done < <(find "$root/tests/cases" "$root/tests/ami" -name '*.ami' -print0)
+# Board description files, each after a "--- ebd" line, with the .ibs files of its case before.
+while IFS= read -r -d '' ebd; do
+  {
+    for ibs in "$(dirname "$ebd")"/*.ibs; do
+      [ -f "$ibs" ] && cat "$ibs"
+      break
+    done
+    printf '\n--- ebd\n'
+    cat "$ebd"
+  } > "$out/ebd_$n"
+  n=$((n + 1))
+done < <(find "$root/tests/cases" -name '*.ebd' -print0)
 if [ -d "$real" ]; then
   for f in "$real"/*.ibs; do
     b=$(basename "$f" .ibs)

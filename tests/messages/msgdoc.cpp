@@ -96,6 +96,9 @@ const char *kIntroduction =
     "N2xx keyword values and reserved words |\n"
     "| P | package models | P1xx `[Define Package Model]`, P2xx matrices, P3xx `[Row]`, P4xx "
     "`.pkg` files, P5xx the sections of `[Pin Numbers]` |\n"
+    "| B | board descriptions (`.ebd` files) | B1xx `[Begin Board Description]` and the board's "
+    "keywords, B2xx `[Pin List]`, B3xx `[Path Description]`, B4xx `[Reference Designator Map]` "
+    "|\n"
     "| X | cross-checks after the scan (warnings) | X1xx model consistency, X2xx ranges |\n"
     "| L | the IBIS 1.x checker | L0nn its numbered catalogue (message nn), L1xx other texts |\n"
     "\n"
@@ -131,6 +134,7 @@ const char *AreaTitle(char cLetter) {
     case 'Q': return "EMI parameters";
     case 'N': return "Numbers and values";
     case 'P': return "Package models";
+    case 'B': return "Board descriptions";
     case 'X': return "Cross-checks";
     case 'L': return "IBIS 1.x checker";
   }

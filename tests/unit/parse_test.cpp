@@ -172,9 +172,12 @@ TEST(LookupKeyword, EveryTableNameIsFound) {
       }
       // The entries reached only by context are found as the first entry of their name.
       const KeywordId eId = kKeywords[i].eId;
-      const int iByName = eId == PKG_MANUFACTURER || eId == ICM_MANUFACTURER ? MANUFACTURER
-                          : eId == ICM_DESCRIPTION                          ? DESCRIPTION
-                                                                            : eId;
+      const int iByName =
+          eId == PKG_MANUFACTURER || eId == ICM_MANUFACTURER || eId == BOARD_MANUFACTURER
+              ? MANUFACTURER
+          : eId == ICM_DESCRIPTION      ? DESCRIPTION
+          : eId == BOARD_NUMBER_OF_PINS ? NUMBER_OF_PINS
+                                        : eId;
       const bool bKnown = eVersion == VER_7_2 || kKeywordFacts[iByName].eSince == VER_2_1;
       const int iExpected = !bKnown ? NOT_KEY : iByName;
       for (const std::string &szName : {szLower + "]", szMixed + "] value"}) {

@@ -37,7 +37,7 @@ std::string SystemReason(int error) { return std::strerror(error); }
 
 class Walker {
  public:
-  explicit Walker(std::vector<Input> &inputs) : inputs_(inputs) {}
+  Walker(std::vector<Input> &inputs, bool standalone) : inputs_(inputs), standalone_(standalone) {}
 
   // One path as the command line or the list names it.
   void Named(const std::string &path) {
@@ -70,7 +70,7 @@ class Walker {
       for (Input &input : found) inputs_.push_back(std::move(input));
       return;
     }
-    if (!S_ISREG(info.st_mode) && HasIbsSuffix(path)) {
+    if (!S_ISREG(info.st_mode) && Wanted(path)) {
       inputs_.push_back({path, InputKind::unreadable, "not a regular file"});
       return;
     }
@@ -109,7 +109,7 @@ class Walker {
       // A regular file (not a link) named otherwise is passed over, and one named .ibs taken,
       // without asking the file system again: in a large library most entries are such files.
       if (type == DT_REG) {
-        if (HasIbsSuffix(name)) found.push_back({child, InputKind::file, ""});
+        if (Wanted(name)) found.push_back({child, InputKind::file, ""});
         continue;
       }
       struct stat info;
@@ -117,7 +117,7 @@ class Walker {
         // A dangling link is passed over unless its name says it was meant to be checked; a
         // link that leads round in a circle is reported whatever its name.
         const int error = errno;
-        if (HasIbsSuffix(name)) {
+        if (Wanted(name)) {
           found.push_back({child, InputKind::unreadable, "cannot read: " + SystemReason(error)});
         } else if (error == ELOOP) {
           found.push_back(
@@ -138,7 +138,7 @@ class Walker {
           walked_.emplace(childId, child);
           Directory(child, childId, found);
         }
-      } else if (HasIbsSuffix(name)) {
+      } else if (Wanted(name)) {
         if (S_ISREG(info.st_mode)) {
           found.push_back({child, InputKind::file, ""});
         } else {
@@ -149,7 +149,14 @@ class Walker {
     chain_.pop_back();
   }
 
+  // A file the walk takes: an .ibs file, and with checks of later versions also a board
+  // description or interconnect model set file, which such a check takes alone.
+  bool Wanted(const std::string &name) const {
+    return HasIbsSuffix(name) || (standalone_ && HasStandaloneSuffix(name));
+  }
+
   std::vector<Input> &inputs_;
+  const bool standalone_;
   std::map<DirectoryId, std::string> walked_;               // with the path first walked
   std::vector<std::pair<DirectoryId, std::string>> chain_;  // the directories being walked
 };
@@ -163,9 +170,19 @@ bool HasIbsSuffix(const std::string &name) {
          (tail[3] | 0x20) == 's';
 }
 
-std::vector<Input> CollectInputs(const std::vector<std::string> &paths, std::FILE *list) {
+bool HasStandaloneSuffix(const std::string &name) {
+  if (name.size() < 4) return false;
+  const char *tail = name.c_str() + name.size() - 4;
+  if (tail[0] != '.') return false;
+  const char a = static_cast<char>(tail[1] | 0x20), b = static_cast<char>(tail[2] | 0x20),
+             c = static_cast<char>(tail[3] | 0x20);
+  return (a == 'e' && b == 'b' && c == 'd') || (a == 'i' && b == 'm' && c == 's');
+}
+
+std::vector<Input> CollectInputs(const std::vector<std::string> &paths, std::FILE *list,
+                                 bool standalone) {
   std::vector<Input> inputs;
-  Walker walker(inputs);
+  Walker walker(inputs, standalone);
   for (const std::string &path : paths) {
     if (path != "-") {
       walker.Named(path);

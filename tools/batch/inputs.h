@@ -25,10 +25,14 @@ struct Input {
 // of their paths. "-" reads further paths from `list`, one a line (empty lines are passed
 // over). Any other path is a file to check, whatever its name and whether it exists (the
 // checker's name rules decide), unless it is a non-regular file named ".ibs" (a pipe would
-// block the check forever).
-std::vector<Input> CollectInputs(const std::vector<std::string> &paths, std::FILE *list);
+// block the check forever). With `standalone` (checks of later versions) the walk also takes
+// files named ".ebd" and ".ims", which such a check takes alone.
+std::vector<Input> CollectInputs(const std::vector<std::string> &paths, std::FILE *list,
+                                 bool standalone = false);
 
 // Whether a name ends in ".ibs" in any case.
 bool HasIbsSuffix(const std::string &name);
+// Whether a name ends in ".ebd" or ".ims" in any case.
+bool HasStandaloneSuffix(const std::string &name);
 
 }  // namespace batch

@@ -188,7 +188,7 @@ int main(int argc, char **argv) {
     }
   }
 
-  std::vector<batch::Input> inputs = batch::CollectInputs(settings.paths, stdin);
+  std::vector<batch::Input> inputs = batch::CollectInputs(settings.paths, stdin, !settings.only_21);
 
   // The text report lists no findings (the first one, at most, says why a file could not be
   // opened), and only with --verbose the program's output, which the other formats need none of
