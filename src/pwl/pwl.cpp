@@ -349,6 +349,11 @@ inline bool NextVoltage(const RowView &va, const RowView &vb, size_t &uiA, size_
   return true;
 }
 
+// The zero curve's value at x as its walk computes it, 0 + (x - v) * 0 / (1 - 0) for a point v
+// of it: +0 wherever x is finite, else the NaN that x * 0 makes, so that a sum with it keeps the
+// very bits the walk gave.
+double ZeroCurveAt(double dX) { return std::isfinite(dX) ? 0.0 : dX * 0.0; }
+
 // The merge of A and B into rows (emptied first, its storage reused), the corners listed filled.
 // The voltages come first; then each input is walked along all of them, A's values stored and
 // B's added, so each corner holds A + B, an input that gives nothing adding 0.
@@ -378,6 +383,14 @@ void MergeInto(const CRV *pA, const CRV *pB, const int (&aiCorners)[kCorners], R
   a.WalkAll(pRows, uiRows, [pRows, aiColumns](size_t i, int c, double dY) {
     pRows[i].Set(aiColumns[c], dY, VAL_GIVEN);
   });
+  if (pB == PWL_ZeroCurve()) {
+    // Every model's tables are merged with the zero curve; its value needs no walk.
+    for (size_t i = 0; i < uiRows; ++i) {
+      const double dZero = ZeroCurveAt(pRows[i].Value(COL_FIRST));
+      for (int c = 0; c < kCorners; ++c) add(i, c, dZero);
+    }
+    return;
+  }
   b.WalkAll(pRows, uiRows, add);
   for (int c = 0; c < kCorners; ++c) {
     if (a.corners[c].Valid() && !b.corners[c].Valid()) {
@@ -595,7 +608,7 @@ int PWL_LAZYMERGE::Start(const CRV *pA, const CRV *pB, int iCorner) {
 // The rows are made a few at a time, by the steps of MergeInto on each few: their voltages, A's
 // values stored, B's added (0 without B).
 const RNGP *PWL_LAZYMERGE::MakeUpTo(size_t uiRow) {
-  constexpr size_t kFew = 32;
+  constexpr size_t kFew = 8;
   const RowView va = pA_->points.volts.View();
   const RowView vb = pB_->points.volts.View();
   const int iColumn = iColumn_;

@@ -510,6 +510,45 @@ TEST(PwlMerge, AgreesBitForBitWithTheDescribedProcedureAndRestoresItsInputs) {
   }
 }
 
+// The shared zero curve is added without walking it; the sum must keep the very bits, NaN
+// payloads and the sign of zero included, that walking a copy of it gives.
+TEST(PwlMerge, WithTheZeroCurveKeepsTheBitsOfWalkingIt) {
+  const double kInf = std::numeric_limits<double>::infinity();
+  auto bits = [](const RNGP_LIST &a, const RNGP_LIST &b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      for (int c = 0; c < 4; ++c) {
+        const double x = a[i].Value(c), y = b[i].Value(c);
+        if (a[i].State(c) != b[i].State(c) || std::memcmp(&x, &y, sizeof x) != 0) return false;
+      }
+    }
+    return true;
+  };
+  const CRV zeroCopy = *PWL_ZeroCurve();
+  std::vector<CRV> tables = {
+      Same({{-1.0, -0.0}, {0.0, -0.0}, {2.0, -0.0}}),  // -0 + 0 is +0
+      Same({{-kInf, 1.0}, {0.5, 2.0}, {3.0, 3.0}}),    // x * 0 of an infinite voltage is NaN
+      // Corners the table lacks hold the zero curve alone, NaN at a voltage that is not finite.
+      Curve({{-kInf, 1.0, kAbsent, kNA}, {0.5, 2.0, kAbsent, kNA}, {3.0, 3.0, kAbsent, kNA}}),
+      Curve({{kGivenNaN, 1.0, kAbsent, kAbsent}, {0.0, 1.0, kAbsent, kAbsent},
+             {1.0, 2.0, kAbsent, kAbsent}}),
+      Curve({{kGivenNaN, 1.0, 2.0, 3.0}, {0.0, 1.0, kNA, kAbsent}, {1.0, 2.0, 3.0, 4.0}}),
+      Same({{3.0, 1.0}, {1.0, -0.0}, {-kInf, 2.0}}),  // decreasing, walked in reverse
+  };
+  std::mt19937 gen(4242);
+  for (int i = 0; i < 600; ++i) {
+    tables.push_back(i % 2 ? RandomTable(gen, i % 3) : RandomLongTable(gen, i % 4));
+  }
+  for (size_t i = 0; i < tables.size(); ++i) {
+    std::unique_ptr<CRV> shared = PWL_Merge(&tables[i], PWL_ZeroCurve());
+    std::unique_ptr<CRV> walked = PWL_Merge(&tables[i], &zeroCopy);
+    ASSERT_NE(shared, nullptr);
+    ASSERT_NE(walked, nullptr);
+    ASSERT_TRUE(bits(shared->rows, walked->rows)) << "table " << i;
+    ASSERT_TRUE(SameRows(shared->rows, RefMerge(tables[i].rows, zeroCopy.rows))) << "table " << i;
+  }
+}
+
 TEST(PwlMerge, AgreesWithTheDescribedProcedureWhenMergedVoltagesStepBack) {
   std::mt19937 gen(4242);
   CRV corner;  // reused throughout: nothing of an earlier merge may show in a later one
