@@ -62,8 +62,7 @@ void CCOMPCNR_Parse(const char *szText, CCOMPCNR *pCorner, const char *szModelNa
     RPT_ErrorAtLine(MSG_MODEL_ITEM_REPEATED, szSub, szModelName);
     return;
   }
-  RNG_Parse(pCursor, szSub, place.emplace());
-  if (place->typ.iState == VAL_NA) RPT_ErrorAtLine(MSG_NA_TYPICAL);
+  RNG_ParseTypicalRequired(pCursor, szSub, place.emplace());
 }
 
 void CCOMPCNR_KeywordEnd(const CCOMPCNR *pCorner, const char *szModelName) {

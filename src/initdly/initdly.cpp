@@ -70,8 +70,7 @@ void INITDLY_Parse(const char *szText, INITDLY *pDelay, const INITDLY_OWNER &own
     return;
   }
   RNG &rng = place.emplace();
-  RNG_Parse(pCursor, szSub, rng);
-  if (rng.typ.iState == VAL_NA) RPT_ErrorAtLine(MSG_NA_TYPICAL);
+  RNG_ParseTypicalRequired(pCursor, szSub, rng);
   for (const RNG_VALUE *pValue : {&rng.typ, &rng.min, &rng.max}) {
     if (pValue->iState == VAL_GIVEN && pValue->dValue < 0.0) {
       RPT_ErrorAtLine(MSG_INITIAL_DELAY_NEGATIVE, szSub);

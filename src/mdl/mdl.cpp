@@ -378,8 +378,7 @@ void SetCComp(const char *szText, MDL &model, std::optional<RNG> &place, const c
   const char *pCursor = szText;
   CMN_SkipBlanks(pCursor);
   CMN_SkipToken(pCursor);
-  RNG_Parse(pCursor, szWord, place.emplace());
-  if (place->typ.iState == VAL_NA) RPT_ErrorAtLine(MSG_NA_TYPICAL);
+  RNG_ParseTypicalRequired(pCursor, szWord, place.emplace());
 }
 
 void SetRange(const char *szText, const char *szWord, const MDL &model, std::optional<RNG> &place) {
@@ -393,8 +392,7 @@ void SetRange(const char *szText, const char *szWord, const MDL &model, std::opt
                   RPT_PLACE(MSG_MDL_EAT_SUBPARAMETER_KEYWORD));
     return;
   }
-  RNG_Parse(pCursor, szWord, place.emplace());
-  if (place->typ.iState == VAL_NA) RPT_ErrorAtLine(MSG_NA_TYPICAL);
+  RNG_ParseTypicalRequired(pCursor, szWord, place.emplace());
 }
 
 // szWord is not empty. A sub-parameter of a later version exists only for a run that applies a

@@ -170,8 +170,7 @@ void MDLSPEC_Parse(const char *szText, MDLSPEC *pSpec, const char *szModelName) 
     return;
   }
   RNG &rng = pSpec->values.emplace_back(MDLSPEC::VALUE{eSub, RNG()}).rng;
-  RNG_Parse(pCursor, Word(eSub), rng);
-  if (rng.typ.iState == VAL_NA) RPT_ErrorAtLine(MSG_NA_TYPICAL);
+  RNG_ParseTypicalRequired(pCursor, Word(eSub), rng);
   if (eSub == MS_D_OVERSHOOT_AMPL_H || eSub == MS_D_OVERSHOOT_AMPL_L) {
     CheckAmplitude(rng, Word(eSub));
   }

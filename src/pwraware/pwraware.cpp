@@ -84,8 +84,7 @@ void ReadTransitTime(const TimeKeyword &entry, const char *szText, MDL &mdl) {
   const char *pCursor = szText;
   const int iClosed = CMN_SkipPastBracket(pCursor);  // the scanner saw the "]"
   RPT_ASSERT(iClosed);
-  RNG_Parse(pCursor, entry.szWord, place.emplace());
-  if (place->typ.iState == VAL_NA) RPT_ErrorAtLine(MSG_NA_TYPICAL);
+  RNG_ParseTypicalRequired(pCursor, entry.szWord, place.emplace());
 }
 
 // The table belongs to the waveform whose rows it follows.

@@ -128,8 +128,7 @@ void ReadElement(int iElement, const char *szText, MDL &mdl) {
     }
     return;
   }
-  RNG_Parse(AfterBracket(szText), szWord, place.emplace());
-  if (place->typ.iState == VAL_NA) RPT_ErrorAtLine(MSG_NA_TYPICAL);
+  RNG_ParseTypicalRequired(AfterBracket(szText), szWord, place.emplace());
 }
 
 void OpenMosfet(const char *szText, MDL &mdl) {

@@ -84,8 +84,7 @@ void SUBMDL_SpecParse(const char *szText, SUBMDL &submdl) {
     return;
   }
   RNG &rng = place.emplace();
-  RNG_Parse(pCursor, szSub, rng);
-  if (rng.typ.iState == VAL_NA) RPT_ErrorAtLine(MSG_NA_TYPICAL);
+  RNG_ParseTypicalRequired(pCursor, szSub, rng);
   if (iSub != SPEC_OFF_DELAY) return;
   CheckOffDelayOrder(rng);
   if (submdl.eType == ST_FALL_BACK) {

@@ -74,8 +74,7 @@ void SetVoltage(const char *szText, const char *szWord, TSTLOAD &load, std::opti
   const char *pCursor = szText;
   CMN_SkipBlanks(pCursor);
   CMN_SkipToken(pCursor);
-  RNG_Parse(pCursor, szWord, place.emplace());
-  if (place->typ.iState == VAL_NA) RPT_ErrorAtLine(MSG_NA_TYPICAL);
+  RNG_ParseTypicalRequired(pCursor, szWord, place.emplace());
 }
 
 void ParseSubParameter(const char *szText, TSTLOAD &load) {
