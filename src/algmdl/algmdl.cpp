@@ -72,16 +72,6 @@ void ClearSection() {
   gAlg.amiDirections.Clear();
 }
 
-// The keyword takes nothing on its line.
-void CheckKeywordAlone(const char *szText, const char *szWord) {
-  const char *pCursor = szText;
-  const int iClosed = CMN_SkipPastBracket(pCursor);  // the scanner saw the "]"
-  RPT_ASSERT(iClosed);
-  FIELDS fields;
-  CMN_SplitFields(pCursor, 0, fields);
-  if (fields.iTotal > 0) RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal + 1, szWord, 1);
-}
-
 // Three fields joined by underscores, the operating system and the compiler (each with an
 // optional version, whose own underscores are hyphens) and the bits, 32 or 64.
 bool PlatformWellFormed(std::string_view szPlatform) {
@@ -209,7 +199,7 @@ void ALGMDL_Init(const char *szText, std::unique_ptr<ALGMDL> &pSlot, const char 
   if (pSlot != nullptr) RPT_ErrorAtLine(MSG_MODEL_ITEM_REPEATED, kKeywordWord, szModelName);
   pSlot = std::make_unique<ALGMDL>();
   pSlot->ulLine = PARSE_GetLineNumber();
-  CheckKeywordAlone(szText, kKeywordWord);
+  CMN_CheckKeywordAlone(szText, kKeywordWord);
   if (Applies(RULE_BANNED_TYPES) && IsOneOf(eModelType, kBannedTypes)) {
     RPT_ErrorAtLine(MSG_ALGORITHMIC_MODEL_MODEL_TYPE, MDL_ModelTypeName(eModelType));
   }
@@ -292,7 +282,7 @@ void ALGMDL_End(const char *szText) {
   RPT_ASSERT(szText != nullptr);
   if (!gAlg.bEndDue) RPT_ErrorAtLine(MSG_END_ALGORITHMIC_MODEL_WITHOUT_BEGIN);
   gAlg.bEndDue = false;
-  CheckKeywordAlone(szText, "End Algorithmic Model");
+  CMN_CheckKeywordAlone(szText, "End Algorithmic Model");
 }
 
 void ALGMDL_Forget() {

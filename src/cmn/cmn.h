@@ -329,6 +329,10 @@ void CMN_RequireKeyword(const char *szKeyword, bool bSeen);
 // program-bug text for a line without "]".
 void CMN_CheckKeywordAlone(const char *szText, const char *szWord, const char *szFile,
                            int iPlaceMessage);
+// The same for a keyword line whose "]" the scanner has seen (a line without one is a bug).
+void CMN_CheckKeywordAlone(const char *szText, const char *szWord);
+// The same for the text after the bracket: each item there is one too many.
+void CMN_CheckNothingAfter(const char *szAfter, const char *szWord);
 
 // Reserved words, in any case: GND, NC, POWER, NA, and from 7.0 CIRCUITCALL. CMN_NotReserved
 // answers for the run's version; CMN_CheckReservedWord reports a name that is one, where the

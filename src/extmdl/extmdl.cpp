@@ -662,9 +662,7 @@ void EXTMDL_Begin(EXTMDL &block, const char *szText, const char *szWord) {
   block.ulLine = PARSE_GetLineNumber();
   const char *pCursor = szText;
   CMN_SkipPastBracket(pCursor);
-  FIELDS fields;
-  CMN_SplitFields(pCursor, 0, fields);
-  if (fields.iTotal > 0) RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal + 1, szWord, 1);
+  CMN_CheckNothingAfter(pCursor, szWord);
 }
 
 void EXTMDL_Parse(EXTMDL &block, const char *szText, const EXTMDL_OWNER &owner) {

@@ -42,12 +42,7 @@ void INITDLY_Init(const char *szText, std::unique_ptr<INITDLY> &pSlot, const INI
   if (pSlot != nullptr) ReportRepeated(kKeywordWord, owner);
   pSlot = std::make_unique<INITDLY>();
   pSlot->ulLine = PARSE_GetLineNumber();
-  const char *pCursor = szText;
-  const int iClosed = CMN_SkipPastBracket(pCursor);  // the scanner saw the "]"
-  RPT_ASSERT(iClosed);
-  FIELDS fields;
-  CMN_SplitFields(pCursor, 0, fields);
-  if (fields.iTotal > 0) RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal + 1, kKeywordWord, 1);
+  CMN_CheckKeywordAlone(szText, kKeywordWord);
   gDelay.pOpen = pSlot.get();
 }
 

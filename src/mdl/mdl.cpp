@@ -606,9 +606,7 @@ void EndPairedBlock(const char *szText, PairedBlock &block, const char *szWord, 
   block.bEndExpected = false;
   const char *pCursor = szText;
   CMN_SkipPastBracket(pCursor);
-  FIELDS fields;
-  CMN_SplitFields(pCursor, 0, fields);
-  if (fields.iTotal > 0) RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal + 1, szEnd.c_str(), 1);
+  CMN_CheckNothingAfter(pCursor, szEnd.c_str());
 }
 
 void ParseKeywordLine(int iId, const char *szText, MDL &model, int iPrevious) {

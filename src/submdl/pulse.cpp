@@ -59,7 +59,7 @@ void SUBMDL_SpecInit(const char *szText, SUBMDL &submdl) {
   }
   submdl.pSpec = std::make_unique<SUBMDL_SPEC>();
   submdl.pSpec->ulLine = PARSE_GetLineNumber();
-  SUBMDL_KeywordAlone(szText, kSpecWord);
+  CMN_CheckKeywordAlone(szText, kSpecWord);
   gPulse.pOpenSpec = submdl.pSpec.get();
 }
 
@@ -100,7 +100,7 @@ void SUBMDL_PulseInit(const char *szText, const char *szWord, std::unique_ptr<SU
   if (pSlot != nullptr) RPT_ErrorAtLine(MSG_SUBMODEL_ITEM_REPEATED, szWord, szSubmodelName);
   pSlot = std::make_unique<SUBMDL_PULSE>();
   pSlot->ulLine = PARSE_GetLineNumber();
-  SUBMDL_KeywordAlone(szText, szWord);
+  CMN_CheckKeywordAlone(szText, szWord);
   gPulse.pOpenPulse = pSlot.get();
 }
 
