@@ -984,12 +984,7 @@ bool MDL_IsSubParameter(std::string_view szWord) {
   return false;
 }
 
-const char *MDL_ModelTypeName(int eModelType) {
-  for (size_t i = 0; i + 1 < std::size(kModelTypes); ++i) {
-    if (kModelTypes[i].iCode == eModelType) return kModelTypes[i].szWord;
-  }
-  return nullptr;
-}
+const char *MDL_ModelTypeName(int eModelType) { return MDL_SettingName(eModelType, kModelTypes); }
 
 void MDL_ResetRun() {
   gMdl = MdlState();

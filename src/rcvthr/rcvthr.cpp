@@ -74,12 +74,7 @@ CMN_NAMEMAP<bool> DifferentialModels(const CMPNT *pComponents) {
 
 }  // namespace
 
-const char *RCVTHR_SupplyName(int eSupply) {
-  for (size_t i = 0; i + 1 < std::size(kSupplies); ++i) {
-    if (kSupplies[i].iCode == eSupply) return kSupplies[i].szWord;
-  }
-  return nullptr;
-}
+const char *RCVTHR_SupplyName(int eSupply) { return MDL_SettingName(eSupply, kSupplies); }
 
 void RCVTHR_Init(const char *szText, std::unique_ptr<RCVTHR> &pSlot, const char *szModelName,
                  int eModelType, bool bAfterOtherKeywords) {

@@ -389,22 +389,11 @@ void Close(const SUBMDL &submdl) {
   }
 }
 
-const char *SettingName(int iCode, const MDL_SETTING *pTable, size_t uiCount) {
-  for (size_t i = 0; i < uiCount; ++i) {
-    if (pTable[i].iCode == iCode) return pTable[i].szWord;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
-const char *SUBMDL_TypeName(int eType) {
-  return SettingName(eType, kSubmodelTypes, std::size(kSubmodelTypes) - 1);
-}
+const char *SUBMDL_TypeName(int eType) { return MDL_SettingName(eType, kSubmodelTypes); }
 
-const char *SUBMDL_ModeName(int eMode) {
-  return SettingName(eMode, kSubmodelModes, std::size(kSubmodelModes) - 1);
-}
+const char *SUBMDL_ModeName(int eMode) { return MDL_SettingName(eMode, kSubmodelModes); }
 
 void SUBMDL_Init() {
   // A submodel left current by an unrecognised keyword line is replaced without being closed.

@@ -128,12 +128,7 @@ void CheckLoad(const TSTLOAD &load) {
 
 }  // namespace
 
-const char *TSTLOAD_TypeName(int eType) {
-  for (size_t i = 0; i + 1 < std::size(kTestTypes); ++i) {
-    if (kTestTypes[i].iCode == eType) return kTestTypes[i].szWord;
-  }
-  return nullptr;
-}
+const char *TSTLOAD_TypeName(int eType) { return MDL_SettingName(eType, kTestTypes); }
 
 std::string TSTLOAD_ReadSectionName(const char *szText, const char *szSection) {
   RPT_ASSERT(szText != nullptr && szSection != nullptr);
