@@ -20,14 +20,6 @@ struct CornerState {
 };
 thread_local CornerState gCorner;
 
-// szWord is not empty: the sub-parameter's number, or -1.
-int LookupSubParameter(std::string_view szWord) {
-  for (int i = 0; i < CC_COUNT; ++i) {
-    if (szWord == kCCompCornerSubs[i]) return i;
-  }
-  return -1;
-}
-
 }  // namespace
 
 void CCOMPCNR_Init(const char *szText, std::unique_ptr<CCOMPCNR> &pSlot, const char *szModelName) {
@@ -42,11 +34,7 @@ void CCOMPCNR_Init(const char *szText, std::unique_ptr<CCOMPCNR> &pSlot, const c
 void CCOMPCNR_Parse(const char *szText, CCOMPCNR *pCorner, const char *szModelName) {
   RPT_ASSERT(szText != nullptr && pCorner != nullptr && szModelName != nullptr);
   const char *pCursor = szText;
-  CMN_SkipBlanks(pCursor);
-  const char *pWord = pCursor;
-  CMN_SkipToken(pCursor);
-  const std::string_view szWord(pWord, static_cast<size_t>(pCursor - pWord));
-  const int iSub = szWord.empty() ? -1 : LookupSubParameter(szWord);
+  const int iSub = CMN_WordIndex(CMN_TakeToken(pCursor), kCCompCornerSubs);
   if (iSub < 0) {
     RPT_ErrorAtLine(MSG_UNKNOWN_MODEL_BLOCK_LINE, kKeywordWord);
     return;

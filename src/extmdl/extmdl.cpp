@@ -125,10 +125,8 @@ bool IsNumber(const std::string &szText) {
 }
 
 int CornerOf(std::string_view szName) {
-  for (int i = 0; i < CN_COUNT; ++i) {
-    if (szName == kExtmdlCorners[i]) return i;
-  }
-  return CN_INVALID;
+  const int iCorner = CMN_WordIndex(szName, kExtmdlCorners);
+  return iCorner < 0 ? CN_INVALID : iCorner;
 }
 
 // Reads a corner_name entry, reported when it is none of the three.

@@ -27,14 +27,6 @@ void ReportRepeated(const char *szItem, const INITDLY_OWNER &owner) {
                        MSG_MODEL_ITEM_REPEATED, szItem, owner.szName);
 }
 
-// szWord is not empty: the sub-parameter's number, or -1.
-int LookupSubParameter(std::string_view szWord) {
-  for (int i = 0; i < ID_COUNT; ++i) {
-    if (szWord == kInitialDelaySubs[i]) return i;
-  }
-  return -1;
-}
-
 }  // namespace
 
 void INITDLY_Init(const char *szText, std::unique_ptr<INITDLY> &pSlot, const INITDLY_OWNER &owner) {
@@ -49,11 +41,7 @@ void INITDLY_Init(const char *szText, std::unique_ptr<INITDLY> &pSlot, const INI
 void INITDLY_Parse(const char *szText, INITDLY *pDelay, const INITDLY_OWNER &owner) {
   RPT_ASSERT(szText != nullptr && pDelay != nullptr && owner.szName != nullptr);
   const char *pCursor = szText;
-  CMN_SkipBlanks(pCursor);
-  const char *pWord = pCursor;
-  CMN_SkipToken(pCursor);
-  const std::string_view szWord(pWord, static_cast<size_t>(pCursor - pWord));
-  const int iSub = szWord.empty() ? -1 : LookupSubParameter(szWord);
+  const int iSub = CMN_WordIndex(CMN_TakeToken(pCursor), kInitialDelaySubs);
   if (iSub < 0) {
     RPT_ErrorAtLine(MSG_UNKNOWN_MODEL_BLOCK_LINE, kKeywordWord);
     return;

@@ -149,10 +149,7 @@ void MDLSPEC_Init(const char *szText, std::unique_ptr<MDLSPEC> &pSlot, const cha
 void MDLSPEC_Parse(const char *szText, MDLSPEC *pSpec, const char *szModelName) {
   RPT_ASSERT(szText != nullptr && pSpec != nullptr && szModelName != nullptr);
   const char *pCursor = szText;
-  CMN_SkipBlanks(pCursor);
-  const char *pWord = pCursor;
-  CMN_SkipToken(pCursor);
-  const std::string_view szWord(pWord, static_cast<size_t>(pCursor - pWord));
+  const std::string_view szWord = CMN_TakeToken(pCursor);
   const int iSub = szWord.empty() ? -1 : LookupSubParameter(szWord);
   if (iSub < 0) {
     RPT_ErrorAtLine(MSG_UNKNOWN_MODEL_BLOCK_LINE, kKeywordWord);

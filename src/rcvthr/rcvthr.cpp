@@ -40,15 +40,6 @@ struct RcvthrState {
 };
 thread_local RcvthrState gRcvthr;
 
-// szWord is not empty: a numeric sub-parameter's number, or -1.
-int LookupSubParameter(std::string_view szWord) {
-  for (int i = 0; i < RT_COUNT; ++i) {
-    const char *szEntry = kReceiverThresholdSubs[i];
-    if (szEntry[0] == szWord[0] && szWord == szEntry) return i;
-  }
-  return -1;
-}
-
 // The names of the models a pin of a [Diff Pin] pair uses, over all components; a pin that
 // names a model selector uses every model it lists.
 CMN_NAMEMAP<bool> DifferentialModels(const CMPNT *pComponents) {
@@ -100,7 +91,7 @@ void RCVTHR_Parse(const char *szText, RCVTHR *pRcvthr, const char *szModelName) 
                     pRcvthr->eReferenceSupply);
     return;
   }
-  const int iSub = szFirst.empty() ? -1 : LookupSubParameter(szFirst);
+  const int iSub = CMN_WordIndex(szFirst, kReceiverThresholdSubs);
   if (iSub < 0) {
     RPT_ErrorAtLine(MSG_UNKNOWN_MODEL_BLOCK_LINE, kKeywordWord);
     return;

@@ -25,14 +25,6 @@ struct PulseState {
 };
 thread_local PulseState gPulse;
 
-// szWord is not empty: the sub-parameter's number, or -1.
-int LookupSpecSub(std::string_view szWord) {
-  for (int i = 0; i < SPEC_COUNT; ++i) {
-    if (szWord == kSubmodelSpecSubs[i]) return i;
-  }
-  return -1;
-}
-
 // Off_delay is no supply-bound value: its corners go by magnitude.
 void CheckOffDelayOrder(const RNG &rng) {
   const RNG_VALUE *apOrder[] = {&rng.min, &rng.typ, &rng.max};
@@ -68,11 +60,7 @@ void SUBMDL_SpecParse(const char *szText, SUBMDL &submdl) {
   SUBMDL_SPEC *pSpec = submdl.pSpec.get();
   if (pSpec == nullptr || pSpec != gPulse.pOpenSpec) return;
   const char *pCursor = szText;
-  CMN_SkipBlanks(pCursor);
-  const char *pWord = pCursor;
-  CMN_SkipToken(pCursor);
-  const std::string_view szWord(pWord, static_cast<size_t>(pCursor - pWord));
-  const int iSub = szWord.empty() ? -1 : LookupSpecSub(szWord);
+  const int iSub = CMN_WordIndex(CMN_TakeToken(pCursor), kSubmodelSpecSubs);
   if (iSub < 0) {
     RPT_ErrorAtLine(MSG_UNKNOWN_MODEL_BLOCK_LINE, kSpecWord);
     return;
