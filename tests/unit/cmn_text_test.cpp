@@ -92,10 +92,14 @@ TEST(Text, WordIndexComparesWholeWordsWithCase) {
     int iIndex;
   };
   const Case cases[] = {
-      {"V-T", 0},  {"I-T", 1}, {"Vth_min", 3},
-      {"Vth", 2},                   // a word that begins another is itself
-      {"v-t", -1}, {"Vt", -1},      // case counts; a part of a word is none
-      {"Vth_minx", -1}, {"", -1},  // a longer word, and no word, are none
+      {"V-T", 0},
+      {"I-T", 1},
+      {"Vth_min", 3},
+      {"Vth", 2},        // a word that begins another is itself
+      {"v-t", -1},       // case counts
+      {"Vt", -1},        // a part of a word is none
+      {"Vth_minx", -1},  // nor is a longer word
+      {"", -1},          // nor no word
   };
   for (const Case &c : cases) EXPECT_EQ(CMN_WordIndex(c.szWord, kWords), c.iIndex) << c.szWord;
 }
