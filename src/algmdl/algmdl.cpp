@@ -83,18 +83,10 @@ bool PlatformWellFormed(std::string_view szPlatform) {
   return szBits == "32" || szBits == "64";
 }
 
-bool IsAbsolute(std::string_view szPath) {
-  if (szPath.empty()) return false;
-  if (szPath[0] == '/' || szPath[0] == '\\') return true;
-  const char c = szPath[0];
-  return szPath.size() >= 2 && szPath[1] == ':' &&
-         ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
-}
-
 // The path of a reference from the .ibs file's directory, "\" taken as "/" as on the command
 // line; false for a reference outside that directory tree (absolute, or through "..").
 bool Resolve(std::string_view szReference, std::string &szPath) {
-  if (IsAbsolute(szReference)) return false;
+  if (FILEREF_IsAbsolute(szReference)) return false;
   std::string szRelative(szReference);
   for (char &c : szRelative) {
     if (c == '\\') c = '/';
@@ -129,10 +121,7 @@ bool CheckFile(std::string_view szReference, const char *szWhat, bool bAmi, std:
   if (!Resolve(szReference, szPath)) {
     szPath.clear();
     // From 7.0 the file-reference rules report such a path already, unless "\" hid it from them.
-    const bool bReported =
-        VER_Rules().bFileRefRelativePaths &&
-        (IsAbsolute(szReference) || szReference.find("./") != std::string_view::npos);
-    if (!bReported) {
+    if (!FILEREF_PathReported(szReference)) {
       const std::string szShown(szReference);
       RPT_ErrorAtLine(MSG_EXECUTABLE_OUTSIDE_DIRECTORY, bAmi ? "AMI parameter" : "Executable model",
                       szShown.c_str());
