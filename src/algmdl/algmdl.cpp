@@ -72,16 +72,6 @@ void ClearSection() {
   gAlg.amiDirections.Clear();
 }
 
-// The keyword takes nothing on its line.
-void CheckKeywordAlone(const char *szText, const char *szWord) {
-  const char *pCursor = szText;
-  const int iClosed = CMN_SkipPastBracket(pCursor);  // the scanner saw the "]"
-  RPT_ASSERT(iClosed);
-  FIELDS fields;
-  CMN_SplitFields(pCursor, 0, fields);
-  if (fields.iTotal > 0) RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal + 1, szWord, 1);
-}
-
 // Three fields joined by underscores, the operating system and the compiler (each with an
 // optional version, whose own underscores are hyphens) and the bits, 32 or 64.
 bool PlatformWellFormed(std::string_view szPlatform) {
@@ -93,18 +83,10 @@ bool PlatformWellFormed(std::string_view szPlatform) {
   return szBits == "32" || szBits == "64";
 }
 
-bool IsAbsolute(std::string_view szPath) {
-  if (szPath.empty()) return false;
-  if (szPath[0] == '/' || szPath[0] == '\\') return true;
-  const char c = szPath[0];
-  return szPath.size() >= 2 && szPath[1] == ':' &&
-         ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
-}
-
 // The path of a reference from the .ibs file's directory, "\" taken as "/" as on the command
 // line; false for a reference outside that directory tree (absolute, or through "..").
 bool Resolve(std::string_view szReference, std::string &szPath) {
-  if (IsAbsolute(szReference)) return false;
+  if (FILEREF_IsAbsolute(szReference)) return false;
   std::string szRelative(szReference);
   for (char &c : szRelative) {
     if (c == '\\') c = '/';
@@ -139,10 +121,7 @@ bool CheckFile(std::string_view szReference, const char *szWhat, bool bAmi, std:
   if (!Resolve(szReference, szPath)) {
     szPath.clear();
     // From 7.0 the file-reference rules report such a path already, unless "\" hid it from them.
-    const bool bReported =
-        VER_Rules().bFileRefRelativePaths &&
-        (IsAbsolute(szReference) || szReference.find("./") != std::string_view::npos);
-    if (!bReported) {
+    if (!FILEREF_PathReported(szReference)) {
       const std::string szShown(szReference);
       RPT_ErrorAtLine(MSG_EXECUTABLE_OUTSIDE_DIRECTORY, bAmi ? "AMI parameter" : "Executable model",
                       szShown.c_str());
@@ -209,7 +188,7 @@ void ALGMDL_Init(const char *szText, std::unique_ptr<ALGMDL> &pSlot, const char 
   if (pSlot != nullptr) RPT_ErrorAtLine(MSG_MODEL_ITEM_REPEATED, kKeywordWord, szModelName);
   pSlot = std::make_unique<ALGMDL>();
   pSlot->ulLine = PARSE_GetLineNumber();
-  CheckKeywordAlone(szText, kKeywordWord);
+  CMN_CheckKeywordAlone(szText, kKeywordWord);
   if (Applies(RULE_BANNED_TYPES) && IsOneOf(eModelType, kBannedTypes)) {
     RPT_ErrorAtLine(MSG_ALGORITHMIC_MODEL_MODEL_TYPE, MDL_ModelTypeName(eModelType));
   }
@@ -292,7 +271,7 @@ void ALGMDL_End(const char *szText) {
   RPT_ASSERT(szText != nullptr);
   if (!gAlg.bEndDue) RPT_ErrorAtLine(MSG_END_ALGORITHMIC_MODEL_WITHOUT_BEGIN);
   gAlg.bEndDue = false;
-  CheckKeywordAlone(szText, "End Algorithmic Model");
+  CMN_CheckKeywordAlone(szText, "End Algorithmic Model");
 }
 
 void ALGMDL_Forget() {

@@ -23,6 +23,9 @@ namespace vortanik {
 
 namespace {
 
+// The engine's name of a setting, nullptr for one not given or not valid, as the view's text.
+std::string NameOrEmpty(const char *szName) { return szName != nullptr ? szName : ""; }
+
 std::optional<double> ValueOf(double dValue, int iState) {
   if (iState == VAL_GIVEN) return dValue;
   return std::nullopt;
@@ -61,17 +64,21 @@ Header HeaderOf(const HDR &hdr) {
   return out;
 }
 
+// VIRow and WaveformRow alike: the first column, then the three corners.
+template <typename ROW>
+ROW RowOf(const RNGP &row) {
+  return ROW{ValueOf(row.Value(COL_FIRST), row.State(COL_FIRST)),
+             ValueOf(row.Value(COL_TYP), row.State(COL_TYP)),
+             ValueOf(row.Value(COL_MIN), row.State(COL_MIN)),
+             ValueOf(row.Value(COL_MAX), row.State(COL_MAX))};
+}
+
 std::optional<VITable> TableOf(const CRV *pCrv) {
   if (pCrv == nullptr) return std::nullopt;
   VITable out;
   out.line = pCrv->ulLine;
   out.rows.reserve(pCrv->rows.size());
-  for (const RNGP &row : pCrv->rows) {
-    out.rows.push_back(VIRow{ValueOf(row.Value(COL_FIRST), row.State(COL_FIRST)),
-                             ValueOf(row.Value(COL_TYP), row.State(COL_TYP)),
-                             ValueOf(row.Value(COL_MIN), row.State(COL_MIN)),
-                             ValueOf(row.Value(COL_MAX), row.State(COL_MAX))});
-  }
+  for (const RNGP &row : pCrv->rows) out.rows.push_back(RowOf<VIRow>(row));
   return out;
 }
 
@@ -94,23 +101,12 @@ std::optional<Ramp> RampOf(const RAMP *pRamp) {
   return out;
 }
 
+// The rows of a V-T, I-T or pulse table.
 std::vector<WaveformRow> TimeRowsOf(const RNGP_LIST &rows) {
   std::vector<WaveformRow> out;
   out.reserve(rows.size());
-  for (const RNGP &row : rows) {
-    out.push_back(WaveformRow{ValueOf(row.Value(COL_FIRST), row.State(COL_FIRST)),
-                              ValueOf(row.Value(COL_TYP), row.State(COL_TYP)),
-                              ValueOf(row.Value(COL_MIN), row.State(COL_MIN)),
-                              ValueOf(row.Value(COL_MAX), row.State(COL_MAX))});
-  }
+  for (const RNGP &row : rows) out.push_back(RowOf<WaveformRow>(row));
   return out;
-}
-
-WaveformRow WaveformRowOf(const RNGP &row) {
-  return WaveformRow{ValueOf(row.Value(COL_FIRST), row.State(COL_FIRST)),
-                     ValueOf(row.Value(COL_TYP), row.State(COL_TYP)),
-                     ValueOf(row.Value(COL_MIN), row.State(COL_MIN)),
-                     ValueOf(row.Value(COL_MAX), row.State(COL_MAX))};
 }
 
 std::vector<Waveform> WaveformsOf(const WVFRM_LIST &list) {
@@ -237,8 +233,7 @@ std::optional<ReceiverThresholds> ReceiverThresholdsOf(const RCVTHR *pRcvthr) {
   if (pRcvthr == nullptr) return std::nullopt;
   ReceiverThresholds out;
   for (int i = 0; i < RT_COUNT; ++i) out.*kReceiverThresholdFields[i] = pRcvthr->adValues[i];
-  const char *szSupply = RCVTHR_SupplyName(pRcvthr->eReferenceSupply);
-  out.reference_supply = szSupply != nullptr ? szSupply : "";
+  out.reference_supply = NameOrEmpty(RCVTHR_SupplyName(pRcvthr->eReferenceSupply));
   out.line = pRcvthr->ulLine;
   return out;
 }
@@ -344,42 +339,36 @@ std::optional<DriverSchedule> DriverScheduleOf(const DRVSCH *pSchedule) {
   return out;
 }
 
-std::vector<WaveformRow> VTRowsOf(const RNGP_LIST &rows) {
-  std::vector<WaveformRow> out;
-  out.reserve(rows.size());
-  for (const RNGP &row : rows) {
-    out.push_back(WaveformRow{ValueOf(row.Value(COL_FIRST), row.State(COL_FIRST)),
-                              ValueOf(row.Value(COL_TYP), row.State(COL_TYP)),
-                              ValueOf(row.Value(COL_MIN), row.State(COL_MIN)),
-                              ValueOf(row.Value(COL_MAX), row.State(COL_MAX))});
-  }
-  return out;
-}
-
 std::optional<PulseTable> PulseTableOf(const SUBMDL_PULSE *pPulse) {
   if (pPulse == nullptr) return std::nullopt;
-  return PulseTable{VTRowsOf(pPulse->rows), pPulse->ulLine};
+  return PulseTable{TimeRowsOf(pPulse->rows), pPulse->ulLine};
+}
+
+// The I-V tables, [Ramp] and waveforms that a [Model] and a [Submodel] both hold, each table
+// released as it is copied.
+template <typename RECORD, typename VIEW>
+void TablesOf(RECORD &record, VIEW &out) {
+  out.pulldown = TableOf(record.pPulldown.get());
+  record.pPulldown.reset();
+  out.pullup = TableOf(record.pPullup.get());
+  record.pPullup.reset();
+  out.gnd_clamp = TableOf(record.pGndClamp.get());
+  record.pGndClamp.reset();
+  out.power_clamp = TableOf(record.pPowerClamp.get());
+  record.pPowerClamp.reset();
+  out.ramp = RampOf(record.pRamp.get());
+  out.rising = WaveformsOf(record.rising);
+  record.rising.clear();
+  out.falling = WaveformsOf(record.falling);
+  record.falling.clear();
 }
 
 // Released as copied, as a model's tables are.
 Submodel SubmodelOf(SUBMDL &submdl) {
   Submodel out;
   out.name = submdl.szName;
-  const char *szType = SUBMDL_TypeName(submdl.eType);
-  out.submodel_type = szType != nullptr ? szType : "";
-  out.pulldown = TableOf(submdl.pPulldown.get());
-  submdl.pPulldown.reset();
-  out.pullup = TableOf(submdl.pPullup.get());
-  submdl.pPullup.reset();
-  out.gnd_clamp = TableOf(submdl.pGndClamp.get());
-  submdl.pGndClamp.reset();
-  out.power_clamp = TableOf(submdl.pPowerClamp.get());
-  submdl.pPowerClamp.reset();
-  out.ramp = RampOf(submdl.pRamp.get());
-  out.rising = WaveformsOf(submdl.rising);
-  submdl.rising.clear();
-  out.falling = WaveformsOf(submdl.falling);
-  submdl.falling.clear();
+  out.submodel_type = NameOrEmpty(SUBMDL_TypeName(submdl.eType));
+  TablesOf(submdl, out);
   if (const SUBMDL_SPEC *pSpec = submdl.pSpec.get()) {
     out.submodel_spec = SubmodelSpec{TripleOf((*pSpec)[SPEC_V_TRIGGER_R]),
                                      TripleOf((*pSpec)[SPEC_V_TRIGGER_F]),
@@ -412,8 +401,7 @@ std::optional<AlgorithmicModel> AlgorithmicModelOf(const ALGMDL *pAlg) {
 Model ModelOf(MDL &mdl) {
   Model out;
   out.name = mdl.szName;
-  const char *szType = MDL_ModelTypeName(mdl.eModelType);
-  out.model_type = szType != nullptr ? szType : "";
+  out.model_type = NameOrEmpty(MDL_ModelTypeName(mdl.eModelType));
   out.polarity = PolarityName(mdl.ePolarity);
   out.enable = EnableName(mdl.eEnable);
   out.c_comp = TripleOf(mdl.pCComp);
@@ -433,19 +421,7 @@ Model ModelOf(MDL &mdl) {
   out.cref = mdl.pdCref;
   out.rref = mdl.pdRref;
   out.vref = mdl.pdVref;
-  out.pulldown = TableOf(mdl.pPulldown.get());
-  mdl.pPulldown.reset();
-  out.pullup = TableOf(mdl.pPullup.get());
-  mdl.pPullup.reset();
-  out.gnd_clamp = TableOf(mdl.pGndClamp.get());
-  mdl.pGndClamp.reset();
-  out.power_clamp = TableOf(mdl.pPowerClamp.get());
-  mdl.pPowerClamp.reset();
-  out.ramp = RampOf(mdl.pRamp.get());
-  out.rising = WaveformsOf(mdl.rising);
-  mdl.rising.clear();
-  out.falling = WaveformsOf(mdl.falling);
-  mdl.falling.clear();
+  TablesOf(mdl, out);
   out.line = mdl.ulLine;
   if (MDL_LATER *pLater = mdl.pLater.get()) {
     out.c_comp_pullup = TripleOf(pLater->pCCompPullup);
@@ -468,9 +444,8 @@ Model ModelOf(MDL &mdl) {
     }
     pLater->pPower.reset();
     for (const SUBMDL_ADD &entry : pLater->addSubmodels) {
-      const char *szMode = SUBMDL_ModeName(entry.eMode);
       out.add_submodels.push_back(
-          AddSubmodel{entry.szName, szMode != nullptr ? szMode : "", entry.ulLine});
+          AddSubmodel{entry.szName, NameOrEmpty(SUBMDL_ModeName(entry.eMode)), entry.ulLine});
     }
     out.driver_schedule = DriverScheduleOf(pLater->pDriverSchedule.get());
     out.initial_delay = InitialDelayOf(pLater->pInitialDelay.get());
@@ -762,23 +737,17 @@ constexpr std::vector<GoldenWaveform> TestData::*kGoldenWaveformFields[] = {
 };
 static_assert(std::size(kGoldenWaveformFields) == GW_COUNT, "one field per golden waveform");
 
-std::string TypeNameOf(int eType) {
-  const char *szType = TSTLOAD_TypeName(eType);
-  return szType != nullptr ? szType : "";
-}
-
 // The tables are released as they are copied, as a model's are.
 TestData TestDataOf(TSTDATA &tstdata) {
   TestData out;
   out.name = tstdata.szName;
-  out.test_data_type = TypeNameOf(tstdata.eType);
+  out.test_data_type = NameOrEmpty(TSTLOAD_TypeName(tstdata.eType));
   out.driver_model = tstdata.pszDriverModel.value_or("");
   out.driver_model_inv = tstdata.pszDriverModelInv.value_or("");
   out.test_load = tstdata.pszTestLoad.value_or("");
   for (const TSTDATA_WAVEFORM &waveform : tstdata.waveforms) {
     GoldenWaveform &golden = (out.*kGoldenWaveformFields[waveform.eWave]).emplace_back();
-    golden.rows.reserve(waveform.points.size());
-    for (const RNGP &row : waveform.points) golden.rows.push_back(WaveformRowOf(row));
+    golden.rows = TimeRowsOf(waveform.points);
     golden.line = waveform.ulLine;
   }
   tstdata.waveforms.clear();
@@ -798,7 +767,7 @@ static_assert(std::size(kTestLoadFields) == TL_COUNT, "one field per element");
 TestLoad TestLoadOf(const TSTLOAD &tstload) {
   TestLoad out;
   out.name = tstload.szName;
-  out.test_load_type = TypeNameOf(tstload.eType);
+  out.test_load_type = NameOrEmpty(TSTLOAD_TypeName(tstload.eType));
   for (int i = 0; i < TL_COUNT; ++i) out.*kTestLoadFields[i] = tstload.adValues[i];
   out.v_term1 = TripleOf(tstload.pVTerm1);
   out.v_term2 = TripleOf(tstload.pVTerm2);

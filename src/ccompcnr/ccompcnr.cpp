@@ -20,14 +20,6 @@ struct CornerState {
 };
 thread_local CornerState gCorner;
 
-// szWord is not empty: the sub-parameter's number, or -1.
-int LookupSubParameter(std::string_view szWord) {
-  for (int i = 0; i < CC_COUNT; ++i) {
-    if (szWord == kCCompCornerSubs[i]) return i;
-  }
-  return -1;
-}
-
 }  // namespace
 
 void CCOMPCNR_Init(const char *szText, std::unique_ptr<CCOMPCNR> &pSlot, const char *szModelName) {
@@ -35,23 +27,14 @@ void CCOMPCNR_Init(const char *szText, std::unique_ptr<CCOMPCNR> &pSlot, const c
   if (pSlot != nullptr) RPT_ErrorAtLine(MSG_MODEL_ITEM_REPEATED, kKeywordWord, szModelName);
   pSlot = std::make_unique<CCOMPCNR>();
   pSlot->ulLine = PARSE_GetLineNumber();
-  const char *pCursor = szText;
-  const int iClosed = CMN_SkipPastBracket(pCursor);  // the scanner saw the "]"
-  RPT_ASSERT(iClosed);
-  FIELDS fields;
-  CMN_SplitFields(pCursor, 0, fields);
-  if (fields.iTotal > 0) RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal + 1, kKeywordWord, 1);
+  CMN_CheckKeywordAlone(szText, kKeywordWord);
   gCorner.pOpen = pSlot.get();
 }
 
 void CCOMPCNR_Parse(const char *szText, CCOMPCNR *pCorner, const char *szModelName) {
   RPT_ASSERT(szText != nullptr && pCorner != nullptr && szModelName != nullptr);
   const char *pCursor = szText;
-  CMN_SkipBlanks(pCursor);
-  const char *pWord = pCursor;
-  CMN_SkipToken(pCursor);
-  const std::string_view szWord(pWord, static_cast<size_t>(pCursor - pWord));
-  const int iSub = szWord.empty() ? -1 : LookupSubParameter(szWord);
+  const int iSub = CMN_WordIndex(CMN_TakeToken(pCursor), kCCompCornerSubs);
   if (iSub < 0) {
     RPT_ErrorAtLine(MSG_UNKNOWN_MODEL_BLOCK_LINE, kKeywordWord);
     return;
@@ -62,8 +45,7 @@ void CCOMPCNR_Parse(const char *szText, CCOMPCNR *pCorner, const char *szModelNa
     RPT_ErrorAtLine(MSG_MODEL_ITEM_REPEATED, szSub, szModelName);
     return;
   }
-  RNG_Parse(pCursor, szSub, place.emplace());
-  if (place->typ.iState == VAL_NA) RPT_ErrorAtLine(MSG_NA_TYPICAL);
+  RNG_ParseTypicalRequired(pCursor, szSub, place.emplace());
 }
 
 void CCOMPCNR_KeywordEnd(const CCOMPCNR *pCorner, const char *szModelName) {

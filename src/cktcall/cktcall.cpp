@@ -32,14 +32,8 @@ thread_local CktcallState gCktcall;
 
 std::string CallName(const CKTCALL &call) { return "[Circuit Call] '" + call.szCircuit + "'"; }
 
-void CheckAlone(const char *szText, const char *szKeyword) {
-  FIELDS fields;
-  CMN_SplitFields(szText, 0, fields);
-  if (fields.iTotal > 0) RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal + 1, szKeyword, 1);
-}
-
 void BeginNodes(CMPNT &cmpnt, const char *szText) {
-  CheckAlone(szText, "Node Declarations");
+  CMN_CheckNothingAfter(szText, "Node Declarations");
   if (cmpnt.ulNodeDeclarationsLine != 0) {
     RPT_ErrorAtLine(MSG_NODE_DECLARATIONS_REPEATED, cmpnt.szName.c_str());
   } else {
@@ -151,7 +145,7 @@ void ReadCallLine(CKTCALL &call, const char *szText) {
 void EndBlock(const char *szText, int eBlock, const char *szEnd, const char *szBegin) {
   if (gCktcall.eEndExpected != eBlock)
     RPT_ErrorAtLine(MSG_EXTERNAL_END_WITHOUT_BEGIN, szEnd, szBegin);
-  CheckAlone(szText, szEnd);
+  CMN_CheckNothingAfter(szText, szEnd);
 }
 
 }  // namespace

@@ -151,6 +151,26 @@ int CMN_SkipPastBracket(C *&pCursor) {
 // Cuts trailing white space in place; the first character is never removed.
 void CMN_TrimRight(char *szText);
 
+// Moves past the blanks and the token after them and returns that token, empty at the end of
+// the text: the leading word of a sub-parameter line, its values after the cursor.
+template <typename C>
+std::string_view CMN_TakeToken(C *&pCursor) {
+  CMN_SkipBlanks(pCursor);
+  C *pStart = pCursor;
+  CMN_SkipToken(pCursor);
+  return std::string_view(pStart, static_cast<size_t>(pCursor - pStart));
+}
+
+// The place of szWord in a table of words, compared exactly, case included; -1 when it is none
+// of them (an empty word is none).
+template <size_t N>
+int CMN_WordIndex(std::string_view szWord, const char *const (&table)[N]) {
+  for (size_t i = 0; i < N; ++i) {
+    if (szWord == table[i]) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Fields, numbers and values
 
@@ -329,6 +349,10 @@ void CMN_RequireKeyword(const char *szKeyword, bool bSeen);
 // program-bug text for a line without "]".
 void CMN_CheckKeywordAlone(const char *szText, const char *szWord, const char *szFile,
                            int iPlaceMessage);
+// The same for a keyword line whose "]" the scanner has seen (a line without one is a bug).
+void CMN_CheckKeywordAlone(const char *szText, const char *szWord);
+// The same for the text after the bracket: each item there is one too many.
+void CMN_CheckNothingAfter(const char *szAfter, const char *szWord);
 
 // Reserved words, in any case: GND, NC, POWER, NA, and from 7.0 CIRCUITCALL. CMN_NotReserved
 // answers for the run's version; CMN_CheckReservedWord reports a name that is one, where the

@@ -671,10 +671,20 @@ void CMN_CheckKeywordAlone(const char *szText, const char *szWord, const char *s
     RPT_BugAtLineOneOf(iPlaceMessage, MSG_RAMP_KEYWORD_NOT_CLOSED, szFile,
                        RPT_PLACE(iPlaceMessage));
   }
+  CMN_CheckNothingAfter(pCursor, szWord);
+}
+
+void CMN_CheckKeywordAlone(const char *szText, const char *szWord) {
+  RPT_ASSERT(szText != nullptr && szWord != nullptr);
+  const char *pCursor = szText;
+  const int iClosed = CMN_SkipPastBracket(pCursor);
+  RPT_ASSERT(iClosed);
+  CMN_CheckNothingAfter(pCursor, szWord);
+}
+
+void CMN_CheckNothingAfter(const char *szAfter, const char *szWord) {
+  RPT_ASSERT(szAfter != nullptr && szWord != nullptr);
   FIELDS fields;
-  CMN_SplitFields(pCursor, 0, fields);
-  if (fields.iTotal > 0) {
-    RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal + 1,
-                    szWord, 1);
-  }
+  CMN_SplitFields(szAfter, 0, fields);
+  if (fields.iTotal > 0) RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal + 1, szWord, 1);
 }

@@ -26,13 +26,6 @@ thread_local bool gbManufacturerFound = false;
 thread_local int geCmpntKeyword = NOT_KEY;  // routes the data lines; kept from one component to the next
 thread_local PINCOLUMNS gPinColumns;
 
-// A keyword whose table or list follows on the lines below takes nothing on its own line.
-void CheckKeywordAlone(const char *szText, const char *szKeyword) {
-  FIELDS fields;
-  CMN_SplitFields(szText, 0, fields);
-  if (fields.iTotal > 0) RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal + 1, szKeyword, 1);
-}
-
 void SetName(CMPNT *pCmpnt, const char *szText) {
   CMN_SetString(pCmpnt->szName, szText, kNameLimit, "Component");
   for (char c : pCmpnt->szName) {
@@ -112,7 +105,7 @@ void ParseKeyword(int iId, char *szText) {
     case DIFF_PIN: CMPNT_DiffPinHeader(gpCmpnt, szText); break;
     case SERIES_PIN_MAPPING: CMPNT_SeriesPinMappingHeader(gpCmpnt, szText); break;
     case SERIES_SWITCH_GROUPS:
-      CheckKeywordAlone(szText, "Series Switch Groups");
+      CMN_CheckNothingAfter(szText, "Series Switch Groups");
       SWGRP_Keyword(gpCmpnt->seriesSwitchGroups);
       gpCmpnt->bSeriesSwitchGroups = true;
       break;
@@ -120,12 +113,12 @@ void ParseKeyword(int iId, char *szText) {
     case BUS_LABEL: CMPNT_BusLabelHeader(szText); break;
     case DIE_SUPPLY_PADS: CMPNT_DieSupplyPadsHeader(szText); break;
     case ALTERNATE_PACKAGE_MODELS:
-      CheckKeywordAlone(szText, "Alternate Package Models");
+      CMN_CheckNothingAfter(szText, "Alternate Package Models");
       ALTPKG_Begin(gpCmpnt->alternatePackageModels);
       break;
     case END_ALTERNATE_PACKAGE_MODELS:
       ALTPKG_End(gpCmpnt->alternatePackageModels);
-      CheckKeywordAlone(szText, "End Alternate Package Models");
+      CMN_CheckNothingAfter(szText, "End Alternate Package Models");
       break;
     case INTERCONNECT_MODEL_GROUP: ICMGRP_Begin(gpCmpnt->interconnectModelGroups, szText); break;
     case END_INTERCONNECT_MODEL_GROUP:

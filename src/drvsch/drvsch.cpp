@@ -90,12 +90,7 @@ void DRVSCH_Init(const char *szText, std::unique_ptr<DRVSCH> &pSlot, const char 
   if (pSlot != nullptr) RPT_ErrorAtLine(MSG_MODEL_ITEM_REPEATED, kKeywordWord, szModelName);
   pSlot = std::make_unique<DRVSCH>();
   pSlot->ulLine = PARSE_GetLineNumber();
-  const char *pCursor = szText;
-  const int iClosed = CMN_SkipPastBracket(pCursor);  // the scanner saw the "]"
-  RPT_ASSERT(iClosed);
-  FIELDS fields;
-  CMN_SplitFields(pCursor, 0, fields);
-  if (fields.iTotal > 0) RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal + 1, kKeywordWord, 1);
+  CMN_CheckKeywordAlone(szText, kKeywordWord);
   // A type not given, or not valid, was reported with the [Model] block.
   const char *szType = MDL_ModelTypeName(eModelType);
   if (szType != nullptr && !MDL_Drives(eModelType)) {

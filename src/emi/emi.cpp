@@ -28,13 +28,6 @@ struct EmiState {
 };
 thread_local EmiState gEmi;
 
-// A keyword that takes nothing on its line.
-void CheckAlone(const char *szText, const char *szKeyword) {
-  FIELDS fields;
-  CMN_SplitFields(szText, 0, fields);
-  if (fields.iTotal > 0) RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal + 1, szKeyword, 1);
-}
-
 // A word and one of the listed settings; kept as given, reported when not listed.
 template <size_t N>
 void ReadSetting(const FIELDS &fields, const char *szWord, const char *const (&settings)[N],
@@ -148,7 +141,7 @@ void EMI_ComponentKeyword(std::unique_ptr<EMI_COMPONENT> &pEmi, const char *szCo
   RPT_ASSERT(szComponent != nullptr && szText != nullptr);
   switch (iId) {
     case BEGIN_EMI_COMPONENT:
-      CheckAlone(szText, kBeginComponent);
+      CMN_CheckNothingAfter(szText, kBeginComponent);
       if (pEmi != nullptr) {
         RPT_ErrorAtLine(MSG_EMI_COMPONENT_REPEATED, szComponent);
         gEmi.pRepeated = std::make_unique<EMI_COMPONENT>();
@@ -165,7 +158,7 @@ void EMI_ComponentKeyword(std::unique_ptr<EMI_COMPONENT> &pEmi, const char *szCo
         RPT_ErrorAtLine(MSG_EMI_TABLE_OUTSIDE, iId == PIN_EMI ? "Pin EMI" : "Pin Domain EMI");
       }
       break;
-    case END_EMI_COMPONENT: CheckAlone(szText, "End EMI Component"); break;
+    case END_EMI_COMPONENT: CMN_CheckNothingAfter(szText, "End EMI Component"); break;
     default: break;
   }
 }
@@ -230,7 +223,7 @@ void EMI_ModelBegin(std::unique_ptr<EMI_MODEL> &pSlot, const char *szText,
   pSlot->ulLine = PARSE_GetLineNumber();
   const char *pCursor = szText;
   CMN_SkipPastBracket(pCursor);
-  CheckAlone(pCursor, kBeginModel);
+  CMN_CheckNothingAfter(pCursor, kBeginModel);
 }
 
 void EMI_ModelData(EMI_MODEL &emi, const char *szText) {

@@ -80,11 +80,7 @@ void EXTCKT_Parse(int iKind, int iId, char *szText) {
     }
     const char *pCursor = szText;
     CMN_SkipPastBracket(pCursor);
-    FIELDS fields;
-    CMN_SplitFields(pCursor, 0, fields);
-    if (fields.iTotal > 0) {
-      RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal + 1, "End External Circuit", 1);
-    }
+    CMN_CheckNothingAfter(pCursor, "End External Circuit");
   } else if (iId == EXTERNAL_CIRCUIT && pCircuit != nullptr && gExtckt.bOpen) {
     EXTMDL_Parse(pCircuit->block, szText, OwnerOf(*pCircuit));
   } else {

@@ -125,10 +125,8 @@ bool IsNumber(const std::string &szText) {
 }
 
 int CornerOf(std::string_view szName) {
-  for (int i = 0; i < CN_COUNT; ++i) {
-    if (szName == kExtmdlCorners[i]) return i;
-  }
-  return CN_INVALID;
+  const int iCorner = CMN_WordIndex(szName, kExtmdlCorners);
+  return iCorner < 0 ? CN_INVALID : iCorner;
 }
 
 // Reads a corner_name entry, reported when it is none of the three.
@@ -662,9 +660,7 @@ void EXTMDL_Begin(EXTMDL &block, const char *szText, const char *szWord) {
   block.ulLine = PARSE_GetLineNumber();
   const char *pCursor = szText;
   CMN_SkipPastBracket(pCursor);
-  FIELDS fields;
-  CMN_SplitFields(pCursor, 0, fields);
-  if (fields.iTotal > 0) RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal + 1, szWord, 1);
+  CMN_CheckNothingAfter(pCursor, szWord);
 }
 
 void EXTMDL_Parse(EXTMDL &block, const char *szText, const EXTMDL_OWNER &owner) {

@@ -23,15 +23,6 @@ bool InNameSet(char c) {
   return IsLetterOrDigit(c) || c == '.' || (c != '\0' && std::strchr(kPunctuation, c) != nullptr);
 }
 
-// A path that starts at a root directory ("/", "\") or with a root name ("C:").
-bool IsAbsolute(std::string_view szPath) {
-  if (szPath.empty()) return false;
-  if (szPath[0] == '/' || szPath[0] == '\\') return true;
-  const char c = szPath[0];
-  return szPath.size() >= 2 && szPath[1] == ':' &&
-         ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
-}
-
 bool EqualNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -86,7 +77,7 @@ bool FILEREF_Check(std::string_view szReference, const char *szWhat, const char 
 
   std::string_view szName = szReference;
   if (rules.bFileRefRelativePaths) {
-    if (IsAbsolute(szReference)) {
+    if (FILEREF_IsAbsolute(szReference)) {
       RPT_ErrorAtLine(MSG_FILE_REF_ABSOLUTE, szWhat, szText.c_str());
       bClean = false;
     }
@@ -150,7 +141,7 @@ bool FILEREF_Check(std::string_view szReference, const char *szWhat, const char 
 }
 
 bool FILEREF_StaysBelow(std::string_view szReference) {
-  if (szReference.empty() || IsAbsolute(szReference)) return false;
+  if (szReference.empty() || FILEREF_IsAbsolute(szReference)) return false;
   size_t uiStart = 0;
   while (uiStart <= szReference.size()) {
     size_t uiEnd = szReference.find_first_of("/\\", uiStart);
@@ -173,4 +164,17 @@ bool FILEREF_InsideDirectory(const std::string &szDirectory, const std::string &
   if (ec) return true;
   const fs::path relative = target.lexically_relative(base);
   return !relative.empty() && *relative.begin() != "..";
+}
+
+bool FILEREF_IsAbsolute(std::string_view szPath) {
+  if (szPath.empty()) return false;
+  if (szPath[0] == '/' || szPath[0] == '\\') return true;
+  const char c = szPath[0];
+  return szPath.size() >= 2 && szPath[1] == ':' &&
+         ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
+}
+
+bool FILEREF_PathReported(std::string_view szReference) {
+  return VER_Rules().bFileRefRelativePaths &&
+         (FILEREF_IsAbsolute(szReference) || szReference.find("./") != std::string_view::npos);
 }

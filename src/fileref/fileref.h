@@ -60,6 +60,13 @@ bool FILEREF_Check(std::string_view szReference, const char *szWhat, const char 
 // among its parts (either separator counts, as a file written elsewhere may use it).
 bool FILEREF_StaysBelow(std::string_view szReference);
 
+// A path that starts at a root directory ("/", "\") or with a root name ("C:").
+bool FILEREF_IsAbsolute(std::string_view szPath);
+
+// True when FILEREF_Check, by the run's version, reports the reference for its path alone (from
+// 7.0: an absolute path, or one with "./"), so that a later finding on where it leads need not.
+bool FILEREF_PathReported(std::string_view szReference);
+
 // True when szPath, from the directory szDirectory ("" for the current one; ending with its
 // separator), lies in that directory or below it once links are resolved. True as well when
 // either cannot be resolved: the textual rule of FILEREF_StaysBelow then stands alone.

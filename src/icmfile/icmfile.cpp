@@ -23,7 +23,6 @@
 #include "icmset/icmset.h"
 #include "parse/parse.h"
 #include "report/report.h"
-#include "ver/ver.h"
 
 namespace {
 
@@ -68,21 +67,7 @@ thread_local FileState gFiles;
 // ---------------------------------------------------------------------------------------------
 // Paths
 
-bool IsAbsolute(std::string_view szPath) {
-  if (szPath.empty()) return false;
-  if (szPath[0] == '/' || szPath[0] == '\\') return true;
-  const char c = szPath[0];
-  return szPath.size() >= 2 && szPath[1] == ':' &&
-         ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
-}
-
 bool StaysBelow(std::string_view szReference) { return FILEREF_StaysBelow(szReference); }
-
-// The reference rules of 7.0 have reported an absolute path or a "./" at its line already.
-bool ReportedByVersion(std::string_view szReference) {
-  return VER_Rules().bFileRefRelativePaths &&
-         (IsAbsolute(szReference) || szReference.find("./") != std::string_view::npos);
-}
 
 // The directory part of a path from the .ibs directory, its last "/" included.
 std::string DirectoryOf(std::string_view szPath) {
@@ -111,7 +96,7 @@ bool SameFile(const std::string &szPath, const std::string &szOther) {
 bool MayRead(const char *szWhat, const std::string &szReference, const std::string &szPath,
              const std::vector<std::string> &chain) {
   if (!StaysBelow(szReference) || !InsideTree(szPath)) {
-    if (StaysBelow(szReference) || !ReportedByVersion(szReference)) {
+    if (StaysBelow(szReference) || !FILEREF_PathReported(szReference)) {
       RPT_Error(MSG_ICM_FILE_OUTSIDE, szWhat, szReference.c_str());
     }
     return false;

@@ -201,12 +201,7 @@ void ICMGRP_Begin(ICMGRP_LIST &list, const char *szValue) {
 }
 
 void ICMGRP_End(ICMGRP_LIST &list, const char *szValue, const char *szComponent) {
-  const char *pCursor = szValue;
-  FIELDS fields;
-  CMN_SplitFields(pCursor, 0, fields);
-  if (fields.iTotal > 0) {
-    RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal + 1, "End Interconnect Model Group", 1);
-  }
+  CMN_CheckNothingAfter(szValue, "End Interconnect Model Group");
   if (!list.bOpen) {
     RPT_ErrorAtLine(MSG_ICM_GROUP_END_WITHOUT_GROUP);
     return;

@@ -438,13 +438,6 @@ void BeginModel(const char *szValue) {
   gIcm.atInterface.clear();
 }
 
-void CheckKeywordAlone(const char *szValue, const char *szKeyword) {
-  const char *pCursor = szValue;
-  FIELDS fields;
-  CMN_SplitFields(pCursor, 0, fields);
-  if (fields.iTotal > 0) RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal + 1, szKeyword, 1);
-}
-
 void ParseKeyword(int iId, const char *szText) {
   ICMSET &set = *gIcm.pSet;
   const char *pValue = szText;
@@ -464,7 +457,7 @@ void ParseKeyword(int iId, const char *szText) {
       break;
     case INTERCONNECT_MODEL: BeginModel(pValue); break;
     case END_INTERCONNECT_MODEL:
-      CheckKeywordAlone(pValue, "End Interconnect Model");
+      CMN_CheckNothingAfter(pValue, "End Interconnect Model");
       if (ICMMDL *pModel = OpenModel()) {
         EndModel(*pModel);
         gIcm.uiModel = kNoModel;
@@ -473,7 +466,7 @@ void ParseKeyword(int iId, const char *szText) {
       }
       break;
     case END_INTERCONNECT_MODEL_SET:
-      CheckKeywordAlone(pValue, "End Interconnect Model Set");
+      CMN_CheckNothingAfter(pValue, "End Interconnect Model Set");
       InterruptModel();
       EndSet();
       break;

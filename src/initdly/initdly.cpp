@@ -27,14 +27,6 @@ void ReportRepeated(const char *szItem, const INITDLY_OWNER &owner) {
                        MSG_MODEL_ITEM_REPEATED, szItem, owner.szName);
 }
 
-// szWord is not empty: the sub-parameter's number, or -1.
-int LookupSubParameter(std::string_view szWord) {
-  for (int i = 0; i < ID_COUNT; ++i) {
-    if (szWord == kInitialDelaySubs[i]) return i;
-  }
-  return -1;
-}
-
 }  // namespace
 
 void INITDLY_Init(const char *szText, std::unique_ptr<INITDLY> &pSlot, const INITDLY_OWNER &owner) {
@@ -42,23 +34,14 @@ void INITDLY_Init(const char *szText, std::unique_ptr<INITDLY> &pSlot, const INI
   if (pSlot != nullptr) ReportRepeated(kKeywordWord, owner);
   pSlot = std::make_unique<INITDLY>();
   pSlot->ulLine = PARSE_GetLineNumber();
-  const char *pCursor = szText;
-  const int iClosed = CMN_SkipPastBracket(pCursor);  // the scanner saw the "]"
-  RPT_ASSERT(iClosed);
-  FIELDS fields;
-  CMN_SplitFields(pCursor, 0, fields);
-  if (fields.iTotal > 0) RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal + 1, kKeywordWord, 1);
+  CMN_CheckKeywordAlone(szText, kKeywordWord);
   gDelay.pOpen = pSlot.get();
 }
 
 void INITDLY_Parse(const char *szText, INITDLY *pDelay, const INITDLY_OWNER &owner) {
   RPT_ASSERT(szText != nullptr && pDelay != nullptr && owner.szName != nullptr);
   const char *pCursor = szText;
-  CMN_SkipBlanks(pCursor);
-  const char *pWord = pCursor;
-  CMN_SkipToken(pCursor);
-  const std::string_view szWord(pWord, static_cast<size_t>(pCursor - pWord));
-  const int iSub = szWord.empty() ? -1 : LookupSubParameter(szWord);
+  const int iSub = CMN_WordIndex(CMN_TakeToken(pCursor), kInitialDelaySubs);
   if (iSub < 0) {
     RPT_ErrorAtLine(MSG_UNKNOWN_MODEL_BLOCK_LINE, kKeywordWord);
     return;
@@ -70,8 +53,7 @@ void INITDLY_Parse(const char *szText, INITDLY *pDelay, const INITDLY_OWNER &own
     return;
   }
   RNG &rng = place.emplace();
-  RNG_Parse(pCursor, szSub, rng);
-  if (rng.typ.iState == VAL_NA) RPT_ErrorAtLine(MSG_NA_TYPICAL);
+  RNG_ParseTypicalRequired(pCursor, szSub, rng);
   for (const RNG_VALUE *pValue : {&rng.typ, &rng.min, &rng.max}) {
     if (pValue->iState == VAL_GIVEN && pValue->dValue < 0.0) {
       RPT_ErrorAtLine(MSG_INITIAL_DELAY_NEGATIVE, szSub);

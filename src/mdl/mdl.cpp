@@ -378,8 +378,7 @@ void SetCComp(const char *szText, MDL &model, std::optional<RNG> &place, const c
   const char *pCursor = szText;
   CMN_SkipBlanks(pCursor);
   CMN_SkipToken(pCursor);
-  RNG_Parse(pCursor, szWord, place.emplace());
-  if (place->typ.iState == VAL_NA) RPT_ErrorAtLine(MSG_NA_TYPICAL);
+  RNG_ParseTypicalRequired(pCursor, szWord, place.emplace());
 }
 
 void SetRange(const char *szText, const char *szWord, const MDL &model, std::optional<RNG> &place) {
@@ -393,8 +392,7 @@ void SetRange(const char *szText, const char *szWord, const MDL &model, std::opt
                   RPT_PLACE(MSG_MDL_EAT_SUBPARAMETER_KEYWORD));
     return;
   }
-  RNG_Parse(pCursor, szWord, place.emplace());
-  if (place->typ.iState == VAL_NA) RPT_ErrorAtLine(MSG_NA_TYPICAL);
+  RNG_ParseTypicalRequired(pCursor, szWord, place.emplace());
 }
 
 // szWord is not empty. A sub-parameter of a later version exists only for a run that applies a
@@ -608,9 +606,7 @@ void EndPairedBlock(const char *szText, PairedBlock &block, const char *szWord, 
   block.bEndExpected = false;
   const char *pCursor = szText;
   CMN_SkipPastBracket(pCursor);
-  FIELDS fields;
-  CMN_SplitFields(pCursor, 0, fields);
-  if (fields.iTotal > 0) RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal + 1, szEnd.c_str(), 1);
+  CMN_CheckNothingAfter(pCursor, szEnd.c_str());
 }
 
 void ParseKeywordLine(int iId, const char *szText, MDL &model, int iPrevious) {
@@ -988,12 +984,7 @@ bool MDL_IsSubParameter(std::string_view szWord) {
   return false;
 }
 
-const char *MDL_ModelTypeName(int eModelType) {
-  for (size_t i = 0; i + 1 < std::size(kModelTypes); ++i) {
-    if (kModelTypes[i].iCode == eModelType) return kModelTypes[i].szWord;
-  }
-  return nullptr;
-}
+const char *MDL_ModelTypeName(int eModelType) { return MDL_SettingName(eModelType, kModelTypes); }
 
 void MDL_ResetRun() {
   gMdl = MdlState();

@@ -2,6 +2,7 @@
 // VI tables, ramp and waveforms it hands to their own modules.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -209,6 +210,15 @@ struct MDL_SETTING {
   int iCode;
   VER_Id eSince = VER_2_1;
 };
+// The word of the setting iCode in a table whose last entry is its end (never matched), or
+// nullptr for a code the table does not give.
+template <size_t N>
+const char *MDL_SettingName(int iCode, const MDL_SETTING (&table)[N]) {
+  for (size_t i = 0; i + 1 < N; ++i) {
+    if (table[i].iCode == iCode) return table[i].szWord;
+  }
+  return nullptr;
+}
 // A line of a word and one setting from the table's uiCount settings, read into iField (1 when
 // given but not valid) with the findings of Model_type, Polarity and Enable. A field already set
 // is a repetition under the model szModelName.

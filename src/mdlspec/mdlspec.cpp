@@ -142,22 +142,14 @@ void MDLSPEC_Init(const char *szText, std::unique_ptr<MDLSPEC> &pSlot, const cha
   if (pSlot != nullptr) RPT_ErrorAtLine(MSG_MODEL_ITEM_REPEATED, kKeywordWord, szModelName);
   pSlot = std::make_unique<MDLSPEC>();
   pSlot->ulLine = PARSE_GetLineNumber();
-  const char *pCursor = szText;
-  const int iClosed = CMN_SkipPastBracket(pCursor);  // the scanner saw the "]"
-  RPT_ASSERT(iClosed);
-  FIELDS fields;
-  CMN_SplitFields(pCursor, 0, fields);
-  if (fields.iTotal > 0) RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal + 1, kKeywordWord, 1);
+  CMN_CheckKeywordAlone(szText, kKeywordWord);
   gSpec.pOpen = pSlot.get();
 }
 
 void MDLSPEC_Parse(const char *szText, MDLSPEC *pSpec, const char *szModelName) {
   RPT_ASSERT(szText != nullptr && pSpec != nullptr && szModelName != nullptr);
   const char *pCursor = szText;
-  CMN_SkipBlanks(pCursor);
-  const char *pWord = pCursor;
-  CMN_SkipToken(pCursor);
-  const std::string_view szWord(pWord, static_cast<size_t>(pCursor - pWord));
+  const std::string_view szWord = CMN_TakeToken(pCursor);
   const int iSub = szWord.empty() ? -1 : LookupSubParameter(szWord);
   if (iSub < 0) {
     RPT_ErrorAtLine(MSG_UNKNOWN_MODEL_BLOCK_LINE, kKeywordWord);
@@ -170,8 +162,7 @@ void MDLSPEC_Parse(const char *szText, MDLSPEC *pSpec, const char *szModelName) 
     return;
   }
   RNG &rng = pSpec->values.emplace_back(MDLSPEC::VALUE{eSub, RNG()}).rng;
-  RNG_Parse(pCursor, Word(eSub), rng);
-  if (rng.typ.iState == VAL_NA) RPT_ErrorAtLine(MSG_NA_TYPICAL);
+  RNG_ParseTypicalRequired(pCursor, Word(eSub), rng);
   if (eSub == MS_D_OVERSHOOT_AMPL_H || eSub == MS_D_OVERSHOOT_AMPL_L) {
     CheckAmplitude(rng, Word(eSub));
   }

@@ -84,8 +84,7 @@ void ReadTransitTime(const TimeKeyword &entry, const char *szText, MDL &mdl) {
   const char *pCursor = szText;
   const int iClosed = CMN_SkipPastBracket(pCursor);  // the scanner saw the "]"
   RPT_ASSERT(iClosed);
-  RNG_Parse(pCursor, entry.szWord, place.emplace());
-  if (place->typ.iState == VAL_NA) RPT_ErrorAtLine(MSG_NA_TYPICAL);
+  RNG_ParseTypicalRequired(pCursor, entry.szWord, place.emplace());
 }
 
 // The table belongs to the waveform whose rows it follows.
@@ -101,12 +100,7 @@ void OpenComposite(const char *szText, MDL &mdl, int iPrevious) {
   }
   *pSlot = std::make_unique<CRV>();
   (*pSlot)->ulLine = PARSE_GetLineNumber();
-  const char *pCursor = szText;
-  const int iClosed = CMN_SkipPastBracket(pCursor);
-  RPT_ASSERT(iClosed);
-  FIELDS fields;
-  CMN_SplitFields(pCursor, 0, fields);
-  if (fields.iTotal > 0) RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal + 1, kCompositeWord, 1);
+  CMN_CheckKeywordAlone(szText, kCompositeWord);
   gPwraware.pComposite = pSlot->get();
   gPwraware.iCompositeLine = static_cast<int>(PARSE_GetLineNumber());
 }

@@ -40,15 +40,6 @@ struct RcvthrState {
 };
 thread_local RcvthrState gRcvthr;
 
-// szWord is not empty: a numeric sub-parameter's number, or -1.
-int LookupSubParameter(std::string_view szWord) {
-  for (int i = 0; i < RT_COUNT; ++i) {
-    const char *szEntry = kReceiverThresholdSubs[i];
-    if (szEntry[0] == szWord[0] && szWord == szEntry) return i;
-  }
-  return -1;
-}
-
 // The names of the models a pin of a [Diff Pin] pair uses, over all components; a pin that
 // names a model selector uses every model it lists.
 CMN_NAMEMAP<bool> DifferentialModels(const CMPNT *pComponents) {
@@ -74,12 +65,7 @@ CMN_NAMEMAP<bool> DifferentialModels(const CMPNT *pComponents) {
 
 }  // namespace
 
-const char *RCVTHR_SupplyName(int eSupply) {
-  for (size_t i = 0; i + 1 < std::size(kSupplies); ++i) {
-    if (kSupplies[i].iCode == eSupply) return kSupplies[i].szWord;
-  }
-  return nullptr;
-}
+const char *RCVTHR_SupplyName(int eSupply) { return MDL_SettingName(eSupply, kSupplies); }
 
 void RCVTHR_Init(const char *szText, std::unique_ptr<RCVTHR> &pSlot, const char *szModelName,
                  int eModelType, bool bAfterOtherKeywords) {
@@ -87,12 +73,7 @@ void RCVTHR_Init(const char *szText, std::unique_ptr<RCVTHR> &pSlot, const char 
   if (pSlot != nullptr) RPT_ErrorAtLine(MSG_MODEL_ITEM_REPEATED, kKeywordWord, szModelName);
   pSlot = std::make_unique<RCVTHR>();
   pSlot->ulLine = PARSE_GetLineNumber();
-  const char *pCursor = szText;
-  const int iClosed = CMN_SkipPastBracket(pCursor);  // the scanner saw the "]"
-  RPT_ASSERT(iClosed);
-  FIELDS fields;
-  CMN_SplitFields(pCursor, 0, fields);
-  if (fields.iTotal > 0) RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal + 1, kKeywordWord, 1);
+  CMN_CheckKeywordAlone(szText, kKeywordWord);
   if (bAfterOtherKeywords) RPT_ErrorAtLine(MSG_RECEIVER_THRESHOLDS_POSITION);
   // A type not given, or not valid, was reported with the [Model] block.
   const char *szType = MDL_ModelTypeName(eModelType);
@@ -110,7 +91,7 @@ void RCVTHR_Parse(const char *szText, RCVTHR *pRcvthr, const char *szModelName) 
                     pRcvthr->eReferenceSupply);
     return;
   }
-  const int iSub = szFirst.empty() ? -1 : LookupSubParameter(szFirst);
+  const int iSub = CMN_WordIndex(szFirst, kReceiverThresholdSubs);
   if (iSub < 0) {
     RPT_ErrorAtLine(MSG_UNKNOWN_MODEL_BLOCK_LINE, kKeywordWord);
     return;

@@ -32,3 +32,9 @@ int RNG_Parse(const char *szText, const char *szName, RNG &out) {
   out = RNG();
   return RNG_ParseValues(fields.Item(0), fields.Item(1), fields.Item(2), szName, out);
 }
+
+int RNG_ParseTypicalRequired(const char *szText, const char *szName, RNG &out) {
+  const int iConverted = RNG_Parse(szText, szName, out);
+  if (out.typ.iState == VAL_NA) RPT_ErrorAtLine(MSG_NA_TYPICAL);
+  return iConverted;
+}

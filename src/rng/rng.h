@@ -25,6 +25,8 @@ void RNG_CheckItemCount(int iTotal, int iExpected, const char *szName);
 // even when some columns could not be read (they stay absent). Returns 1 when every column
 // converted (absent ones count as converted), else 0.
 int RNG_Parse(const char *szText, const char *szName, RNG &out);
+// RNG_Parse for a triple whose typical corner must be a number: a typical "NA" is reported too.
+int RNG_ParseTypicalRequired(const char *szText, const char *szName, RNG &out);
 
 // Converts the three texts (each may be null: an absent column) under the column words
 // "Typical", "Minimum" and "Maximum". Returns 1 only if all three converted.

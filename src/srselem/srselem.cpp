@@ -68,13 +68,6 @@ const char *AfterBracket(const char *szText) {
   return pCursor;
 }
 
-// A keyword that takes nothing on its line.
-void CheckAlone(const char *szText, const char *szWord) {
-  FIELDS fields;
-  CMN_SplitFields(AfterBracket(szText), 0, fields);
-  if (fields.iTotal > 0) RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal + 1, szWord, 1);
-}
-
 // The element keywords and the tables are for series models only; a model whose Model_type is
 // missing or not valid has been reported as such.
 void CheckModelType(const MDL &mdl, const char *szWord) {
@@ -98,7 +91,7 @@ SRSELEM_PATH &JoinPath(MDL &mdl, const char *szWord) {
 
 void OpenState(int eState, const char *szText, MDL &mdl) {
   const char *szWord = kStateWords[eState];
-  CheckAlone(szText, szWord);
+  CMN_CheckKeywordAlone(szText, szWord);
   const char *szType = MDL_ModelTypeName(mdl.eModelType);
   if (szType != nullptr && mdl.eModelType != MT_SERIES_SWITCH) {
     RPT_ErrorAtLine(MSG_SWITCH_STATE_MODEL_TYPE, szWord, szType);
@@ -128,8 +121,7 @@ void ReadElement(int iElement, const char *szText, MDL &mdl) {
     }
     return;
   }
-  RNG_Parse(AfterBracket(szText), szWord, place.emplace());
-  if (place->typ.iState == VAL_NA) RPT_ErrorAtLine(MSG_NA_TYPICAL);
+  RNG_ParseTypicalRequired(AfterBracket(szText), szWord, place.emplace());
 }
 
 void OpenMosfet(const char *szText, MDL &mdl) {

@@ -25,14 +25,6 @@ struct PulseState {
 };
 thread_local PulseState gPulse;
 
-// szWord is not empty: the sub-parameter's number, or -1.
-int LookupSpecSub(std::string_view szWord) {
-  for (int i = 0; i < SPEC_COUNT; ++i) {
-    if (szWord == kSubmodelSpecSubs[i]) return i;
-  }
-  return -1;
-}
-
 // Off_delay is no supply-bound value: its corners go by magnitude.
 void CheckOffDelayOrder(const RNG &rng) {
   const RNG_VALUE *apOrder[] = {&rng.min, &rng.typ, &rng.max};
@@ -59,7 +51,7 @@ void SUBMDL_SpecInit(const char *szText, SUBMDL &submdl) {
   }
   submdl.pSpec = std::make_unique<SUBMDL_SPEC>();
   submdl.pSpec->ulLine = PARSE_GetLineNumber();
-  SUBMDL_KeywordAlone(szText, kSpecWord);
+  CMN_CheckKeywordAlone(szText, kSpecWord);
   gPulse.pOpenSpec = submdl.pSpec.get();
 }
 
@@ -68,11 +60,7 @@ void SUBMDL_SpecParse(const char *szText, SUBMDL &submdl) {
   SUBMDL_SPEC *pSpec = submdl.pSpec.get();
   if (pSpec == nullptr || pSpec != gPulse.pOpenSpec) return;
   const char *pCursor = szText;
-  CMN_SkipBlanks(pCursor);
-  const char *pWord = pCursor;
-  CMN_SkipToken(pCursor);
-  const std::string_view szWord(pWord, static_cast<size_t>(pCursor - pWord));
-  const int iSub = szWord.empty() ? -1 : LookupSpecSub(szWord);
+  const int iSub = CMN_WordIndex(CMN_TakeToken(pCursor), kSubmodelSpecSubs);
   if (iSub < 0) {
     RPT_ErrorAtLine(MSG_UNKNOWN_MODEL_BLOCK_LINE, kSpecWord);
     return;
@@ -84,8 +72,7 @@ void SUBMDL_SpecParse(const char *szText, SUBMDL &submdl) {
     return;
   }
   RNG &rng = place.emplace();
-  RNG_Parse(pCursor, szSub, rng);
-  if (rng.typ.iState == VAL_NA) RPT_ErrorAtLine(MSG_NA_TYPICAL);
+  RNG_ParseTypicalRequired(pCursor, szSub, rng);
   if (iSub != SPEC_OFF_DELAY) return;
   CheckOffDelayOrder(rng);
   if (submdl.eType == ST_FALL_BACK) {
@@ -101,7 +88,7 @@ void SUBMDL_PulseInit(const char *szText, const char *szWord, std::unique_ptr<SU
   if (pSlot != nullptr) RPT_ErrorAtLine(MSG_SUBMODEL_ITEM_REPEATED, szWord, szSubmodelName);
   pSlot = std::make_unique<SUBMDL_PULSE>();
   pSlot->ulLine = PARSE_GetLineNumber();
-  SUBMDL_KeywordAlone(szText, szWord);
+  CMN_CheckKeywordAlone(szText, szWord);
   gPulse.pOpenPulse = pSlot.get();
 }
 

@@ -389,32 +389,11 @@ void Close(const SUBMDL &submdl) {
   }
 }
 
-const char *SettingName(int iCode, const MDL_SETTING *pTable, size_t uiCount) {
-  for (size_t i = 0; i < uiCount; ++i) {
-    if (pTable[i].iCode == iCode) return pTable[i].szWord;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
-const char *SUBMDL_TypeName(int eType) {
-  return SettingName(eType, kSubmodelTypes, std::size(kSubmodelTypes) - 1);
-}
+const char *SUBMDL_TypeName(int eType) { return MDL_SettingName(eType, kSubmodelTypes); }
 
-const char *SUBMDL_ModeName(int eMode) {
-  return SettingName(eMode, kSubmodelModes, std::size(kSubmodelModes) - 1);
-}
-
-void SUBMDL_KeywordAlone(const char *szText, const char *szWord) {
-  RPT_ASSERT(szText != nullptr && szWord != nullptr);
-  const char *pCursor = szText;
-  const int iClosed = CMN_SkipPastBracket(pCursor);  // the scanner saw the "]"
-  RPT_ASSERT(iClosed);
-  FIELDS fields;
-  CMN_SplitFields(pCursor, 0, fields);
-  if (fields.iTotal > 0) RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal + 1, szWord, 1);
-}
+const char *SUBMDL_ModeName(int eMode) { return MDL_SettingName(eMode, kSubmodelModes); }
 
 void SUBMDL_Init() {
   // A submodel left current by an unrecognised keyword line is replaced without being closed.
@@ -480,7 +459,7 @@ const SUBMDL *SUBMDL_Find(std::string_view szName) {
 
 void SUBMDL_AddInit(const char *szText, MDL &mdl) {
   RPT_ASSERT(szText != nullptr);
-  SUBMDL_KeywordAlone(szText, kAddWord);
+  CMN_CheckKeywordAlone(szText, kAddWord);
   if (MDL_IsSeries(mdl.eModelType)) {
     RPT_ErrorAtLine(MSG_ADD_SUBMODEL_MODEL_TYPE, MDL_ModelTypeName(mdl.eModelType));
   }

@@ -147,7 +147,3 @@ void SUBMDL_PulseParse(const char *szText, SUBMDL_PULSE *pPulse, const char *szW
 void SUBMDL_PulseKeywordEnd(const SUBMDL_PULSE *pPulse, const char *szWord);
 // Forgets the open [Submodel Spec] and pulse table.
 void SUBMDL_PulseForget();
-
-// A keyword line (text from its "[") of a keyword that takes no value: any item after it is one
-// too many, the keyword szWord counting as the one item expected.
-void SUBMDL_KeywordAlone(const char *szText, const char *szWord);

@@ -76,16 +76,6 @@ void ParseSubParameter(const char *szText, TSTDATA &data) {
   RPT_ErrorAtLine(MSG_GOLDEN_UNKNOWN_LINE, kSection);
 }
 
-// A waveform keyword takes nothing on its line.
-void CheckKeywordAlone(const char *szText, const char *szWord) {
-  const char *pCursor = szText;
-  const int iClosed = CMN_SkipPastBracket(pCursor);  // the scanner saw the "]"
-  RPT_ASSERT(iClosed);
-  FIELDS fields;
-  CMN_SplitFields(pCursor, 0, fields);
-  if (fields.iTotal > 0) RPT_ErrorAtLine(MSG_ITEM_COUNT, fields.iTotal + 1, szWord, 1);
-}
-
 void StartWaveform(int iId, const char *szText) {
   const TSTDATA_WAVE_FACTS &facts = kGoldenWaveforms[iId - kGoldenWaveforms[0].eId];
   TSTDATA *pData = gTstdata.pCurrent;
@@ -93,7 +83,7 @@ void StartWaveform(int iId, const char *szText) {
     RPT_ErrorAtLine(MSG_GOLDEN_WAVEFORM_OUTSIDE_TEST_DATA, facts.szWord);
     return;
   }
-  CheckKeywordAlone(szText, facts.szWord);
+  CMN_CheckKeywordAlone(szText, facts.szWord);
   TSTDATA_WAVEFORM &waveform = pData->waveforms.emplace_back();
   waveform.eWave = static_cast<TSTDATA_Wave>(iId - kGoldenWaveforms[0].eId);
   waveform.ulLine = PARSE_GetLineNumber();

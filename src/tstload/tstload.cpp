@@ -74,8 +74,7 @@ void SetVoltage(const char *szText, const char *szWord, TSTLOAD &load, std::opti
   const char *pCursor = szText;
   CMN_SkipBlanks(pCursor);
   CMN_SkipToken(pCursor);
-  RNG_Parse(pCursor, szWord, place.emplace());
-  if (place->typ.iState == VAL_NA) RPT_ErrorAtLine(MSG_NA_TYPICAL);
+  RNG_ParseTypicalRequired(pCursor, szWord, place.emplace());
 }
 
 void ParseSubParameter(const char *szText, TSTLOAD &load) {
@@ -129,12 +128,7 @@ void CheckLoad(const TSTLOAD &load) {
 
 }  // namespace
 
-const char *TSTLOAD_TypeName(int eType) {
-  for (size_t i = 0; i + 1 < std::size(kTestTypes); ++i) {
-    if (kTestTypes[i].iCode == eType) return kTestTypes[i].szWord;
-  }
-  return nullptr;
-}
+const char *TSTLOAD_TypeName(int eType) { return MDL_SettingName(eType, kTestTypes); }
 
 std::string TSTLOAD_ReadSectionName(const char *szText, const char *szSection) {
   RPT_ASSERT(szText != nullptr && szSection != nullptr);

@@ -65,6 +65,45 @@ TEST(Cursor, SkipsAndBrackets) {
   EXPECT_STREQ(s, "");
 }
 
+TEST(Cursor, TakeTokenLeavesTheCursorAfterIt) {
+  struct Case {
+    const char *szText;
+    const char *szToken;
+    const char *szRest;
+  };
+  const Case cases[] = {
+      {"V-T 1n 0.9n 1.1n", "V-T", " 1n 0.9n 1.1n"},
+      {" \t C_comp\t1p", "C_comp", "\t1p"},  // blanks and tabs before the word
+      {"Off_delay", "Off_delay", ""},        // the word ends the text
+      {"   ", "", ""},                       // blanks only: no word
+      {"", "", ""},
+  };
+  for (const Case &c : cases) {
+    const char *p = c.szText;
+    EXPECT_EQ(CMN_TakeToken(p), c.szToken) << c.szText;
+    EXPECT_STREQ(p, c.szRest) << c.szText;
+  }
+}
+
+TEST(Text, WordIndexComparesWholeWordsWithCase) {
+  static constexpr const char *kWords[] = {"V-T", "I-T", "Vth", "Vth_min"};
+  struct Case {
+    const char *szWord;
+    int iIndex;
+  };
+  const Case cases[] = {
+      {"V-T", 0},
+      {"I-T", 1},
+      {"Vth_min", 3},
+      {"Vth", 2},        // a word that begins another is itself
+      {"v-t", -1},       // case counts
+      {"Vt", -1},        // a part of a word is none
+      {"Vth_minx", -1},  // nor is a longer word
+      {"", -1},          // nor no word
+  };
+  for (const Case &c : cases) EXPECT_EQ(CMN_WordIndex(c.szWord, kWords), c.iIndex) << c.szWord;
+}
+
 TEST(Text, TrimRightKeepsTheFirstCharacter) {
   const std::pair<const char *, const char *> cases[] = {
       {"abc  \t", "abc"}, {"   ", " "}, {"", ""}, {"a", "a"}, {"a b ", "a b"}};

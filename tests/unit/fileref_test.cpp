@@ -211,4 +211,36 @@ TEST(FileRefNameFaults, CharactersFirstThenTheForm) {
   EXPECT_EQ(faults31[1].uiLimit, 12u);
 }
 
+// Whether a path is absolute does not depend on the version; whether the reference rules have
+// reported it does: only from 7.0, and only for an absolute path or a "./" in it.
+TEST(FileRefPaths, AbsoluteAndReportedByVersion) {
+  struct Case {
+    const char *szPath;
+    bool bAbsolute;
+    bool bReported70;
+  };
+  const Case cases[] = {
+      {"/models/tx.ami", true, true},
+      {"\\models\\tx.ami", true, true},
+      {"C:tx.ami", true, true},
+      {"z:/tx.ami", true, true},
+      {"1:tx.ami", false, false},  // a root name is a letter
+      {":tx.ami", false, false},
+      {"", false, false},
+      {"models/tx.ami", false, false},
+      {"./tx.ami", false, true},
+      {"../tx.ami", false, true},  // its "./" is what the rules report
+      {"models/../tx.ami", false, true},
+      {"models\\..\\tx.ami", false, false},  // "\" hides the "." parts from them
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(FILEREF_IsAbsolute(c.szPath), c.bAbsolute) << c.szPath;
+    VER_SetCurrent(VER_7_0);
+    EXPECT_EQ(FILEREF_PathReported(c.szPath), c.bReported70) << c.szPath;
+    VER_SetCurrent(VER_6_1);
+    EXPECT_FALSE(FILEREF_PathReported(c.szPath)) << c.szPath;
+  }
+  VER_SetCurrent(VER_2_1);
+}
+
 }  // namespace
