@@ -2,7 +2,6 @@
 // handed to the section grammar, and the board checked as a whole when it ends.
 #include "ebd/ebd.h"
 
-#include <cctype>
 #include <climits>
 #include <string>
 #include <string_view>
@@ -100,10 +99,17 @@ std::string Rest(const char *p) {
   return szRest;
 }
 
+// ASCII only: the <cctype> answers follow the locale, which a program using the library (the
+// Python interpreter, for one) may have set, and a file's verdict must not.
+bool IsAsciiAlnum(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
 bool StartsNoCase(std::string_view szText, std::string_view szStart) {
   if (szText.size() < szStart.size()) return false;
   for (size_t i = 0; i < szStart.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(szText[i])) != szStart[i]) return false;
+    const char c = szText[i];
+    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != szStart[i]) return false;
   }
   return true;
 }
@@ -272,7 +278,7 @@ void ReadPinRow(const char *szText) {
     RPT_ErrorAtLine(MSG_BOARD_PIN_NAME_TOO_LONG, szPin.c_str());
   }
   for (char c : szPin) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) {
+    if (!IsAsciiAlnum(c)) {
       RPT_ErrorAtLine(MSG_BOARD_PIN_NAME_CHARACTER, szPin.c_str(), c);
       break;
     }
@@ -309,12 +315,6 @@ void BeginPath(const char *szText) {
   }
   PKGSECT_BeginPath(gEbd.pBoard->paths, szName);
   gEbd.bPathOpen = true;
-}
-
-bool IsAbsolute(std::string_view szPath) {
-  if (szPath.empty()) return false;
-  if (szPath[0] == '/' || szPath[0] == '\\') return true;
-  return szPath.size() >= 2 && szPath[1] == ':' && std::isalpha(static_cast<unsigned char>(szPath[0]));
 }
 
 bool MapsToKnownKind(const std::string &szFile) {
@@ -378,7 +378,7 @@ void LookUpMaps() {
         case MAPPED_OUTSIDE:
           // From 7.0 an absolute path or a "./" has been reported by the reference rules.
           if (!(VER_Rules().bFileRefRelativePaths &&
-                (IsAbsolute(row.szFile) || row.szFile.find("./") != std::string::npos))) {
+                (FILEREF_IsAbsolute(row.szFile) || row.szFile.find("./") != std::string::npos))) {
             RPT_ErrorAtLine(MSG_REFDES_FILE_OUTSIDE, szDesignator, szFile);
           }
           break;
