@@ -105,20 +105,14 @@ bool IsAsciiAlnum(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-bool StartsNoCase(std::string_view szText, std::string_view szStart) {
-  if (szText.size() < szStart.size()) return false;
-  for (size_t i = 0; i < szStart.size(); ++i) {
-    const char c = szText[i];
-    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != szStart[i]) return false;
-  }
-  return true;
-}
-
 // GND, POWER and NC are case-insensitive; a signal that begins with GND or POWER is a plane's.
 bool IsSignalPin(const std::string &szSignal) {
   if (szSignal.empty()) return false;
-  if (StartsNoCase(szSignal, "GND") || StartsNoCase(szSignal, "POWER")) return false;
-  return !(szSignal.size() == 2 && StartsNoCase(szSignal, "NC"));
+  const char *szText = szSignal.c_str();
+  if (CMN_StrNEqualNoCase(szText, "GND", 3) || CMN_StrNEqualNoCase(szText, "POWER", 5)) {
+    return false;
+  }
+  return !(szSignal.size() == 2 && CMN_StrEqualNoCase(szText, "NC"));
 }
 
 void EndPath() {
